@@ -1,0 +1,34 @@
+#pragma once
+// Secrets and identities of the build, read from assets/build_settings.json
+// and overridable by environment variables. Never logged.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace ir::platform {
+
+struct BuildSettings {
+  std::string sealingPassword;  // 11 characters
+  std::string sealingSalt;      // 17 characters
+  std::string sealingVector;    // exactly 16 characters
+  uint32_t scrambleMask = 0;    // bit 31 clear
+  std::string analyticsKey;     // 20 upper-case letters and digits
+  std::string storePageUrl;
+  std::array<std::string, 3> leaderboardIds;
+};
+
+struct BuildSettingsResult {
+  std::optional<BuildSettings> settings;
+  std::string error;  // what was wrong and where, without any secret value
+};
+
+// `getenv` is injectable for tests; environment names are
+// IR_SEALING_PASSWORD, IR_SEALING_SALT, IR_SEALING_VECTOR, IR_SCRAMBLE_MASK,
+// IR_ANALYTICS_KEY, IR_STORE_PAGE_URL.
+BuildSettingsResult LoadBuildSettings(const std::string& path,
+                                      const std::function<std::optional<std::string>(const char*)>& getenv);
+BuildSettingsResult LoadBuildSettings(const std::string& path);
+
+}  // namespace ir::platform

@@ -1,0 +1,68 @@
+#pragma once
+// The persistent key -> typed value map the game keeps its progress in.
+// Values are int, float or text; reading a key with the wrong type, or an
+// absent key, gives the default. Every write is durable at once (a crash
+// loses nothing written); Flush additionally makes it durable against power
+// loss. Reads come from memory.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace ir::platform {
+
+enum class PreferenceType { Int, Float, Text };
+
+class PreferenceStore {
+public:
+  virtual ~PreferenceStore() = default;
+
+  virtual bool HasKey(std::string_view key) const = 0;
+  virtual int32_t GetInt(std::string_view key, int32_t fallback = 0) const = 0;
+  virtual float GetFloat(std::string_view key, float fallback = 0.0f) const = 0;
+  virtual std::string GetString(std::string_view key, std::string_view fallback = {}) const = 0;
+
+  virtual void SetInt(std::string_view key, int32_t value) = 0;
+  virtual void SetFloat(std::string_view key, float value) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  virtual void DeleteKey(std::string_view key) = 0;
+  virtual void DeleteAll() = 0;
+  virtual void Flush() = 0;
+
+  // Called after every successful write or delete (not for reads), on the
+  // writing thread. The trace uses it. `type` is empty for deletes.
+  using WriteObserver = std::function<void(std::string_view key, const std::variant<std::monostate, int32_t, float, std::string>& value)>;
+  void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
+
+protected:
+  void NotifyWrite(std::string_view key, const std::variant<std::monostate, int32_t, float, std::string>& value) const {
+    if (observer_) observer_(key, value);
+  }
+
+private:
+  WriteObserver observer_;
+};
+
+// A store that lives only in memory; for tests and for --data-dir-less runs.
+class MemoryPreferenceStore : public PreferenceStore {
+public:
+  bool HasKey(std::string_view key) const override;
+  int32_t GetInt(std::string_view key, int32_t fallback = 0) const override;
+  float GetFloat(std::string_view key, float fallback = 0.0f) const override;
+  std::string GetString(std::string_view key, std::string_view fallback = {}) const override;
+  void SetInt(std::string_view key, int32_t value) override;
+  void SetFloat(std::string_view key, float value) override;
+  void SetString(std::string_view key, std::string_view value) override;
+  void DeleteKey(std::string_view key) override;
+  void DeleteAll() override;
+  void Flush() override {}
+
+  std::size_t Size() const { return values_.size(); }
+
+private:
+  std::map<std::string, std::variant<int32_t, float, std::string>, std::less<>> values_;
+};
+
+}  // namespace ir::platform
