@@ -32,7 +32,8 @@ public:
   virtual void Flush() = 0;
 
   // Called after every successful write or delete (not for reads), on the
-  // writing thread. The trace uses it. `type` is empty for deletes.
+  // writing thread. The trace uses it. `value` is std::monostate for deletes;
+  // DeleteAll reports each key it removed.
   using WriteObserver = std::function<void(std::string_view key, const std::variant<std::monostate, int32_t, float, std::string>& value)>;
   void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
 

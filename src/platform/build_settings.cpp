@@ -1,0 +1,206 @@
+#include "platform/build_settings.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "platform/paths.h"
+
+namespace ir::platform {
+namespace {
+
+// Errors here name the file or variable and the member, and describe the
+// fault by length or kind only: a secret's value never appears in them.
+
+std::optional<std::size_t> Utf8Length(std::string_view s) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return std::nullopt;
+    for (std::size_t k = 1; k < n; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return std::nullopt;
+    }
+    i += n;
+    ++count;
+  }
+  return count;
+}
+
+bool IsPrintableAscii(std::string_view s) {
+  for (char c : s) {
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> CheckPassword(const std::string& v) {
+  auto n = Utf8Length(v);
+  if (!n) return "is not valid UTF-8";
+  if (*n != 11) return fmt::format("must be 11 characters long (has {})", *n);
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckAsciiLength(const std::string& v, std::size_t length) {
+  if (!IsPrintableAscii(v)) return "must hold printable ASCII characters only";
+  if (v.size() != length) return fmt::format("must be {} characters long (has {})", length, v.size());
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckAnalyticsKey(const std::string& v) {
+  for (char c : v) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return "must hold upper-case letters and digits only";
+  }
+  if (v.size() != 20) return fmt::format("must be 20 characters long (has {})", v.size());
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckStoreUrl(const std::string& v) {
+  if (!IsPrintableAscii(v) || v.find(' ') != std::string::npos) return "must be an address without spaces";
+  if (v.rfind("https://", 0) != 0 && v.rfind("market://", 0) != 0) return "must start with https:// or market://";
+  if (v.size() <= 9) return "must name a page";
+  return std::nullopt;
+}
+
+std::optional<uint32_t> ParseMask(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  const bool hex = text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
+  const std::string digits = hex ? text.substr(2) : text;
+  if (digits.empty() || digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  errno = 0;
+  const unsigned long long v = std::strtoull(digits.c_str(), nullptr, hex ? 16 : 10);
+  if (errno != 0 || v > 0xFFFFFFFFull) return std::nullopt;
+  return static_cast<uint32_t>(v);
+}
+
+std::string LineColumn(const std::string& text, std::size_t byte) {
+  std::size_t line = 1, column = 1;
+  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return fmt::format("line {}, column {}", line, column);
+}
+
+}  // namespace
+
+BuildSettingsResult LoadBuildSettings(const std::string& path,
+                                      const std::function<std::optional<std::string>(const char*)>& getenv) {
+  BuildSettingsResult result;
+  auto fail = [&](std::string message) {
+    result.settings.reset();
+    result.error = std::move(message);
+    return result;
+  };
+
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(fmt::format("build settings \"{}\": cannot open the file", path));
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  const std::string text = buffer.str();
+
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    // The parser's own message quotes the text it read; report the place only.
+    return fail(fmt::format("build settings \"{}\": malformed JSON at {}", path, LineColumn(text, e.byte - (e.byte > 0))));
+  }
+  if (!doc.is_object()) return fail(fmt::format("build settings \"{}\": the top level must be an object", path));
+
+  const auto where = [&](const char* member) { return fmt::format("build settings \"{}\": member \"{}\"", path, member); };
+  const auto fromEnv = [&](const char* variable) { return fmt::format("build settings: environment variable {}", variable); };
+
+  // A text member, replaced by its environment variable when that is set.
+  auto text_member = [&](const char* member, const char* variable, std::string& out,
+                         const std::function<std::optional<std::string>(const std::string&)>& check) -> bool {
+    std::string origin;
+    if (auto env = variable ? getenv(variable) : std::nullopt) {
+      out = *env;
+      origin = fromEnv(variable);
+    } else {
+      auto it = doc.find(member);
+      if (it == doc.end()) {
+        fail(where(member) + " is missing");
+        return false;
+      }
+      if (!it->is_string()) {
+        fail(where(member) + " must be a text");
+        return false;
+      }
+      out = it->get<std::string>();
+      origin = where(member);
+    }
+    if (auto problem = check(out)) {
+      fail(origin + " " + *problem);
+      return false;
+    }
+    return true;
+  };
+
+  BuildSettings s;
+  if (!text_member("sealingPassword", "IR_SEALING_PASSWORD", s.sealingPassword, CheckPassword)) return result;
+  if (!text_member("sealingSalt", "IR_SEALING_SALT", s.sealingSalt,
+                   [](const std::string& v) { return CheckAsciiLength(v, 17); })) {
+    return result;
+  }
+  if (!text_member("sealingVector", "IR_SEALING_VECTOR", s.sealingVector,
+                   [](const std::string& v) { return CheckAsciiLength(v, 16); })) {
+    return result;
+  }
+
+  // The scramble mask: a JSON integer, or "0x..." / decimal text in the
+  // environment.
+  std::optional<uint32_t> mask;
+  std::string maskOrigin;
+  if (auto env = getenv("IR_SCRAMBLE_MASK")) {
+    maskOrigin = fromEnv("IR_SCRAMBLE_MASK");
+    mask = ParseMask(*env);
+    if (!mask) return fail(maskOrigin + " must be a decimal or 0x-prefixed hexadecimal number below 2^32");
+  } else {
+    maskOrigin = where("scrambleMask");
+    auto it = doc.find("scrambleMask");
+    if (it == doc.end()) return fail(maskOrigin + " is missing");
+    const bool inRange = it->is_number_unsigned()  ? it->get<uint64_t>() <= 0xFFFFFFFFull
+                         : it->is_number_integer() ? it->get<int64_t>() >= 0 && it->get<int64_t>() <= 0xFFFFFFFFll
+                                                   : false;
+    if (!inRange) return fail(maskOrigin + " must be a whole number from 0 to 2147483647");
+    mask = static_cast<uint32_t>(it->get<uint64_t>());
+  }
+  if (*mask & 0x80000000u) return fail(maskOrigin + " must have bit 31 clear");
+  s.scrambleMask = *mask;
+
+  if (!text_member("analyticsKey", "IR_ANALYTICS_KEY", s.analyticsKey, CheckAnalyticsKey)) return result;
+  if (!text_member("storePageUrl", "IR_STORE_PAGE_URL", s.storePageUrl, CheckStoreUrl)) return result;
+
+  auto ids = doc.find("leaderboardIds");
+  if (ids == doc.end()) return fail(where("leaderboardIds") + " is missing");
+  if (!ids->is_array() || ids->size() != s.leaderboardIds.size()) {
+    return fail(where("leaderboardIds") + " must be a list of 3 texts");
+  }
+  for (std::size_t i = 0; i < s.leaderboardIds.size(); ++i) {
+    const auto& id = (*ids)[i];
+    if (!id.is_string() || id.get<std::string>().empty() || !IsPrintableAscii(id.get<std::string>())) {
+      return fail(fmt::format("{} entry {} must be a non-empty text of printable ASCII", where("leaderboardIds"), i));
+    }
+    s.leaderboardIds[i] = id.get<std::string>();
+  }
+
+  result.settings = std::move(s);
+  result.error.clear();
+  return result;
+}
+
+BuildSettingsResult LoadBuildSettings(const std::string& path) { return LoadBuildSettings(path, SystemEnv); }
+
+}  // namespace ir::platform

@@ -1,0 +1,95 @@
+#include "platform/crypto.h"
+
+#include <openssl/evp.h>
+
+#include <memory>
+
+namespace ir::platform {
+namespace {
+
+struct CipherCtxDeleter {
+  void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxDeleter>;
+
+constexpr std::size_t kKeySize = 32;
+constexpr std::size_t kIvSize = 16;
+constexpr std::size_t kBlockSize = 16;
+
+// Runs one whole AES-256-CBC pass with PKCS#7 padding.
+std::optional<Bytes> RunCipher(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                               std::span<const uint8_t> input) {
+  if (key.size() != kKeySize || iv.size() != kIvSize) return std::nullopt;
+  if (!encrypt && (input.empty() || input.size() % kBlockSize != 0)) return std::nullopt;
+  if (input.size() > static_cast<std::size_t>(INT32_MAX) - kBlockSize) return std::nullopt;
+  CipherCtx ctx(EVP_CIPHER_CTX_new());
+  if (!ctx) return std::nullopt;
+  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
+    return std::nullopt;
+  }
+  Bytes out(input.size() + kBlockSize);
+  int written = 0;
+  if (!input.empty() &&
+      EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1) {
+    return std::nullopt;
+  }
+  int last = 0;
+  if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) return std::nullopt;
+  out.resize(static_cast<std::size_t>(written + last));
+  return out;
+}
+
+bool IsBase64Char(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+}
+
+}  // namespace
+
+std::array<uint8_t, 20> Sha1(std::span<const uint8_t> data) {
+  std::array<uint8_t, 20> digest{};
+  unsigned int length = 0;
+  // EVP_Digest with SHA-1 cannot fail short of memory exhaustion; the digest
+  // stays zero then.
+  EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_sha1(), nullptr);
+  return digest;
+}
+
+Bytes Aes256CbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv, std::span<const uint8_t> plain) {
+  auto out = RunCipher(true, key, iv, plain);
+  return out ? std::move(*out) : Bytes{};
+}
+
+std::optional<Bytes> Aes256CbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                                      std::span<const uint8_t> cipher) {
+  return RunCipher(false, key, iv, cipher);
+}
+
+std::string Base64Encode(std::span<const uint8_t> data) {
+  if (data.empty()) return {};
+  std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
+  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(),
+                                static_cast<int>(data.size()));
+  out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return out;
+}
+
+std::optional<Bytes> Base64Decode(std::string_view text) {
+  if (text.size() % 4 != 0) return std::nullopt;
+  if (text.empty()) return Bytes{};
+  std::size_t padding = 0;
+  if (text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+  for (std::size_t i = 0; i < text.size() - padding; ++i) {
+    if (!IsBase64Char(text[i])) return std::nullopt;
+  }
+  // EVP_DecodeBlock trims surrounding blanks and treats '=' loosely; the
+  // check above already refused all of that, so what it sees is canonical
+  // apart from the padding, whose bytes it counts: take them off again.
+  Bytes out(text.size() / 4 * 3);
+  const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                static_cast<int>(text.size()));
+  if (n < 0 || static_cast<std::size_t>(n) != out.size()) return std::nullopt;
+  out.resize(out.size() - padding);
+  return out;
+}
+
+}  // namespace ir::platform

@@ -1,0 +1,112 @@
+#include "platform/device_info.h"
+
+#include <fcntl.h>
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <climits>
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <openssl/rand.h>
+
+namespace ir::platform {
+namespace {
+
+constexpr const char* kIdFileName = "device_id";
+
+bool IsValidId(const std::string& id) {
+  if (id.size() != 32) return false;
+  for (char c : id) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+std::string NewId() {
+  unsigned char bytes[16];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) {
+    std::ifstream urandom("/dev/urandom", std::ios::binary);
+    urandom.read(reinterpret_cast<char*>(bytes), sizeof bytes);
+  }
+  std::string id;
+  for (unsigned char b : bytes) id += fmt::format("{:02x}", b);
+  return id;
+}
+
+// Writes through a temporary file and a rename so a crash leaves either the
+// old file or the whole new one.
+bool WriteAtomically(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::path tmp = path;
+  tmp += ".tmp";
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  const bool synced = ::fsync(fd) == 0;
+  ::close(fd);
+  std::error_code ec;
+  if (!written || !synced) {
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  std::filesystem::rename(tmp, path, ec);
+  return !ec;
+}
+
+int64_t MemoryMb() {
+  const long pages = ::sysconf(_SC_PHYS_PAGES);
+  const long pageSize = ::sysconf(_SC_PAGE_SIZE);
+  if (pages > 0 && pageSize > 0) return static_cast<int64_t>(pages) * pageSize / (1024 * 1024);
+  std::ifstream meminfo("/proc/meminfo");
+  std::string name;
+  int64_t kb = 0;
+  std::string unit;
+  while (meminfo >> name >> kb >> unit) {
+    if (name == "MemTotal:") return kb / 1024;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::string DeviceInfo::OperatingSystem() const { return OsName() + " " + OsVersion(); }
+
+std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger& log) {
+  const std::filesystem::path path = dataFolder / kIdFileName;
+  std::error_code ec;
+  if (std::filesystem::exists(path, ec)) {
+    std::ifstream in(path);
+    std::string id;
+    std::getline(in, id);
+    if (IsValidId(id)) return id;
+    std::filesystem::path aside = path;
+    aside += ".invalid";
+    std::filesystem::rename(path, aside, ec);
+    log.Warning(fmt::format("Device: \"{}\" does not hold a device id; moved it to \"{}\" and made a new id",
+                            path.string(), aside.string()));
+  }
+  const std::string id = NewId();
+  std::filesystem::create_directories(dataFolder, ec);
+  if (!WriteAtomically(path, id + "\n")) {
+    log.Warning(fmt::format("Device: cannot store the device id in \"{}\"; it holds for this run only", path.string()));
+  }
+  return id;
+}
+
+SystemDeviceInfo::SystemDeviceInfo(const std::filesystem::path& dataFolder, Logger& log)
+    : uniqueId_(LoadOrCreateDeviceId(dataFolder, log)), memoryMb_(MemoryMb()) {
+  char host[HOST_NAME_MAX + 1] = {};
+  if (::gethostname(host, sizeof host - 1) == 0) deviceName_ = host;
+  if (deviceName_.empty()) deviceName_ = "unknown";
+  utsname u{};
+  if (::uname(&u) == 0) {
+    osName_ = u.sysname;
+    osVersion_ = u.release;
+  } else {
+    osName_ = "Linux";
+    osVersion_ = "unknown";
+  }
+}
+
+}  // namespace ir::platform

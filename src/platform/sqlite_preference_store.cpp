@@ -1,0 +1,426 @@
+#include "platform/sqlite_preference_store.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <fmt/format.h>
+#include <sqlite3.h>
+
+namespace ir::platform {
+namespace {
+
+constexpr const char* kTable = "preferences";
+constexpr int kBusyTimeoutMs = 2000;
+
+std::string ErrorText(sqlite3* db, int rc) {
+  if (db) return fmt::format("{} (code {})", sqlite3_errmsg(db), rc);
+  return fmt::format("{} (code {})", sqlite3_errstr(rc), rc);
+}
+
+// Errors that say the file itself is not a usable database; everything else
+// (busy, locked, no permission, I/O, full disk) is a condition of the moment
+// and never a reason to move the player's file.
+bool MeansUnusableFile(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
+}
+
+const char* TypeName(const std::variant<int32_t, float, std::string>& v) {
+  switch (v.index()) {
+    case 0: return "int";
+    case 1: return "float";
+    default: return "text";
+  }
+}
+
+void SyncPath(const std::filesystem::path& p, int flags) {
+  const int fd = ::open(p.c_str(), flags | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& p, std::string_view suffix) {
+  std::filesystem::path out = p;
+  out += std::string(suffix);
+  return out;
+}
+
+}  // namespace
+
+// Builds stores; a friend of SqlitePreferenceStore so the constructor stays
+// private and every store comes out of OpenSqlitePreferenceStore.
+struct PreferenceStoreOpener {
+  enum class Outcome { Ok, Unusable, Failed };
+  struct Attempt {
+    std::unique_ptr<SqlitePreferenceStore> store;
+    Outcome outcome = Outcome::Failed;
+    std::string reason;
+  };
+
+  static Attempt Fail(Outcome outcome, std::string reason) {
+    Attempt a;
+    a.outcome = outcome;
+    a.reason = std::move(reason);
+    return a;
+  }
+
+  static Attempt TryOpen(const std::filesystem::path& path, Logger& log) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    if (existed && ::access(path.c_str(), R_OK | W_OK) != 0) {
+      return Fail(Outcome::Failed, "no permission to read and write the file");
+    }
+    std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, log));
+    sqlite3*& db = store->db_;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+      std::string reason = "cannot open: " + ErrorText(db, rc);
+      const bool unusable = existed && MeansUnusableFile(rc);
+      return Fail(unusable ? Outcome::Unusable : Outcome::Failed, std::move(reason));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // A damaged file must not be written into while closing it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    std::string text;
+    rc = QueryText(db, "PRAGMA journal_mode=WAL", text);
+    if (rc != SQLITE_OK) return FailFor(db, rc, "cannot switch to WAL");
+    if (text != "wal") return Fail(Outcome::Failed, "journal mode stays \"" + text + "\"");
+
+    std::vector<std::string> rows;
+    rc = QueryRows(db, "PRAGMA quick_check", rows);
+    if (rc != SQLITE_OK) return FailFor(db, rc, "quick_check failed");
+    if (rows.size() != 1 || rows[0] != "ok") {
+      return Fail(Outcome::Unusable, "quick_check: " + (rows.empty() ? std::string("no answer") : rows[0]));
+    }
+
+    std::string shape;
+    rc = CheckShape(db, shape);
+    if (rc != SQLITE_OK) return FailFor(db, rc, "cannot read the table layout");
+    if (shape == "missing") {
+      rc = sqlite3_exec(db,
+                        "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+                        nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return FailFor(db, rc, "cannot create the table");
+    } else if (!shape.empty()) {
+      return Fail(Outcome::Unusable, shape);
+    }
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return FailFor(db, rc, "cannot set synchronous mode");
+
+    rc = Prepare(db,
+                 "INSERT INTO preferences(key, type, value) VALUES(?1, ?2, ?3) "
+                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                 store->upsert_);
+    if (rc == SQLITE_OK) rc = Prepare(db, "DELETE FROM preferences WHERE key = ?1", store->remove_);
+    if (rc == SQLITE_OK) rc = Prepare(db, "DELETE FROM preferences", store->removeAll_);
+    if (rc != SQLITE_OK) return FailFor(db, rc, "cannot prepare statements");
+
+    rc = Load(*store);
+    if (rc != SQLITE_OK) return FailFor(db, rc, "cannot read the stored values");
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    Attempt ok;
+    ok.store = std::move(store);
+    ok.outcome = Outcome::Ok;
+    return ok;
+  }
+
+  static Attempt FailFor(sqlite3* db, int rc, std::string_view what) {
+    return Fail(MeansUnusableFile(rc) ? Outcome::Unusable : Outcome::Failed,
+                fmt::format("{}: {}", what, ErrorText(db, rc)));
+  }
+
+  static int Prepare(sqlite3* db, const char* sql, sqlite3_stmt*& stmt) {
+    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+  }
+
+  // Runs a statement and collects the first column of every row as text.
+  static int QueryRows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const auto* t = sqlite3_column_text(stmt, 0);
+      rows.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  static int QueryText(sqlite3* db, const char* sql, std::string& text) {
+    std::vector<std::string> rows;
+    const int rc = QueryRows(db, sql, rows);
+    text = rows.empty() ? std::string() : rows[0];
+    return rc;
+  }
+
+  // shape becomes "missing" when there is no table, empty when it is right,
+  // and otherwise says what is wrong.
+  static int CheckShape(sqlite3* db, std::string& shape) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info(?1) ORDER BY cid", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_bind_text(stmt, 1, kTable, -1, SQLITE_STATIC);
+    std::vector<std::pair<std::string, int>> columns;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const auto* name = sqlite3_column_text(stmt, 0);
+      columns.emplace_back(name ? reinterpret_cast<const char*>(name) : "", sqlite3_column_int(stmt, 1));
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE) return rc;
+    if (columns.empty()) {
+      shape = "missing";
+    } else if (columns.size() != 3 || columns[0] != std::pair<std::string, int>{"key", 1} ||
+               columns[1].first != "type" || columns[2].first != "value") {
+      std::string names;
+      for (const auto& c : columns) names += (names.empty() ? "" : ", ") + c.first;
+      shape = "table preferences has columns (" + names + "), expected (key, type, value) keyed by key";
+    } else {
+      shape.clear();
+    }
+    return SQLITE_OK;
+  }
+
+  static int Load(SqlitePreferenceStore& store) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(store.db_, "SELECT key, type, value FROM preferences", -1, &stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+      const auto* keyText = sqlite3_column_text(stmt, 0);
+      std::string key(keyText ? reinterpret_cast<const char*>(keyText) : "",
+                      static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+      const auto* typeText = sqlite3_column_text(stmt, 1);
+      const std::string type = typeText ? reinterpret_cast<const char*>(typeText) : "";
+      const int valueType = sqlite3_column_type(stmt, 2);
+      bool ok = false;
+      if (type == "int" && valueType == SQLITE_INTEGER) {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, 2);
+        if (v >= std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max()) {
+          store.values_.insert_or_assign(key, static_cast<int32_t>(v));
+          ok = true;
+        }
+      } else if (type == "float" && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
+        store.values_.insert_or_assign(key, static_cast<float>(sqlite3_column_double(stmt, 2)));
+        ok = true;
+      } else if (type == "float" && valueType == SQLITE_NULL) {
+        // SQLite stores a NaN as NULL.
+        store.values_.insert_or_assign(key, std::numeric_limits<float>::quiet_NaN());
+        ok = true;
+      } else if (type == "text" && valueType == SQLITE_TEXT) {
+        const auto* t = sqlite3_column_text(stmt, 2);
+        store.values_.insert_or_assign(
+            key, std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2))));
+        ok = true;
+      }
+      if (!ok) {
+        store.log_.Warning(fmt::format(
+            "Preference store: ignoring the stored value of \"{}\" in \"{}\" (type \"{}\" does not match its value); "
+            "it stays in the file until the key is written again",
+            key, store.path_.string(), type));
+      }
+    }
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+};
+
+SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path, Logger& log)
+    : path_(std::move(path)), log_(log) {}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(remove_);
+  sqlite3_finalize(removeAll_);
+  if (db_) sqlite3_close(db_);
+}
+
+bool SqlitePreferenceStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int32_t SqlitePreferenceStore::GetInt(std::string_view key, int32_t fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const auto* v = std::get_if<int32_t>(&it->second);
+  return v ? *v : fallback;
+}
+
+float SqlitePreferenceStore::GetFloat(std::string_view key, float fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return fallback;
+  const auto* v = std::get_if<float>(&it->second);
+  return v ? *v : fallback;
+}
+
+std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::string(fallback);
+  const auto* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(fallback);
+}
+
+void SqlitePreferenceStore::ReportFailure(std::string_view what, std::string_view key) {
+  ++failedWrites_;
+  log_.Error(fmt::format("Preference store: could not {} \"{}\" in \"{}\": {}", what, key, path_.string(),
+                         sqlite3_errmsg(db_)));
+}
+
+bool SqlitePreferenceStore::Upsert(std::string_view key, const Value& value) {
+  sqlite3_stmt* s = upsert_;
+  sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  sqlite3_bind_text(s, 2, TypeName(value), -1, SQLITE_STATIC);
+  if (const auto* i = std::get_if<int32_t>(&value)) {
+    sqlite3_bind_int64(s, 3, *i);
+  } else if (const auto* f = std::get_if<float>(&value)) {
+    sqlite3_bind_double(s, 3, static_cast<double>(*f));
+  } else {
+    const auto& t = std::get<std::string>(value);
+    sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
+  }
+  const int rc = sqlite3_step(s);
+  sqlite3_reset(s);
+  sqlite3_clear_bindings(s);
+  return rc == SQLITE_DONE;
+}
+
+bool SqlitePreferenceStore::Remove(std::string_view key) {
+  sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+  const int rc = sqlite3_step(remove_);
+  sqlite3_reset(remove_);
+  sqlite3_clear_bindings(remove_);
+  return rc == SQLITE_DONE;
+}
+
+void SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
+  if (!Upsert(key, value)) ReportFailure("store", key);
+  values_.insert_or_assign(std::string(key), value);
+  NotifyWrite(key, value);
+}
+
+void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
+  if (!Upsert(key, value)) ReportFailure("store", key);
+  values_.insert_or_assign(std::string(key), value);
+  NotifyWrite(key, value);
+}
+
+void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
+  std::string text(value);
+  if (!Upsert(key, text)) ReportFailure("store", key);
+  values_.insert_or_assign(std::string(key), text);
+  NotifyWrite(key, text);
+}
+
+void SqlitePreferenceStore::DeleteKey(std::string_view key) {
+  if (!Remove(key)) ReportFailure("delete", key);
+  auto it = values_.find(key);
+  if (it != values_.end()) values_.erase(it);
+  NotifyWrite(key, std::monostate{});
+}
+
+void SqlitePreferenceStore::DeleteAll() {
+  const int rc = sqlite3_step(removeAll_);
+  sqlite3_reset(removeAll_);
+  if (rc != SQLITE_DONE) ReportFailure("delete", "*");
+  auto old = std::move(values_);
+  values_.clear();
+  for (const auto& entry : old) NotifyWrite(entry.first, std::monostate{});
+}
+
+void SqlitePreferenceStore::Flush() {
+  int walFrames = 0, checkpointed = 0;
+  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &walFrames, &checkpointed);
+  if (rc != SQLITE_OK) {
+    log_.Warning(fmt::format("Preference store: checkpoint of \"{}\" did not complete: {}", path_.string(),
+                             ErrorText(db_, rc)));
+  }
+  SyncPath(path_, O_RDONLY);
+  SyncPath(path_.parent_path().empty() ? std::filesystem::path(".") : path_.parent_path(), O_RDONLY | O_DIRECTORY);
+}
+
+std::string SqlitePreferenceStore::QuickCheck() const {
+  std::vector<std::string> rows;
+  const int rc = PreferenceStoreOpener::QueryRows(db_, "PRAGMA quick_check", rows);
+  if (rc != SQLITE_OK) return ErrorText(db_, rc);
+  std::string out;
+  for (const auto& r : rows) out += (out.empty() ? "" : "; ") + r;
+  return out;
+}
+
+namespace {
+
+std::string CorruptStamp(const WallClock& clock) {
+  const DateTime d = clock.NowLocal();
+  return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", d.year, d.month, d.day, d.hour, d.minute, d.second);
+}
+
+// Renames the file and its -wal/-shm companions aside; returns the new path
+// of the main file, or an empty path (with `error`) when the rename failed.
+std::filesystem::path MoveAside(const std::filesystem::path& path, const WallClock& clock, std::string& error) {
+  std::error_code ec;
+  const std::filesystem::path base = WithSuffix(path, fmt::format(".corrupt-{}", CorruptStamp(clock)));
+  std::filesystem::path target = base;
+  for (int n = 2; std::filesystem::exists(target, ec) || std::filesystem::exists(WithSuffix(target, "-wal"), ec);
+       ++n) {
+    target = WithSuffix(base, fmt::format("-{}", n));
+  }
+  std::filesystem::rename(path, target, ec);
+  if (ec) {
+    error = fmt::format("cannot rename \"{}\" to \"{}\": {}", path.string(), target.string(), ec.message());
+    return {};
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const auto from = WithSuffix(path, suffix);
+    if (std::filesystem::exists(from, ec)) {
+      std::filesystem::rename(from, WithSuffix(target, suffix), ec);
+      if (ec) {
+        error = fmt::format("cannot rename \"{}\": {}", from.string(), ec.message());
+        return {};
+      }
+    }
+  }
+  return target;
+}
+
+}  // namespace
+
+PreferenceStoreOpenResult OpenSqlitePreferenceStore(const std::filesystem::path& folder, Logger& log,
+                                                    const WallClock& clock, const std::string& fileName) {
+  PreferenceStoreOpenResult result;
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) {
+    result.error = fmt::format("Preference store: cannot create the folder \"{}\": {}", folder.string(), ec.message());
+    log.Error(result.error);
+    return result;
+  }
+  const std::filesystem::path path = folder / fileName;
+  auto attempt = PreferenceStoreOpener::TryOpen(path, log);
+  if (attempt.outcome == PreferenceStoreOpener::Outcome::Unusable) {
+    attempt.store.reset();  // close the connection before moving the files
+    std::string moveError;
+    result.movedTo = MoveAside(path, clock, moveError);
+    if (result.movedTo.empty()) {
+      result.error = fmt::format("Preference store: \"{}\" is unusable ({}) and could not be moved aside: {}",
+                                 path.string(), attempt.reason, moveError);
+      log.Error(result.error);
+      return result;
+    }
+    result.replaced = true;
+    log.Error(fmt::format("Preference store: \"{}\" is unusable ({}); moved it to \"{}\" and started a fresh store",
+                          path.string(), attempt.reason, result.movedTo.string()));
+    attempt = PreferenceStoreOpener::TryOpen(path, log);
+  }
+  if (attempt.outcome != PreferenceStoreOpener::Outcome::Ok) {
+    result.error = fmt::format("Preference store: cannot open \"{}\": {}", path.string(), attempt.reason);
+    log.Error(result.error);
+    return result;
+  }
+  result.store = std::move(attempt.store);
+  return result;
+}
+
+}  // namespace ir::platform

@@ -1,0 +1,156 @@
+#include "platform/device_info.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "platform/reachability.h"
+#include "platform/url_opener.h"
+#include "unit/platform/temp_folder.h"
+
+namespace ir::platform {
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+TEST(DeviceInfo, UniqueIdIsMadeOnceAndKept) {
+  testing::TempFolder tmp;
+  Logger log;
+  const auto data = tmp.Path() / "data";
+  SystemDeviceInfo first(data, log);
+  const std::string id = first.UniqueId();
+  EXPECT_EQ(id.size(), 32u);
+  EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
+  EXPECT_EQ(ReadFile(data / "device_id"), id + "\n");
+  EXPECT_EQ(SystemDeviceInfo(data, log).UniqueId(), id);
+
+  testing::TempFolder other;
+  EXPECT_NE(LoadOrCreateDeviceId(other.Path(), log), id);
+}
+
+TEST(DeviceInfo, InvalidIdFileIsMovedAsideAndReplaced) {
+  testing::TempFolder tmp;
+  Logger log;
+  auto capture = std::make_shared<CaptureSink>();
+  log.AddSink(capture);
+  std::ofstream(tmp.Path() / "device_id") << "not an id";
+  const std::string id = LoadOrCreateDeviceId(tmp.Path(), log);
+  EXPECT_EQ(id.size(), 32u);
+  EXPECT_EQ(ReadFile(tmp.Path() / "device_id.invalid"), "not an id");
+  EXPECT_TRUE(capture->Contains("device_id.invalid"));
+  EXPECT_EQ(LoadOrCreateDeviceId(tmp.Path(), log), id);
+}
+
+TEST(DeviceInfo, DescribesThisMachineAndTakesScreenAndTvFromTheFrontend) {
+  testing::TempFolder tmp;
+  Logger log;
+  SystemDeviceInfo device(tmp.Path(), log);
+  EXPECT_FALSE(device.DeviceName().empty());
+  EXPECT_GT(device.SystemMemoryMb(), 64);
+  EXPECT_EQ(device.OsName(), "Linux");
+  EXPECT_EQ(device.OperatingSystem(), fmt::format("Linux {}", device.OsVersion()));
+  EXPECT_FALSE(device.IsTv());
+  device.SetScreen(1920, 1080, 160.0f);
+  device.SetTv(true);
+  EXPECT_EQ(device.ScreenWidth(), 1920);
+  EXPECT_EQ(device.ScreenHeight(), 1080);
+  EXPECT_EQ(device.ScreenDpi(), 160.0f);
+  EXPECT_TRUE(device.IsTv());
+}
+
+TEST(Reachability, ParsesTheThreeSettingsAndNamesAnythingElse) {
+  EXPECT_EQ(ParseNetworkReachability("wifi").value, NetworkReachability::ReachableViaLocalAreaNetwork);
+  EXPECT_EQ(ParseNetworkReachability("mobiledata").value, NetworkReachability::ReachableViaCarrierDataNetwork);
+  EXPECT_EQ(ParseNetworkReachability("none").value, NetworkReachability::NotReachable);
+  for (const char* bad : {"", "WiFi", "lan", "wifi ", "mobile"}) {
+    const auto parsed = ParseNetworkReachability(bad);
+    EXPECT_FALSE(parsed.value) << bad;
+    EXPECT_NE(parsed.error.find(std::string("\"") + bad + "\""), std::string::npos) << parsed.error;
+    EXPECT_NE(parsed.error.find("wifi, mobiledata or none"), std::string::npos);
+  }
+  for (auto v : {NetworkReachability::NotReachable, NetworkReachability::ReachableViaCarrierDataNetwork,
+                 NetworkReachability::ReachableViaLocalAreaNetwork}) {
+    EXPECT_EQ(ParseNetworkReachability(NetworkReachabilityName(v)).value, v);
+  }
+  Reachability r;
+  EXPECT_EQ(r.Current(), NetworkReachability::ReachableViaLocalAreaNetwork);
+  r.Set(NetworkReachability::NotReachable);
+  EXPECT_EQ(r.Current(), NetworkReachability::NotReachable);
+}
+
+TEST(UrlOpener, OpensOnlyAllowedSchemes) {
+  const std::pair<const char*, bool> cases[] = {
+      {"https://play.example.com/store/apps/details?id=com.ironrampart.game", true},
+      {"http://example.com", true},
+      {"HTTPS://EXAMPLE.COM", true},
+      {"mailto:support@example.com?subject=Hi", true},
+      {"market://details?id=com.ironrampart.game", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"ftp://example.com", false},
+      {"/usr/bin/xterm", false},
+      {"--help", false},
+      {"https:", false},
+      {"", false},
+      {"https://example.com/a b", false},
+      {"https://example.com/\nfile:///x", false},
+      {"httpsx://example.com", false},
+  };
+  RecordingUrlOpener recorder;
+  for (const auto& [url, allowed] : cases) {
+    EXPECT_EQ(IsOpenableUrl(url), allowed) << url;
+    EXPECT_EQ(recorder.Open(url), allowed) << url;
+  }
+  EXPECT_EQ(recorder.opened.size(), 5u);
+  EXPECT_EQ(recorder.refused.size(), 10u);
+  EXPECT_EQ(recorder.opened[3], "mailto:support@example.com?subject=Hi");
+}
+
+TEST(UrlOpener, XdgOpenerRefusesAndLogsBadAddresses) {
+  Logger log;
+  auto capture = std::make_shared<CaptureSink>();
+  log.AddSink(capture);
+  XdgUrlOpener opener(log, "/nonexistent/opener-that-must-not-run");
+  EXPECT_FALSE(opener.Open("file:///etc/passwd"));
+  EXPECT_TRUE(capture->Contains("refused to open \"file:///etc/passwd\""));
+  // An allowed address whose program is missing is an error, not a success.
+  EXPECT_FALSE(opener.Open("https://example.com"));
+  EXPECT_TRUE(capture->Contains("cannot start"));
+}
+
+TEST(UrlOpener, XdgOpenerPassesTheAddressAsOneArgumentWithoutAShell) {
+  testing::TempFolder tmp;
+  const auto script = tmp.Path() / "fake-open";
+  const auto out = tmp.Path() / "argument";
+  const auto marker = tmp.Path() / "shell-ran";
+  std::ofstream(script) << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << out.string() << ".part\" && mv \""
+                        << out.string() << ".part\" \"" << out.string() << "\"\n";
+  ::chmod(script.c_str(), 0755);
+
+  Logger log;
+  XdgUrlOpener opener(log, script.string());
+  // Spaces are refused by the filter; ${IFS} would become one in a shell.
+  const std::string url = fmt::format("https://example.com/?q=$(touch${{IFS}}{})&x='`id`';", marker.string());
+  ASSERT_TRUE(opener.Open(url));
+  for (int i = 0; i < 200 && !std::filesystem::exists(out); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(ReadFile(out), fmt::format("1|{}", url));
+  EXPECT_FALSE(std::filesystem::exists(marker));
+}
+
+}  // namespace
+}  // namespace ir::platform

@@ -1,0 +1,196 @@
+// Behaviour of the SQLite store that the in-memory one has no counterpart
+// for: crash safety, damaged files, foreign rows.
+#include "platform/sqlite_preference_store.h"
+
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <fmt/format.h>
+
+#include "unit/platform/temp_folder.h"
+
+namespace ir::platform {
+namespace {
+
+class SqliteStoreFile : public ::testing::Test {
+protected:
+  SqliteStoreFile() { log_.AddSink(capture_); }
+
+  PreferenceStoreOpenResult Open() { return OpenSqlitePreferenceStore(tmp_.Path(), log_, clock_); }
+  std::filesystem::path StorePath() const { return tmp_.Path() / kPreferenceFileName; }
+
+  // Runs SQL on the store's file through a connection of its own.
+  void Exec(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+    const std::string message = error ? error : "";
+    sqlite3_free(error);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << message;
+  }
+
+  testing::TempFolder tmp_;
+  Logger log_;
+  std::shared_ptr<CaptureSink> capture_ = std::make_shared<CaptureSink>();
+  FakeWallClock clock_{FromDateTime({2026, 12, 31, 23, 59, 58}, 0), 0};
+};
+
+// A child process writes values and reports each one to the parent only
+// after SetInt returned; the parent kills it with SIGKILL at a varying
+// moment and then must find every reported value in the file.
+TEST_F(SqliteStoreFile, KilledWriterLosesNothingItReported) {
+  for (int round = 0; round < 20; ++round) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      Logger childLog;
+      FakeWallClock childClock;
+      auto opened = OpenSqlitePreferenceStore(tmp_.Path(), childLog, childClock);
+      if (!opened.store) ::_exit(2);
+      for (int32_t i = 0; i < 1000000; ++i) {
+        const std::string key = fmt::format("r{}k{}", round, i);
+        if (i % 2 == 0) {
+          opened.store->SetInt(key, i);
+        } else {
+          opened.store->SetString(key, fmt::format("value {}", i));
+        }
+        if (::write(fds[1], &i, sizeof i) != sizeof i) ::_exit(3);
+      }
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    const int32_t killAfter = 5 + round * 7;
+    std::vector<int32_t> reported;
+    int32_t value = 0;
+    while (::read(fds[0], &value, sizeof value) == sizeof value) {
+      reported.push_back(value);
+      if (static_cast<int32_t>(reported.size()) == killAfter) ::kill(pid, SIGKILL);
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "round " << round << " status " << status;
+    ASSERT_GE(static_cast<int32_t>(reported.size()), killAfter);
+
+    auto opened = Open();
+    ASSERT_TRUE(opened.store) << opened.error;
+    ASSERT_FALSE(opened.replaced);
+    ASSERT_EQ(opened.store->QuickCheck(), "ok");
+    for (int32_t i : reported) {
+      const std::string key = fmt::format("r{}k{}", round, i);
+      if (i % 2 == 0) {
+        ASSERT_EQ(opened.store->GetInt(key, -1), i) << key;
+      } else {
+        ASSERT_EQ(opened.store->GetString(key), fmt::format("value {}", i)) << key;
+      }
+    }
+  }
+  EXPECT_TRUE(capture_->Lines().empty());
+}
+
+TEST_F(SqliteStoreFile, TableOfAnotherShapeIsMovedAside) {
+  Exec("CREATE TABLE preferences(k TEXT, v); INSERT INTO preferences VALUES('KESTRELST', 5);");
+  auto opened = Open();
+  ASSERT_TRUE(opened.store) << opened.error;
+  EXPECT_TRUE(opened.replaced);
+  EXPECT_EQ(opened.movedTo, tmp_.Path() / "preferences.db.corrupt-20261231-235958");
+  EXPECT_TRUE(capture_->Contains("columns (k, v)"));
+  EXPECT_EQ(opened.store->Size(), 0u);
+
+  // The old file is intact under its new name.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(opened.movedTo.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT v FROM preferences WHERE k = 'KESTRELST'", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 5);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+TEST_F(SqliteStoreFile, DamagedPagesFailQuickCheckAndAreMovedAside) {
+  {
+    auto opened = Open();
+    ASSERT_TRUE(opened.store);
+    for (int i = 0; i < 400; ++i) opened.store->SetString(fmt::format("key{}", i), std::string(200, 'v'));
+    opened.store->Flush();
+  }
+  // Overwrite the middle of the file (past the header page) with noise.
+  const auto size = std::filesystem::file_size(StorePath());
+  ASSERT_GT(size, 8192u);
+  {
+    std::fstream f(StorePath(), std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(size / 2));
+    for (int i = 0; i < 4096; ++i) f.put(static_cast<char>((i * 131) & 0xff));
+  }
+  auto opened = Open();
+  ASSERT_TRUE(opened.store) << opened.error;
+  EXPECT_TRUE(opened.replaced);
+  EXPECT_TRUE(std::filesystem::exists(opened.movedTo));
+  EXPECT_EQ(std::filesystem::file_size(opened.movedTo), size);
+  EXPECT_TRUE(capture_->Contains("is unusable"));
+}
+
+TEST_F(SqliteStoreFile, RowsWithMismatchedTypesAreSkippedAndKept) {
+  {
+    auto opened = Open();
+    ASSERT_TRUE(opened.store);
+    opened.store->SetInt("good", 3);
+  }
+  Exec("INSERT INTO preferences VALUES('textInInt', 'int', 'abc'), ('huge', 'int', 9000000000),"
+       " ('odd', 'bool', 1)");
+  auto opened = Open();
+  ASSERT_TRUE(opened.store);
+  EXPECT_FALSE(opened.replaced);
+  EXPECT_EQ(opened.store->GetInt("good"), 3);
+  EXPECT_FALSE(opened.store->HasKey("textInInt"));
+  EXPECT_FALSE(opened.store->HasKey("huge"));
+  EXPECT_FALSE(opened.store->HasKey("odd"));
+  EXPECT_TRUE(capture_->Contains("\"textInInt\""));
+  EXPECT_TRUE(capture_->Contains("\"odd\""));
+  opened.store.reset();
+  // Still in the file.
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(StorePath().c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM preferences", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_EQ(sqlite3_column_int(stmt, 0), 4);
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+TEST_F(SqliteStoreFile, KeysAreBoundNotSpliced) {
+  auto opened = Open();
+  ASSERT_TRUE(opened.store);
+  const std::string nasty = "x'); DROP TABLE preferences; --";
+  opened.store->SetString(nasty, "it's");
+  opened.store->DeleteKey("'");
+  opened.store.reset();
+  auto again = Open();
+  ASSERT_TRUE(again.store);
+  EXPECT_EQ(again.store->GetString(nasty), "it's");
+}
+
+TEST_F(SqliteStoreFile, FolderThatCannotBeCreatedIsAnErrorAndNothingIsMoved) {
+  std::ofstream(tmp_.Path() / "blocker") << "x";
+  auto opened = OpenSqlitePreferenceStore(tmp_.Path() / "blocker" / "data", log_, clock_);
+  EXPECT_FALSE(opened.store);
+  EXPECT_FALSE(opened.replaced);
+  EXPECT_NE(opened.error.find("blocker"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(tmp_.Path() / "blocker"));
+}
+
+}  // namespace
+}  // namespace ir::platform
