@@ -1,0 +1,221 @@
+#include "game/state/global.h"
+
+#include <fmt/format.h>
+
+#include "game/state/value_text.h"
+#include "platform/json_util.h"
+
+namespace ir::game {
+namespace {
+
+// Outer perfect shuffle of the 32-bit pattern: bit i of the low half moves
+// to bit 2i, bit i of the high half to bit 2i + 1.
+uint32_t PerfectShuffle(uint32_t x) {
+  uint32_t out = 0;
+  for (int i = 0; i < 16; ++i) {
+    out |= ((x >> i) & 1u) << (2 * i);
+    out |= ((x >> (16 + i)) & 1u) << (2 * i + 1);
+  }
+  return out;
+}
+
+uint32_t PerfectUnshuffle(uint32_t x) {
+  uint32_t out = 0;
+  for (int i = 0; i < 16; ++i) {
+    out |= ((x >> (2 * i)) & 1u) << i;
+    out |= ((x >> (2 * i + 1)) & 1u) << (16 + i);
+  }
+  return out;
+}
+
+std::string Indexed(std::string_view base, int index) { return fmt::format("{}{}", base, index); }
+
+}  // namespace
+
+Global::Global(platform::PreferenceStore& prefs, const platform::BuildSettings& settings, platform::Logger& logger)
+    : flurryID(settings.analyticsKey),
+      GameURL(settings.storePageUrl),
+      leaderBoardIds(settings.leaderboardIds),
+      prefs_(prefs),
+      logger_(logger),
+      aes_(settings),
+      scrambleMask_(settings.scrambleMask) {}
+
+int32_t Global::Shuffle(int32_t value) const {
+  return static_cast<int32_t>(PerfectShuffle(static_cast<uint32_t>(value)) ^ scrambleMask_);
+}
+
+int32_t Global::Unshuffle(int32_t value) const {
+  return static_cast<int32_t>(PerfectUnshuffle(static_cast<uint32_t>(value) ^ scrambleMask_));
+}
+
+bool Global::ReadBool(std::string_view key, bool fallback) const {
+  if (!prefs_.HasKey(key)) return fallback;
+  return prefs_.GetInt(key, fallback ? 1 : 0) == 1;
+}
+
+void Global::WriteBool(std::string_view key, bool value) { prefs_.SetInt(key, value ? 1 : 0); }
+
+int32_t Global::ReadScrambled(std::string_view key) const {
+  int32_t raw = prefs_.GetInt(key, 0);
+  if (raw <= 0) return 0;
+  return Unshuffle(raw);
+}
+
+void Global::WriteScrambled(std::string_view key, int32_t value) { prefs_.SetInt(key, Shuffle(value)); }
+
+int32_t Global::getSecureInt(std::string_view key, std::string_view companionKey, int32_t defaultValue) {
+  int32_t raw = prefs_.GetInt(key, defaultValue);
+  if (raw > defaultValue) {
+    int32_t value = Unshuffle(raw);
+    if (!prefs_.HasKey(companionKey)) prefs_.SetString(companionKey, aes_.EncryptInt(value));
+    if (aes_.DecryptInt(prefs_.GetString(companionKey, "")) == value) return value;
+    return defaultValue;
+  }
+  if (!prefs_.HasKey(companionKey)) prefs_.SetString(companionKey, aes_.EncryptInt(defaultValue));
+  return defaultValue;
+}
+
+void Global::setSecureInt(std::string_view key, std::string_view companionKey, int32_t value) {
+  prefs_.SetInt(key, Shuffle(value));
+  prefs_.SetString(companionKey, aes_.EncryptInt(value));
+}
+
+void Global::LoadGamePrefs() {
+  LoadLevelHighScore();
+  isAdFree = aes_.DecryptBool(prefs_.GetString("isAdFree", ""));
+  isPurchasedLevel2 = aes_.DecryptBool(prefs_.GetString("isPurchasedLevel2", ""));
+  isPurchasedLevel3 = aes_.DecryptBool(prefs_.GetString("isPurchasedLevel3", ""));
+  currentScore = aes_.DecryptInt(prefs_.GetString("currentScore", ""));
+  isGamePlayState = aes_.DecryptBool(prefs_.GetString("isGamePlayState", ""));
+  LoadRespawnFromDeathPrefs();
+}
+
+void Global::SaveGamePrefs() {
+  prefs_.SetString("isAdFree", aes_.EncryptBool(isAdFree));
+  prefs_.SetString("isPurchasedLevel2", aes_.EncryptBool(isPurchasedLevel2));
+  prefs_.SetString("isPurchasedLevel3", aes_.EncryptBool(isPurchasedLevel3));
+  if (prefs_.HasKey("highestScore")) prefs_.DeleteKey("highestScore");
+  prefs_.SetString("currentScore", aes_.EncryptInt(currentScore));
+  prefs_.SetString("isGamePlayState", aes_.EncryptBool(isGamePlayState));
+  SaveLevelHighScore();
+  SaveRespawnFromDeathPrefs();
+}
+
+void Global::SaveGamePlayState() { prefs_.SetString("isGamePlayState", aes_.EncryptBool(isGamePlayState)); }
+
+void Global::LoadLevelHighScore() {
+  for (int i = 0; i < 3; ++i) {
+    levelHighestScore[static_cast<std::size_t>(i)] = aes_.DecryptLong(prefs_.GetString(Indexed("highestScore", i), ""));
+  }
+  struct Legacy {
+    std::string_view key;
+    std::size_t castle;
+    std::string_view line;
+  };
+  const Legacy legacy[] = {
+      {"SFEAR_E", 0, "Data Load: Spear Fear High-score: {0} loaded from previous version"},
+      {"CBOOM_E", 1, "Data Load: Canon boom High-score: {0} loaded from previous version"},
+      {"DBRUP_E", 2, "Data Load: Dragon Burp High-score: {0} loaded from previous version"},
+  };
+  for (const Legacy& entry : legacy) {
+    if (!prefs_.HasKey(entry.key)) continue;
+    levelHighestScore[entry.castle] = aes_.DecryptLong(prefs_.GetString(entry.key, ""));
+    logger_.Debug(fmt::format(fmt::runtime(entry.line), levelHighestScore[entry.castle]));
+    prefs_.DeleteKey(entry.key);
+    SaveLevelHighScore();
+  }
+}
+
+void Global::SaveLevelHighScore() {
+  nlohmann::json scores = nlohmann::json::array();
+  for (int64_t score : levelHighestScore) scores.push_back(score);
+  logger_.Debug("RAM: High-score updated to Player pref: " + platform::CompactJson(scores) + ".");
+  for (int i = 0; i < 3; ++i) {
+    prefs_.SetString(Indexed("highestScore", i), aes_.EncryptLong(levelHighestScore[static_cast<std::size_t>(i)]));
+  }
+}
+
+void Global::LoadUnlockedLevels() {
+  for (std::size_t i = 0; i < levelsUnlocked.size(); ++i) {
+    levelsUnlocked[i] = aes_.DecryptBool(prefs_.GetString(Indexed("UnlockedLevels", static_cast<int>(i)), ""));
+  }
+}
+
+void Global::SaveUnlockedLevels() {
+  for (std::size_t i = 0; i < levelsUnlocked.size(); ++i) {
+    prefs_.SetString(Indexed("UnlockedLevels", static_cast<int>(i)), aes_.EncryptBool(levelsUnlocked[i]));
+  }
+}
+
+void Global::LoadIapPrices() {
+  for (std::size_t i = 0; i < localizedPriceValue.size(); ++i) {
+    localizedPriceValue[i] = prefs_.GetString(Indexed("localizedPriceValue", static_cast<int>(i)), "");
+  }
+  for (std::size_t i = 0; i < energyPackValue.size(); ++i) {
+    std::string_view fallback = i < energyDefaultPackValues.size() ? std::string_view(energyDefaultPackValues[i]) : "";
+    energyPackValue[i][1] = prefs_.GetString(Indexed("energyPackValue", static_cast<int>(i)), fallback);
+  }
+}
+
+void Global::SaveIapPrices() {
+  for (std::size_t i = 0; i < localizedPriceValue.size(); ++i) {
+    prefs_.SetString(Indexed("localizedPriceValue", static_cast<int>(i)), localizedPriceValue[i]);
+  }
+  for (std::size_t i = 0; i < energyPackValue.size(); ++i) {
+    prefs_.SetString(Indexed("energyPackValue", static_cast<int>(i)), energyPackValue[i][1]);
+  }
+  prefs_.Flush();
+}
+
+void Global::LoadFlurryFirstTimeEvents() {
+  for (int i = 0; i < kFtueEventCount; ++i) {
+    ftueEventCalled[static_cast<std::size_t>(i)] = ReadBool(Indexed("ftueEventCalled", i), false);
+  }
+}
+
+void Global::SaveFlurryFirstTimeEvents() {
+  for (int i = 0; i < kFtueEventCount; ++i) {
+    WriteBool(Indexed("ftueEventCalled", i), ftueEventCalled[static_cast<std::size_t>(i)]);
+  }
+  prefs_.Flush();
+}
+
+void Global::LoadRespawnFromDeathPrefs() {
+  Respawn_From_Death_Anim_ID = aes_.DecryptInt(prefs_.GetString("RespawnFromDeathAnimId", ""));
+}
+
+void Global::SaveRespawnFromDeathPrefs() {
+  prefs_.SetString("RespawnFromDeathAnimId", aes_.EncryptInt(Respawn_From_Death_Anim_ID));
+}
+
+void Global::SaveBestScoreFromApp42(int levelIndex, std::string_view score) {
+  logger_.Debug(fmt::format("Save Score to App42 for Level: {0} Score: {1}", levelIndex, score));
+  prefs_.SetString(Indexed("bestScoreApp42", levelIndex), aes_.EncryptString(score));
+  std::optional<int32_t> value = ParseInt32Text(score);
+  if (!value) {
+    // Not a number: the sealed text is kept, the secure int is left as it was.
+    logger_.Warning(fmt::format("Save Score to App42 for Level: {0}: score is not a whole number", levelIndex));
+    return;
+  }
+  switch (levelIndex) {
+    case 0: set_SFEARA42(*value); break;
+    case 1: set_CBOOMA42(*value); break;
+    case 2: set_DBRUPA42(*value); break;
+    default: break;
+  }
+}
+
+std::string Global::getBestScoreFromApp42(int levelIndex) {
+  std::string text = aes_.DecryptString(prefs_.GetString(Indexed("bestScoreApp42", levelIndex), ""));
+  logger_.Debug(fmt::format("Load Score from App42 for Level: {0} Score: {1}", levelIndex, text));
+  switch (levelIndex) {
+    case 0: text = std::to_string(SFEARA42()); break;
+    case 1: text = std::to_string(CBOOMA42()); break;
+    case 2: text = std::to_string(DBRUPA42()); break;
+    default: break;
+  }
+  return text.empty() ? "0" : text;
+}
+
+}  // namespace ir::game
