@@ -1,0 +1,64 @@
+#include "game/liveops/build_info.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+namespace ir::game {
+
+void BuildInfo::GetInfo(std::string productName, std::string version, std::string engine, std::string engineVer) {
+  clientName = std::move(productName);
+  clientVersion = std::move(version);
+  engineName = std::move(engine);
+  engineVersion = std::move(engineVer);
+}
+
+BuildInfoResult ParseBuildInfo(const std::string& text, const std::string& where) {
+  BuildInfoResult result;
+  nlohmann::json root;
+  try {
+    root = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    result.error = fmt::format("{}: not valid JSON: {}", where, e.what());
+    return result;
+  }
+  if (!root.is_object()) {
+    result.error = fmt::format("{}: the top level must be a JSON object", where);
+    return result;
+  }
+  BuildInfo info;
+  const std::pair<const char*, std::string*> members[] = {
+      {"name", &info.clientName}, {"version", &info.clientVersion}, {"engineName", &info.engineName},
+      {"engineVersion", &info.engineVersion}};
+  for (const auto& [member, target] : members) {
+    const auto it = root.find(member);
+    if (it == root.end() || !it->is_string()) {
+      result.error = fmt::format("{}: \"{}\" must be given as a text", where, member);
+      return result;
+    }
+    *target = it->get<std::string>();
+  }
+  if (!info.ClientVersion()) {
+    result.error = fmt::format("{}: \"version\" \"{}\" is not two to four dot-separated integers", where,
+                               info.clientVersion);
+    return result;
+  }
+  result.info = std::move(info);
+  return result;
+}
+
+BuildInfoResult LoadBuildInfo(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    BuildInfoResult result;
+    result.error = fmt::format("{}: cannot be opened", path);
+    return result;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return ParseBuildInfo(text.str(), path);
+}
+
+}  // namespace ir::game

@@ -1,0 +1,120 @@
+#include "platform/services/cloud_messaging.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <fmt/format.h>
+
+namespace ir::platform {
+
+namespace {
+
+bool IsTokenText(const std::string& text) {
+  return text.size() >= 32 && text.size() <= 256 &&
+         std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
+                  c == '_' || c == ':';
+         });
+}
+
+}  // namespace
+
+LocalCloudMessaging::LocalCloudMessaging(IDelayScheduler& scheduler, RandomSource& random, Logger& log,
+                                         std::string tokenFile, float deliverySeconds)
+    : scheduler_(scheduler), random_(random), log_(log), tokenFile_(std::move(tokenFile)),
+      deliverySeconds_(deliverySeconds) {
+  if (tokenFile_.empty()) return;
+  std::error_code ec;
+  if (!std::filesystem::exists(tokenFile_, ec)) return;
+  std::ifstream in(tokenFile_, std::ios::binary);
+  std::string text;
+  std::getline(in, text);
+  if (IsTokenText(text)) {
+    token_ = text;
+  } else {
+    // The token itself is never written to the log, not even a bad one.
+    log_.Error(fmt::format("Cloud messaging token file {} does not hold a token; a new token will be issued",
+                           tokenFile_));
+  }
+}
+
+std::string LocalCloudMessaging::NewToken() {
+  static constexpr char kAlphabet[] = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_";
+  std::string token;
+  token.reserve(64 + 1 + 96);
+  for (int i = 0; i < 64 + 1 + 96; ++i) {
+    if (i == 64) {
+      token += ':';
+      continue;
+    }
+    token += kAlphabet[random_.NextU64() % 64];
+  }
+  return token;
+}
+
+void LocalCloudMessaging::SaveToken(const std::string& token) {
+  if (tokenFile_.empty()) return;
+  std::error_code ec;
+  const auto parent = std::filesystem::path(tokenFile_).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  std::ofstream out(tokenFile_, std::ios::binary | std::ios::trunc);
+  out << token << '\n';
+  if (!out) log_.Error(fmt::format("Cloud messaging token file {} could not be written", tokenFile_));
+}
+
+void LocalCloudMessaging::DeliverToken(const std::string& token) {
+  scheduler_.Schedule(deliverySeconds_, [this, token] {
+    std::lock_guard lock(mutex_);
+    for (ICloudMessagingListener* listener : listeners_) listener->OnTokenReceived(token);
+  });
+}
+
+void LocalCloudMessaging::AddListener(ICloudMessagingListener& listener) {
+  std::optional<std::string> token;
+  {
+    std::lock_guard lock(mutex_);
+    if (std::find(listeners_.begin(), listeners_.end(), &listener) != listeners_.end()) return;
+    listeners_.push_back(&listener);
+    if (!token_) {
+      token_ = NewToken();
+      SaveToken(*token_);
+    }
+    token = token_;
+  }
+  ICloudMessagingListener* target = &listener;
+  scheduler_.Schedule(deliverySeconds_, [this, target, token = *token] {
+    std::lock_guard lock(mutex_);
+    if (std::find(listeners_.begin(), listeners_.end(), target) != listeners_.end()) target->OnTokenReceived(token);
+  });
+}
+
+void LocalCloudMessaging::RemoveListener(ICloudMessagingListener& listener) {
+  std::lock_guard lock(mutex_);
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), &listener), listeners_.end());
+}
+
+void LocalCloudMessaging::RefreshToken() {
+  std::string token;
+  {
+    std::lock_guard lock(mutex_);
+    token = NewToken();
+    token_ = token;
+    SaveToken(token);
+  }
+  DeliverToken(token);
+}
+
+void LocalCloudMessaging::DeliverMessage(CloudMessage message) {
+  scheduler_.Schedule(deliverySeconds_, [this, message = std::move(message)] {
+    std::lock_guard lock(mutex_);
+    for (ICloudMessagingListener* listener : listeners_) listener->OnMessageReceived(message);
+  });
+}
+
+std::optional<std::string> LocalCloudMessaging::CurrentToken() const {
+  std::lock_guard lock(mutex_);
+  return token_;
+}
+
+}  // namespace ir::platform
