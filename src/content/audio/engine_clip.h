@@ -1,0 +1,15 @@
+#pragma once
+// Hands synthesised clips to the engine's audio model.
+
+#include "content/audio/sound_clips.h"
+#include "engine/audio.h"
+
+namespace ir::content {
+
+// The engine clip with the same name, rate, channels and samples. Looping is a property of the
+// engine's audio source, not of its clip: whoever plays a clip with `loop` set loops its source.
+engine::AudioClip ToEngineClip(const SynthClip& clip);
+// The same, moving the samples instead of copying them.
+engine::AudioClip ToEngineClip(SynthClip&& clip);
+
+}  // namespace ir::content

@@ -1,0 +1,34 @@
+#pragma once
+// The game's 33 sound clips, synthesised at start in the order of the sound player's clip list.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace ir::content {
+
+// One synthesised clip: interleaved float samples in [-1, 1] (`channels` 1 or 2) and whether the
+// player loops it (the three music clips; each is a whole number of beats long and wraps without
+// a seam).
+struct SynthClip {
+  std::string name;
+  int sampleRate = 48000;
+  int channels = 1;
+  std::vector<float> samples;
+  bool loop = false;
+
+  // Frames (samples per channel) and length in seconds.
+  std::size_t Frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+  double Seconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
+};
+
+// Number of clips in the sound player's list (indices 0..32).
+inline constexpr std::size_t kSoundClipCount = 33;
+// Peak level every clip is normalised to: -1 dBFS.
+inline constexpr float kClipPeak = 0.891f;
+
+// Builds all 33 clips, in list order (0 menu music … 32 heart add). Deterministic: two calls give
+// identical samples.
+std::vector<SynthClip> BuildSoundClips();
+
+}  // namespace ir::content
