@@ -1,0 +1,330 @@
+#include "engine/animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/canvas.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/sprite_renderer.h"
+#include "engine/text.h"
+#include "engine/trigger_area.h"
+#include "platform/log.h"
+
+namespace ir::engine {
+
+namespace {
+constexpr float kMinLength = 1e-4f;
+constexpr std::string_view kLayerPrefix = "Base Layer.";
+
+bool IsStepProperty(AnimatedProperty p) {
+  return p == AnimatedProperty::Active || p == AnimatedProperty::TriggerEnabled;
+}
+}  // namespace
+
+float AnimationTrack::Sample(float time) const {
+  if (keys.empty()) return 0;
+  if (time <= keys.front().time) return keys.front().value;
+  if (time >= keys.back().time) return keys.back().value;
+  auto hi = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
+  auto lo = hi - 1;
+  if (IsStepProperty(property)) return lo->value;
+  float span = hi->time - lo->time;
+  if (span <= 0) return hi->value;
+  return lo->value + (hi->value - lo->value) * ((time - lo->time) / span);
+}
+
+void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
+  controller_ = std::move(controller);
+  state_ = -1;
+  Rebind();
+}
+
+void Animator::Awake() {
+  if (state_ < 0) Rebind();
+}
+
+void Animator::Rebind() {
+  params_.clear();
+  bindings_.clear();
+  bound_ = false;
+  state_ = -1;
+  stateTime_ = 0;
+  if (!controller_) return;
+  for (const auto& p : controller_->parameters)
+    params_.push_back({p.name, p.type, p.defaultFloat, false});
+  auto declare = [this](const std::string& name, AnimatorParameter::Type type, float def) {
+    if (name.empty()) return;
+    for (const auto& p : params_)
+      if (p.name == name) return;
+    params_.push_back({name, type, def, false});
+  };
+  // Triggers named by transitions and speed parameters count as declared.
+  for (const auto& t : controller_->transitions) declare(t.trigger, AnimatorParameter::Type::Trigger, 0);
+  for (const auto& s : controller_->states) declare(s.speedParameter, AnimatorParameter::Type::Float, 1);
+  int def = controller_->defaultState.empty() ? 0 : FindState(controller_->defaultState);
+  if (def < 0 || controller_->states.empty()) {
+    if (!controller_->states.empty() && attached())
+      engine().log().Error("Animator '" + controller_->name + "': no default state '" + controller_->defaultState + "'");
+    def = controller_->states.empty() ? -1 : 0;
+  }
+  if (def >= 0) EnterState(def, 0);
+}
+
+int Animator::FindState(std::string_view name) const {
+  if (!controller_) return -1;
+  if (name.substr(0, kLayerPrefix.size()) == kLayerPrefix) name.remove_prefix(kLayerPrefix.size());
+  for (size_t i = 0; i < controller_->states.size(); ++i)
+    if (controller_->states[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+Animator::ParamValue* Animator::FindParam(std::string_view name, AnimatorParameter::Type type, bool warn) {
+  for (auto& p : params_)
+    if (p.name == name && p.type == type) return &p;
+  if (warn && attached()) {
+    engine().log().Warning("Animator on '" + gameObject().name() + "': parameter '" + std::string(name) +
+                           "' does not exist");
+  }
+  return nullptr;
+}
+
+const Animator::ParamValue* Animator::FindParamConst(std::string_view name) const {
+  for (const auto& p : params_)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+  if (auto* p = FindParam(name, AnimatorParameter::Type::Trigger, true)) p->triggered = true;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+  if (auto* p = FindParam(name, AnimatorParameter::Type::Trigger, true)) p->triggered = false;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+  if (auto* p = FindParam(name, AnimatorParameter::Type::Float, true)) p->value = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+  const ParamValue* p = FindParamConst(name);
+  return p && p->type == AnimatorParameter::Type::Float ? p->value : 0.0f;
+}
+
+void Animator::Play(std::string_view stateName, float normalizedTime) {
+  int i = FindState(stateName);
+  if (i < 0) {
+    if (attached())
+      engine().log().Error("Animator on '" + gameObject().name() + "': state '" + std::string(stateName) +
+                           "' could not be found");
+    return;
+  }
+  const auto& clip = controller_->states[static_cast<size_t>(i)].clip;
+  EnterState(i, clip ? normalizedTime * std::max(clip->length, kMinLength) : 0.0f);
+}
+
+bool Animator::IsCurrentState(std::string_view name) const {
+  if (state_ < 0) return false;
+  if (name.substr(0, kLayerPrefix.size()) == kLayerPrefix) name.remove_prefix(kLayerPrefix.size());
+  return controller_->states[static_cast<size_t>(state_)].name == name;
+}
+
+const std::string& Animator::currentStateName() const {
+  return state_ < 0 ? noState_ : controller_->states[static_cast<size_t>(state_)].name;
+}
+
+float Animator::normalizedTime() const {
+  if (state_ < 0) return 0;
+  const auto& clip = controller_->states[static_cast<size_t>(state_)].clip;
+  if (!clip) return 0;
+  return stateTime_ / std::max(clip->length, kMinLength);
+}
+
+void Animator::EnterState(int index, float time) {
+  state_ = index;
+  stateTime_ = time;
+  firstPass_ = true;
+  ++serial_;
+}
+
+float Animator::StateSpeed() const {
+  const AnimatorState& s = controller_->states[static_cast<size_t>(state_)];
+  float v = s.speed;
+  if (!s.speedParameter.empty()) {
+    const ParamValue* p = FindParamConst(s.speedParameter);
+    v *= p ? p->value : 1.0f;
+  }
+  return v;
+}
+
+bool Animator::TryTransitions(bool exitTimePhase) {
+  const std::string& current = controller_->states[static_cast<size_t>(state_)].name;
+  // Any-state transitions first, then the current state's, each in order.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const auto& t : controller_->transitions) {
+      bool any = t.from.empty();
+      if (any != (pass == 0)) continue;
+      if (!any && t.from != current) continue;
+      if (t.hasExitTime != exitTimePhase) continue;
+      int to = FindState(t.to);
+      if (to < 0) continue;
+      if (any && to == state_ && !t.canTransitionToSelf) continue;
+      ParamValue* trig = nullptr;
+      if (!t.trigger.empty()) {
+        trig = FindParam(t.trigger, AnimatorParameter::Type::Trigger, false);
+        if (!trig || !trig->triggered) continue;
+      }
+      bool ok = true;
+      for (const auto& c : t.conditions) {
+        const ParamValue* p = FindParamConst(c.parameter);
+        float v = p ? p->value : 0.0f;
+        if (c.mode == AnimatorCondition::Mode::Greater ? !(v > c.threshold) : !(v < c.threshold)) ok = false;
+      }
+      if (!ok) continue;
+      if (t.hasExitTime) {
+        const auto& clip = controller_->states[static_cast<size_t>(state_)].clip;
+        float n = clip ? stateTime_ / std::max(clip->length, kMinLength) : 1.0f;
+        if (speed * StateSpeed() <= 0 || n + 1e-5f < t.exitTime) continue;
+      }
+      if (trig) trig->triggered = false;
+      EnterState(to, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+void Animator::FireEvents(float from, float to, bool includeFrom) {
+  const auto& clip = controller_->states[static_cast<size_t>(state_)].clip;
+  if (!clip || clip->events.empty()) return;
+  float len = std::max(clip->length, kMinLength);
+  scratch_.clear();
+  bool forward = to >= from;
+  float lo = forward ? from : to, hi = forward ? to : from;
+  long k0 = 0, k1 = 0;
+  if (clip->loop) {
+    k0 = static_cast<long>(std::floor(lo / len));
+    k1 = static_cast<long>(std::floor(hi / len));
+    if (k1 - k0 > 1000) k0 = k1 - 1000;  // a absurd step: the last passes only
+  }
+  for (long k = k0; k <= k1; ++k) {
+    for (const auto& e : clip->events) {
+      float t = static_cast<float>(k) * len + e.time;
+      bool inside = forward ? ((t > from || (includeFrom && t == from)) && t <= to)
+                            : ((t < from || (includeFrom && t == from)) && t >= to);
+      if (inside) scratch_.emplace_back(t, &e);
+    }
+  }
+  if (forward)
+    std::stable_sort(scratch_.begin(), scratch_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  else
+    std::stable_sort(scratch_.begin(), scratch_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  auto events = scratch_;  // a receiver may advance this animator again
+  unsigned serial = serial_;
+  for (const auto& [t, e] : events) {
+    if (!gameObject().SendMessage(e->function))
+      engine().log().Warning("AnimationEvent '" + e->function + "' on animator '" + gameObject().name() +
+                             "' has no receiver");
+    if (serial != serial_ || !isActiveAndEnabled()) break;  // the receiver changed the state
+  }
+}
+
+void Animator::Advance(float deltaTime, float unscaledDeltaTime) {
+  if (!controller_ || state_ < 0) return;
+  float delta = updateMode == AnimatorUpdateMode::Normal ? deltaTime : unscaledDeltaTime;
+  TryTransitions(false);
+  const auto& clip = controller_->states[static_cast<size_t>(state_)].clip;
+  float step = delta * speed * StateSpeed();
+  float from = stateTime_;
+  float to = from + step;
+  if (clip && !clip->loop) to = std::clamp(to, 0.0f, std::max(clip->length, kMinLength));
+  bool includeFrom = firstPass_;
+  firstPass_ = false;
+  stateTime_ = to;
+  unsigned serial = serial_;
+  FireEvents(from, to, includeFrom);
+  if (serial == serial_ && isActiveAndEnabled()) {
+    for (int i = 0; i < 4 && TryTransitions(true); ++i) {
+    }
+  }
+  if (isActiveAndEnabled()) Apply();
+}
+
+void Animator::Bind() {
+  bindings_.clear();
+  stateBindings_.clear();
+  bound_ = true;
+  if (state_ < 0 || !controller_) return;
+  for (const auto& s : controller_->states) {
+    stateBindings_.push_back(bindings_.size());
+    if (!s.clip) continue;
+    for (const auto& track : s.clip->tracks) {
+      GameObject* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
+      if (!target) {
+        engine().log().Warning("Animator on '" + gameObject().name() + "': clip '" + s.clip->name +
+                               "' animates missing object '" + track.path + "'");
+        continue;
+      }
+      bindings_.push_back({&track, target});
+    }
+  }
+  stateBindings_.push_back(bindings_.size());
+}
+
+void Animator::Apply() {
+  if (!bound_) Bind();
+  const auto& clip = controller_->states[static_cast<size_t>(state_)].clip;
+  if (!clip) return;
+  float len = std::max(clip->length, kMinLength);
+  float t = stateTime_;
+  if (clip->loop) {
+    t = std::fmod(t, len);
+    if (t < 0) t += len;
+  }
+  size_t first = stateBindings_[static_cast<size_t>(state_)], last = stateBindings_[static_cast<size_t>(state_) + 1];
+  for (size_t i = first; i < last; ++i) {
+    const Binding& b = bindings_[i];
+    float v = b.track->Sample(t);
+    Transform& tr = b.target->transform();
+    switch (b.track->property) {
+      case AnimatedProperty::PositionX: {
+        Vector3 p = tr.localPosition();
+        p.x = v;
+        tr.SetLocalPosition(p);
+        break;
+      }
+      case AnimatedProperty::PositionY: {
+        Vector3 p = tr.localPosition();
+        p.y = v;
+        tr.SetLocalPosition(p);
+        break;
+      }
+      case AnimatedProperty::Rotation: tr.SetLocalRotation(v); break;
+      case AnimatedProperty::ScaleX: tr.SetLocalScale({v, tr.localScale().y}); break;
+      case AnimatedProperty::ScaleY: tr.SetLocalScale({tr.localScale().x, v}); break;
+      case AnimatedProperty::Alpha:
+        if (auto* s = b.target->GetComponent<SpriteRenderer>()) s->color.a = v;
+        else if (auto* i = b.target->GetComponent<Image>()) i->color.a = v;
+        else if (auto* x = b.target->GetComponent<Text>()) x->color.a = v;
+        else if (auto* g = b.target->GetComponent<CanvasGroup>()) g->alpha = v;
+        break;
+      case AnimatedProperty::ColorR:
+        if (auto* s = b.target->GetComponent<SpriteRenderer>()) s->color.r = v;
+        break;
+      case AnimatedProperty::ColorG:
+        if (auto* s = b.target->GetComponent<SpriteRenderer>()) s->color.g = v;
+        break;
+      case AnimatedProperty::ColorB:
+        if (auto* s = b.target->GetComponent<SpriteRenderer>()) s->color.b = v;
+        break;
+      case AnimatedProperty::Active: b.target->SetActive(v > 0.5f); break;
+      case AnimatedProperty::TriggerEnabled:
+        if (auto* a = b.target->GetComponent<TriggerArea>()) a->SetEnabled(v > 0.5f);
+        break;
+    }
+  }
+}
+
+}  // namespace ir::engine

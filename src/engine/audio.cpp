@@ -1,0 +1,242 @@
+#include "engine/audio.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/game_object.h"
+
+namespace ir::engine {
+
+// --- AudioSource ------------------------------------------------------------------
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip && !playedOnAwake_) {
+    playedOnAwake_ = true;
+    Play();
+  }
+}
+
+void AudioSource::OnDisable() { engine().audio().StopSource(*this, true); }
+void AudioSource::OnDestroy() { engine().audio().StopSource(*this, true); }
+
+void AudioSource::Play() {
+  if (!isActiveAndEnabled() || !clip) return;
+  AudioSystem& a = engine().audio();
+  a.StopSource(*this, false);
+  a.Start(*this, clip, false, 1);
+}
+
+void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
+  if (!isActiveAndEnabled() || !oneShot) return;
+  engine().audio().Start(*this, std::move(oneShot), true, volumeScale);
+}
+
+void AudioSource::Pause() { engine().audio().PauseSource(*this, true); }
+void AudioSource::UnPause() { engine().audio().PauseSource(*this, false); }
+void AudioSource::Stop() { engine().audio().StopSource(*this, true); }
+bool AudioSource::isPlaying() const { return attached() ? engine().audio().IsPlaying(*this) : false; }
+double AudioSource::time() const { return engine().audio().MainTime(*this); }
+
+// --- AudioSystem (game thread) --------------------------------------------------------
+
+namespace {
+float EffectiveVolume(const AudioSource& s, float scale, float listener) {
+  return s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f) * scale * listener;
+}
+}  // namespace
+
+void AudioSystem::SetListenerPause(bool paused) {
+  if (listenerPause_ == paused) return;
+  listenerPause_ = paused;
+  MixerCommand c;
+  c.kind = MixerCommand::Kind::ListenerPause;
+  c.flag = paused;
+  Send(std::move(c));
+}
+
+void AudioSystem::Start(AudioSource& source, std::shared_ptr<const AudioClip> clip, bool oneShot, float volumeScale) {
+  if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return;
+  Voice v{nextVoice_++, &source, clip, 0, oneShot, false, volumeScale,
+          EffectiveVolume(source, volumeScale, listenerVolume), source.pitch};
+  voices_.push_back(v);
+  MixerCommand c;
+  c.kind = MixerCommand::Kind::Start;
+  c.voice = v.id;
+  c.clip = clip;
+  c.volume = v.sentVolume;
+  c.pitch = v.sentPitch;
+  c.loop = !oneShot && source.loop;
+  c.ignoreListenerPause = source.ignoreListenerPause;
+  Send(std::move(c));
+  auto listeners = onPlay;
+  for (auto& f : listeners)
+    if (f) f(source, *clip);
+}
+
+void AudioSystem::StopSource(const AudioSource& source, bool oneShotsToo) {
+  std::erase_if(voices_, [&](const Voice& v) {
+    if (v.source != &source || (v.oneShot && !oneShotsToo)) return false;
+    MixerCommand c;
+    c.kind = MixerCommand::Kind::Stop;
+    c.voice = v.id;
+    Send(std::move(c));
+    return true;
+  });
+}
+
+void AudioSystem::PauseSource(const AudioSource& source, bool paused) {
+  for (auto& v : voices_) {
+    if (v.source != &source || v.paused == paused) continue;
+    v.paused = paused;
+    MixerCommand c;
+    c.kind = paused ? MixerCommand::Kind::Pause : MixerCommand::Kind::Resume;
+    c.voice = v.id;
+    Send(std::move(c));
+  }
+}
+
+bool AudioSystem::IsPlaying(const AudioSource& source) const {
+  return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == &source && !v.paused; });
+}
+
+double AudioSystem::MainTime(const AudioSource& source) const {
+  for (const auto& v : voices_)
+    if (v.source == &source && !v.oneShot) return v.position / v.clip->sampleRate;
+  return 0;
+}
+
+void AudioSystem::Advance(double seconds) {
+  if (seconds <= 0) return;
+  std::erase_if(voices_, [&](Voice& v) {
+    if (v.paused || (listenerPause_ && !v.source->ignoreListenerPause)) return false;
+    float pitch = v.source->pitch;
+    if (pitch <= 0) return false;
+    v.position += seconds * pitch * v.clip->sampleRate;
+    double frames = static_cast<double>(v.clip->frames());
+    if (v.position < frames) return false;
+    if (!v.oneShot && v.source->loop) {
+      v.position = std::fmod(v.position, frames);
+      return false;
+    }
+    // Finished: the mixer's copy ends on its own; the stop keeps both in step.
+    MixerCommand c;
+    c.kind = MixerCommand::Kind::Stop;
+    c.voice = v.id;
+    Send(std::move(c));
+    return true;
+  });
+}
+
+void AudioSystem::Flush() {
+  for (auto& v : voices_) {
+    float vol = EffectiveVolume(*v.source, v.volumeScale, listenerVolume);
+    float pitch = v.source->pitch;
+    if (vol != v.sentVolume || pitch != v.sentPitch) {
+      v.sentVolume = vol;
+      v.sentPitch = pitch;
+      MixerCommand c;
+      c.kind = MixerCommand::Kind::SetParams;
+      c.voice = v.id;
+      c.volume = vol;
+      c.pitch = pitch;
+      c.loop = !v.oneShot && v.source->loop;
+      Send(std::move(c));
+    }
+  }
+  if (commands_.empty()) return;
+  std::vector<MixerCommand> out;
+  out.swap(commands_);
+  mixer_->Submit(std::move(out));
+}
+
+void AudioSystem::StopAll() {
+  if (voices_.empty()) return;
+  voices_.clear();
+  MixerCommand c;
+  c.kind = MixerCommand::Kind::StopAll;
+  Send(std::move(c));
+}
+
+// --- Mixer (audio thread) -------------------------------------------------------------
+
+void Mixer::Submit(std::vector<MixerCommand> commands) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (queued_.empty()) {
+    queued_ = std::move(commands);
+  } else {
+    for (auto& c : commands) queued_.push_back(std::move(c));
+  }
+}
+
+void Mixer::Render(float* out, size_t frames, int sampleRate) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    taken_.swap(queued_);
+  }
+  for (auto& c : taken_) {
+    using K = MixerCommand::Kind;
+    auto find = [&](uint64_t id) {
+      return std::find_if(voices_.begin(), voices_.end(), [id](const Voice& v) { return v.id == id; });
+    };
+    switch (c.kind) {
+      case K::Start:
+        voices_.push_back(Voice{c.voice, c.clip, 0, c.volume, c.pitch, c.loop, false, c.ignoreListenerPause});
+        break;
+      case K::Stop:
+        if (auto it = find(c.voice); it != voices_.end()) voices_.erase(it);
+        break;
+      case K::Pause:
+      case K::Resume:
+        if (auto it = find(c.voice); it != voices_.end()) it->paused = c.kind == K::Pause;
+        break;
+      case K::SetParams:
+        if (auto it = find(c.voice); it != voices_.end()) {
+          it->volume = c.volume;
+          it->pitch = c.pitch;
+          it->loop = c.loop;
+        }
+        break;
+      case K::ListenerPause: listenerPaused_ = c.flag; break;
+      case K::StopAll: voices_.clear(); break;
+    }
+  }
+  taken_.clear();  // keeps its capacity; the clips are released here, not under the lock
+
+  std::fill(out, out + frames * 2, 0.0f);
+  if (sampleRate > 0) {
+    float master = masterVolume_.load();
+    for (auto& v : voices_) {
+      if (v.paused || (listenerPaused_ && !v.ignoreListenerPause) || v.pitch <= 0) continue;
+      const AudioClip& clip = *v.clip;
+      const size_t n = clip.frames();
+      const int ch = clip.channels == 2 ? 2 : 1;
+      const double step = static_cast<double>(clip.sampleRate) / sampleRate * v.pitch;
+      const float gain = v.volume * master;
+      for (size_t f = 0; f < frames; ++f) {
+        if (v.position >= static_cast<double>(n)) {
+          if (!v.loop) break;
+          v.position = std::fmod(v.position, static_cast<double>(n));
+        }
+        size_t i0 = static_cast<size_t>(v.position);
+        size_t i1 = i0 + 1 < n ? i0 + 1 : (v.loop ? 0 : i0);
+        float t = static_cast<float>(v.position - static_cast<double>(i0));
+        float l, r;
+        if (ch == 1) {
+          l = r = clip.samples[i0] + (clip.samples[i1] - clip.samples[i0]) * t;
+        } else {
+          l = clip.samples[2 * i0] + (clip.samples[2 * i1] - clip.samples[2 * i0]) * t;
+          r = clip.samples[2 * i0 + 1] + (clip.samples[2 * i1 + 1] - clip.samples[2 * i0 + 1]) * t;
+        }
+        out[2 * f] += l * gain;
+        out[2 * f + 1] += r * gain;
+        v.position += step;
+      }
+    }
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= static_cast<double>(v.clip->frames()); });
+    for (size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  }
+  activeVoices_.store(voices_.size());
+}
+
+}  // namespace ir::engine

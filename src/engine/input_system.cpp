@@ -1,0 +1,196 @@
+#include "engine/input_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input_action.h"
+#include "engine/input_action_asset.h"
+
+namespace ir::engine {
+
+// --- InputFeed ----------------------------------------------------------------------
+
+void InputFeed::Press(std::string path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.push_back({InputEvent::Kind::Press, std::move(path), {1, 0}, true});
+}
+
+void InputFeed::Release(std::string path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.push_back({InputEvent::Kind::Release, std::move(path), {0, 0}, true});
+}
+
+void InputFeed::SetAxis2D(std::string path, float x, float y) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.push_back({InputEvent::Kind::Axis2D, std::move(path), {x, y}, true});
+}
+
+void InputFeed::Focus(bool hasFocus) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  queue_.push_back({InputEvent::Kind::Focus, {}, {}, hasFocus});
+}
+
+std::vector<InputEvent> InputFeed::Take() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<InputEvent> out;
+  out.swap(queue_);
+  return out;
+}
+
+bool InputFeed::empty() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return queue_.empty();
+}
+
+// --- InputSystem ----------------------------------------------------------------------
+
+namespace {
+
+constexpr float kDeadMin = 0.125f, kDeadMax = 0.925f;
+
+bool IsStick(std::string_view path) {
+  return path == "<Gamepad>/leftStick" || path == "<Gamepad>/rightStick" || path == "<Joystick>/stick";
+}
+
+Vector2 DeadZone(Vector2 v) {
+  float m = v.magnitude();
+  if (m < kDeadMin) return {};
+  float scaled = std::min(1.0f, (m - kDeadMin) / (kDeadMax - kDeadMin));
+  return v * (scaled / m);
+}
+
+// Splits "<Device>/rest" into device and rest; device may be "*".
+void SplitPath(std::string_view path, std::string_view& device, std::string_view& rest) {
+  size_t slash = path.find('/');
+  device = path.substr(0, slash);
+  rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  if (device.size() >= 2 && device.front() == '<' && device.back() == '>') device = device.substr(1, device.size() - 2);
+}
+
+struct UsageControl {
+  std::string_view usage;
+  std::string_view path;
+};
+constexpr UsageControl kUsages[] = {
+    {"Submit", "<Keyboard>/enter"},  {"Submit", "<Keyboard>/numpadEnter"}, {"Submit", "<Gamepad>/buttonSouth"},
+    {"Submit", "<TVRemote>/select"}, {"Cancel", "<Keyboard>/escape"},      {"Cancel", "<Gamepad>/buttonEast"},
+    {"Cancel", "<TVRemote>/back"},
+};
+
+Vector2 Stronger(Vector2 a, Vector2 b) { return b.sqrMagnitude() > a.sqrMagnitude() ? b : a; }
+
+}  // namespace
+
+InputSystem::~InputSystem() {
+  auto assets = assets_;
+  for (InputActionAsset* a : assets) a->AttachTo(nullptr);
+}
+
+void InputSystem::Add(InputActionAsset& asset) {
+  if (std::find(assets_.begin(), assets_.end(), &asset) != assets_.end()) return;
+  assets_.push_back(&asset);
+  asset.AttachTo(this);
+  for (const auto& map : asset.actionMaps())
+    for (const auto& a : map->actions()) actions_.push_back(a.get());
+}
+
+void InputSystem::Remove(InputActionAsset& asset) {
+  std::erase(assets_, &asset);
+  for (const auto& map : asset.actionMaps())
+    for (const auto& a : map->actions()) std::erase(actions_, a.get());
+  asset.AttachTo(nullptr);
+}
+
+Vector2 InputSystem::ReadControl(std::string_view path) const {
+  auto it = controls_.find(std::string(path));
+  if (it != controls_.end()) return it->second.value;
+  std::string_view device, rest;
+  SplitPath(path, device, rest);
+  // A direction of a 2D control: "<Gamepad>/leftStick/up".
+  size_t slash = rest.rfind('/');
+  if (slash != std::string_view::npos) {
+    std::string_view dir = rest.substr(slash + 1);
+    std::string parent(path.substr(0, path.size() - dir.size() - 1));
+    auto pit = controls_.find(parent);
+    if (pit != controls_.end() && pit->second.isAxis) {
+      Vector2 v = pit->second.value;
+      float amount = dir == "up" ? v.y : dir == "down" ? -v.y : dir == "left" ? -v.x : dir == "right" ? v.x : 0.0f;
+      return {amount >= 0.5f ? 1.0f : 0.0f, 0};
+    }
+  }
+  // A d-pad as a 2D value from its buttons: "<Gamepad>/dpad".
+  if (rest == "dpad") {
+    std::string base(path);
+    auto b = [&](const char* d) {
+      auto bi = controls_.find(base + "/" + d);
+      return bi != controls_.end() && bi->second.value.x >= 0.5f ? 1.0f : 0.0f;
+    };
+    return {b("right") - b("left"), b("up") - b("down")};
+  }
+  return {};
+}
+
+Vector2 InputSystem::ReadBinding(std::string_view bindingPath) const {
+  std::string_view device, rest;
+  SplitPath(bindingPath, device, rest);
+  if (rest.size() >= 2 && rest.front() == '{' && rest.back() == '}') {
+    std::string_view usage = rest.substr(1, rest.size() - 2);
+    Vector2 best;
+    for (const auto& u : kUsages) {
+      if (u.usage != usage) continue;
+      std::string_view ud, ur;
+      SplitPath(u.path, ud, ur);
+      if (device != "*" && device != ud) continue;
+      best = Stronger(best, ReadControl(u.path));
+    }
+    return best;
+  }
+  if (device == "*" || device == "Pointer") {
+    Vector2 best;
+    const char* devices[] = {"Keyboard", "Gamepad", "Joystick", "Mouse", "Touchscreen", "TVRemote"};
+    for (const char* d : devices) {
+      if (device == "Pointer" && std::string_view(d) != "Mouse" && std::string_view(d) != "Touchscreen") continue;
+      std::string p = std::string("<") + d + ">/" + std::string(rest);
+      if (device == "Pointer" && std::string_view(d) == "Touchscreen" && rest == "position") p = "<Touchscreen>/primaryTouch/position";
+      if (device == "Pointer" && std::string_view(d) == "Touchscreen" && rest == "press") p = "<Touchscreen>/primaryTouch/press";
+      if (device == "Pointer" && std::string_view(d) == "Mouse" && rest == "press") p = "<Mouse>/leftButton";
+      best = Stronger(best, ReadControl(p));
+    }
+    return best;
+  }
+  return ReadControl(bindingPath);
+}
+
+bool InputSystem::IsPressed(std::string_view controlPath) const { return ReadBinding(controlPath).x >= 0.5f; }
+
+Vector2 InputSystem::ReadVector2(std::string_view controlPath) const { return ReadBinding(controlPath); }
+
+void InputSystem::Apply(const InputEvent& e, double time, int64_t frame) {
+  Control& c = controls_[e.path];
+  switch (e.kind) {
+    case InputEvent::Kind::Press: c.value = {1, 0}; c.isAxis = false; break;
+    case InputEvent::Kind::Release: c.value = {0, 0}; c.isAxis = false; break;
+    case InputEvent::Kind::Axis2D:
+      c.value = IsStick(e.path) ? DeadZone(e.value) : e.value;
+      c.isAxis = true;
+      break;
+    case InputEvent::Kind::Focus: break;
+  }
+  // Index loop: a listener may enable or disable actions.
+  for (size_t i = 0; i < actions_.size(); ++i)
+    if (actions_[i]->enabled()) actions_[i]->Evaluate(e.path, time, frame);
+}
+
+void InputSystem::ProcessFrame(double realTime, int64_t frame, const std::function<void(bool)>& onFocus) {
+  for (const InputEvent& e : feed_.Take()) {
+    if (e.kind == InputEvent::Kind::Focus) {
+      if (onFocus) onFocus(e.focus);
+      continue;
+    }
+    Apply(e, realTime, frame);
+  }
+  for (size_t i = 0; i < actions_.size(); ++i)
+    if (actions_[i]->enabled()) actions_[i]->Tick(realTime, frame);
+}
+
+}  // namespace ir::engine

@@ -1,0 +1,107 @@
+#pragma once
+// Control state by path, fed by the devices' feeders, and the actions that
+// read it. Feeders (the SDL frontend, the scripted runner, tests) push events
+// into the InputFeed at any time; step 1 of Engine::Frame applies them in
+// order, one at a time, re-evaluating the actions after each - so a press and
+// a release that both arrive between two frames still perform once.
+//
+// Control paths (keyboard keys are named by position, as on a US layout; the
+// frontend maps scancodes to them):
+//   <Keyboard>/a..z, digit0..digit9, space, enter, numpadEnter, escape,
+//     backspace, tab, leftShift, rightShift, leftCtrl, upArrow, downArrow,
+//     leftArrow, rightArrow
+//   <Gamepad>/buttonSouth|buttonEast|buttonWest|buttonNorth, start, select,
+//     leftShoulder, rightShoulder, dpad/up|down|left|right, leftStick,
+//     rightStick (2D)
+//   <Joystick>/stick (2D), trigger
+//   <Mouse>/position (2D, canvas units), leftButton, rightButton,
+//     middleButton, scroll (2D)
+//   <Touchscreen>/primaryTouch/position (2D, canvas units), primaryTouch/press
+//   <TVRemote>/dpad/up|down|left|right, select, back, playPause, menu
+// Derived controls: "<X>/stick/up|down|left|right" of a 2D stick is pressed
+// past 0.5 in that direction; "<X>/dpad" is the 2D value of its four buttons.
+// Binding paths may use "*" as device ("*/{Submit}") and the usages {Submit}
+// (keyboard enter and numpadEnter, gamepad buttonSouth, remote select) and
+// {Cancel} (keyboard escape, gamepad buttonEast, remote back); "<Pointer>"
+// matches the mouse and the touchscreen. Sticks get a radial dead zone of
+// 0.125 .. 0.925.
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace ir::engine {
+
+class InputAction;
+class InputActionAsset;
+
+struct InputEvent {
+  enum class Kind { Press, Release, Axis2D, Focus } kind = Kind::Press;
+  std::string path;
+  Vector2 value;
+  bool focus = true;
+};
+
+// The queue every feeder pushes into. Safe to call from any thread.
+class InputFeed {
+public:
+  void Press(std::string path);
+  void Release(std::string path);
+  void SetAxis2D(std::string path, float x, float y);
+  // The application gained or lost the input focus.
+  void Focus(bool hasFocus);
+
+  std::vector<InputEvent> Take();
+  bool empty() const;
+
+private:
+  mutable std::mutex mutex_;
+  std::vector<InputEvent> queue_;
+};
+
+class InputSystem {
+public:
+  InputSystem() = default;
+  InputSystem(const InputSystem&) = delete;
+  InputSystem& operator=(const InputSystem&) = delete;
+  // Disconnects the assets still added.
+  ~InputSystem();
+
+  InputFeed& feed() { return feed_; }
+
+  // The asset's actions read controls from here until Remove (or until the
+  // asset or this system is destroyed).
+  void Add(InputActionAsset& asset);
+  void Remove(InputActionAsset& asset);
+
+  // Current values (after the last applied event).
+  bool IsPressed(std::string_view controlPath) const;
+  Vector2 ReadVector2(std::string_view controlPath) const;
+  // A binding path's actuation: a button's 0/1, a 2D control's value; usage
+  // and wildcard paths take the strongest matching control.
+  Vector2 ReadBinding(std::string_view bindingPath) const;
+
+  // --- Engine side (step 1) ---------------------------------------------------------
+  // Applies queued events and ticks the actions; focus changes go to onFocus.
+  void ProcessFrame(double realTime, int64_t frame, const std::function<void(bool)>& onFocus);
+
+private:
+  struct Control {
+    Vector2 value;  // buttons: x = 0/1
+    bool isAxis = false;
+  };
+  void Apply(const InputEvent& e, double time, int64_t frame);
+  Vector2 ReadControl(std::string_view path) const;
+
+  InputFeed feed_;
+  std::unordered_map<std::string, Control> controls_;
+  std::vector<InputActionAsset*> assets_;
+  std::vector<InputAction*> actions_;
+};
+
+}  // namespace ir::engine

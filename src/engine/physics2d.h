@@ -1,0 +1,47 @@
+#pragma once
+// Overlap detection between trigger areas, run after each fixed step
+// (step 2 of Engine::Frame). Every pair of enabled, active areas on different
+// objects is tested (there are no layers or rigid bodies). A pair that starts
+// overlapping calls OnTriggerEnter2D on every active-and-enabled Behaviour of
+// both objects, once; it is reported again only after the overlap ended -
+// also when it ended because one area was disabled or deactivated, so an area
+// switched off and on while overlapping enters again. An ending overlap calls
+// OnTriggerExit2D (not for a destroyed area).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/trigger_area.h"
+
+namespace ir::engine {
+
+class Scene;
+
+class Physics2D {
+public:
+  // Tests the scene's areas and sends the callbacks.
+  void Step(Scene& scene);
+  // Forgets the pairs of an area that is being destroyed.
+  void Forget(const TriggerArea* area);
+  void Clear() { touching_.clear(); }
+  size_t touchingPairs() const { return touching_.size(); }
+  bool IsTouching(const TriggerArea& a, const TriggerArea& b) const;
+
+private:
+  struct Pair {
+    TriggerArea* a;
+    TriggerArea* b;  // a comes before b in the scene's list (deterministic order)
+    bool seen;
+  };
+  struct Box {
+    TriggerArea* area;
+    TriggerArea::Corners corners;
+    float minX, minY, maxX, maxY;
+  };
+  static void Notify(TriggerArea& self, TriggerArea& other, bool enter);
+
+  std::vector<Pair> touching_;
+  std::vector<Box> boxes_;
+};
+
+}  // namespace ir::engine

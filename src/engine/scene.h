@@ -1,0 +1,116 @@
+#pragma once
+// A scene owns its objects. It is built by a scene builder (SceneManager) and
+// lives until another scene replaces it at the end of a frame. It keeps the
+// per-kind lists the frame driver walks (behaviours, animators, trigger
+// areas, particle systems, audio sources) and the registry of handlers that
+// UI events are bound to by name.
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/handler_registry.h"
+
+namespace ir::engine {
+
+class Animator;
+class AudioSource;
+class Behaviour;
+class Camera;
+class Engine;
+class EventSystem;
+class ParticleSystem;
+class TriggerArea;
+
+class Scene {
+public:
+  Scene(Engine& engine, std::string name);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  // Disables and destroys every object (OnDisable, OnDestroy).
+  ~Scene();
+
+  const std::string& name() const { return name_; }
+  Engine& engine() const { return *engine_; }
+
+  GameObject& CreateGameObject(std::string name, GameObject* parent = nullptr);
+
+  // "Name": the first object with that name, active or not, in creation
+  // order. "A/B/C": a path from a root object. nullptr when missing.
+  GameObject* Find(std::string_view nameOrPath) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  // Every component of type T in the scene, in creation order.
+  template <typename T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (auto* c : behaviours_)
+      if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+
+  // Root objects in creation order; draw order is roots then children,
+  // depth-first (see README).
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // Deferred: the object (with its children) or the component is destroyed
+  // at the end of the current frame (at once when no frame is running and
+  // the scene is not building).
+  void Destroy(GameObject* object);
+  void Destroy(Behaviour* component);
+
+  HandlerRegistry& handlers() { return handlers_; }
+  const HandlerRegistry& handlers() const { return handlers_; }
+
+  // The first enabled EventSystem / Camera component of the scene, if any.
+  EventSystem* eventSystem() const;
+  Camera* mainCamera() const;
+
+  // --- Engine side ------------------------------------------------------------
+  const std::vector<Behaviour*>& behaviours() const { return behaviours_; }
+  const std::vector<Animator*>& animators() const { return animators_; }
+  const std::vector<TriggerArea*>& triggerAreas() const { return triggerAreas_; }
+  const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
+  const std::vector<AudioSource*>& audioSources() const { return audioSources_; }
+
+  // While building, Awake/OnEnable of added components wait for EndBuild.
+  void BeginBuild() { building_ = true; }
+  void EndBuild();
+  bool building() const { return building_; }
+  // Runs Start on components that are active-and-enabled and not started.
+  void RunPendingStarts();
+  void FixedUpdateAll();
+  void UpdateAll();
+  // Carries out deferred destruction.
+  void FlushDestroyed();
+
+private:
+  friend class GameObject;
+  friend class Behaviour;
+
+  void Register(Behaviour* component);
+  void DestroyNow(GameObject* object);
+  void DestroyComponentNow(Behaviour* component);
+  void Unlist(Behaviour* component);
+
+  Engine* engine_;
+  std::string name_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<GameObject*> roots_;
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Animator*> animators_;
+  std::vector<TriggerArea*> triggerAreas_;
+  std::vector<ParticleSystem*> particleSystems_;
+  std::vector<AudioSource*> audioSources_;
+  std::vector<Behaviour*> pendingStart_;
+  std::vector<GameObject*> destroyObjects_;
+  std::vector<Behaviour*> destroyComponents_;
+  HandlerRegistry handlers_;
+  bool building_ = false;
+  bool tearingDown_ = false;
+};
+
+}  // namespace ir::engine

@@ -1,0 +1,77 @@
+#pragma once
+// Where an object is: local position, rotation about the screen axis (degrees,
+// counter-clockwise, y up) and scale relative to the parent; negative x scale
+// mirrors. Every GameObject has exactly one Transform (GameObject::transform).
+//
+// World matrix = parent's world matrix * T(position) * R(rotation) * S(scale).
+// World rotation is the sum of the local rotations along the parent chain
+// (scale, and so mirroring, is not part of it), which is what
+// TransformDirection, up(), right() and Translate(Space::Self) use: "move along
+// the object's own axes" means its rotated axes, at unit length.
+// TransformPoint and TransformVector use the full matrix (scale and mirror).
+// UI objects under a Canvas use the same transform in canvas units.
+#include <string_view>
+
+#include "engine/math.h"
+
+namespace ir::engine {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform* parent() const;
+  int childCount() const;
+  Transform* GetChild(int index) const;
+  // Relative path below this transform, "A/B/C"; nullptr when missing.
+  Transform* Find(std::string_view path) const;
+
+  // --- Local --------------------------------------------------------------
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector2 p) { localPosition_ = {p.x, p.y, localPosition_.z}; }
+  float localRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  Vector2 localScale() const { return localScale_; }
+  void SetLocalScale(Vector2 s) { localScale_ = s; }
+  Matrix2D localMatrix() const { return Matrix2D::TRS(localPosition_.xy(), localRotation_, localScale_); }
+
+  // --- World --------------------------------------------------------------
+  Matrix2D localToWorldMatrix() const;
+  Matrix2D worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+  Vector3 position() const;
+  void SetPosition(Vector3 world);
+  void SetPosition(Vector2 world) { SetPosition(Vector3{world.x, world.y, localPosition_.z}); }
+  float rotation() const;
+  void SetRotation(float worldDegrees);
+  // Product of the scales along the chain (sign included).
+  Vector2 lossyScale() const;
+
+  Vector2 TransformPoint(Vector2 local) const { return localToWorldMatrix().MultiplyPoint(local); }
+  Vector2 InverseTransformPoint(Vector2 world) const { return worldToLocalMatrix().MultiplyPoint(world); }
+  // Rotation only (unit length kept).
+  Vector2 TransformDirection(Vector2 local) const { return ir::engine::Rotate(local, rotation()); }
+  Vector2 InverseTransformDirection(Vector2 world) const { return ir::engine::Rotate(world, -rotation()); }
+  // Full linear part (scale and mirror included), no translation.
+  Vector2 TransformVector(Vector2 local) const { return localToWorldMatrix().MultiplyVector(local); }
+
+  Vector2 right() const { return TransformDirection({1, 0}); }
+  Vector2 up() const { return TransformDirection({0, 1}); }
+
+  // Moves by `delta`: in the object's own rotated axes (Self) or in world axes.
+  void Translate(Vector2 delta, Space space = Space::Self);
+  void Rotate(float degrees) { localRotation_ += degrees; }
+
+private:
+  GameObject* owner_;
+  Vector3 localPosition_{};
+  float localRotation_ = 0;
+  Vector2 localScale_{1, 1};
+};
+
+}  // namespace ir::engine

@@ -1,0 +1,151 @@
+#include <memory>
+
+#include "engine/animator.h"
+#include "engine/trigger_area.h"
+#include "engine_fixture.h"
+
+namespace ir::engine::test {
+namespace {
+
+std::shared_ptr<AnimationClip> Clip(std::string name, float length, bool loop) {
+  auto c = std::make_shared<AnimationClip>();
+  c->name = std::move(name);
+  c->length = length;
+  c->loop = loop;
+  return c;
+}
+
+class AnimatorTest : public EngineTest {
+protected:
+  GameObject* obj = nullptr;
+  Animator* anim = nullptr;
+  int throws = 0, arrivals = 0, ends = 0;
+
+  void Make(std::shared_ptr<AnimatorController> ctrl) {
+    Scene& s = Empty();
+    obj = &s.CreateGameObject("Enemy");
+    s.CreateGameObject("Spear", obj);
+    auto& receiver = obj->AddComponent<Behaviour>();
+    receiver.RegisterMethod("Throw_Spear_Now", [this] { ++throws; });
+    receiver.RegisterMethod("Arrived", [this] { ++arrivals; });
+    receiver.RegisterMethod("Enable_Button_Flag", [this] { ++ends; });
+    anim = &obj->AddComponent<Animator>(std::move(ctrl));
+  }
+};
+
+TEST_F(AnimatorTest, EventFiresOncePerPassAtSpeed1_75) {
+  auto throwClip = Clip("Throw", 1.0f, false);
+  throwClip->events.push_back({0.5f, "Throw_Spear_Now"});
+  throwClip->events.push_back({1.0f, "Enable_Button_Flag"});
+  auto loopClip = Clip("Loop", 0.6f, true);
+  loopClip->events.push_back({0.3f, "Throw_Spear_Now"});
+  auto ctrl = std::make_shared<AnimatorController>();
+  ctrl->states = {State("Idle", nullptr), State("Throw", throwClip), State("Loop", loopClip)};
+  ctrl->transitions.push_back(OnTrigger("Idle", "Throw", "RightEnemy"));
+  Make(ctrl);
+  anim->speed = 1.75f;
+  anim->SetTrigger("RightEnemy");
+  Frames(60);  // 2 s: the 1 s clip is long over
+  EXPECT_TRUE(anim->IsCurrentState("Base Layer.Throw"));
+  EXPECT_EQ(throws, 1);
+  EXPECT_EQ(ends, 1);
+
+  // A looping clip fires once per loop, also with frames that step over it.
+  throws = 0;
+  anim->Play("Loop");
+  Frames(24);  // 0.8 s x 1.75 = 1.4 s of clip: passes at 0.3 and 0.9
+  EXPECT_EQ(throws, 2);
+  clock().SetFrameSeconds(1.0);  // one huge frame: 1.75 s more, capped to 1/3 s of game time
+  Frames(1);
+  EXPECT_EQ(throws, 3);  // 1.4 -> 1.983: the pass at 1.5 fires once
+  EXPECT_GE(anim->normalizedTime(), 3.0f);
+}
+
+TEST_F(AnimatorTest, NegativeSpeedPlaysBackToTheStart) {
+  auto bomb = Clip("BombArc", 1.0f, false);
+  bomb->tracks.push_back({"", AnimatedProperty::PositionY, {{0, 0}, {1, 5}}});
+  bomb->events.push_back({0.0f, "Arrived"});
+  auto ctrl = std::make_shared<AnimatorController>();
+  ctrl->states = {State("BombIdle", nullptr), State("BombAway", bomb, 1, "BombSpeed")};
+  ctrl->transitions.push_back(FromAnyState("BombAway", "BombAway"));
+  ctrl->transitions.push_back(FromAnyState("BombIdle", "BombIdle"));
+  Make(ctrl);
+  anim->SetFloat("BombSpeed", 2);
+  anim->SetTrigger("BombAway");
+  Frames(9);  // 0.3 s x 2 = 0.6
+  EXPECT_NEAR(obj->transform().localPosition().y, 3.0f, 1e-3);
+  EXPECT_EQ(arrivals, 1);  // the event at 0 fires when the clip starts
+  anim->SetFloat("BombSpeed", -1);  // deflected: back to the cannoneer
+  Frames(9);
+  EXPECT_NEAR(obj->transform().localPosition().y, 1.5f, 1e-3);
+  Frames(30);
+  EXPECT_NEAR(obj->transform().localPosition().y, 0.0f, 1e-4);
+  EXPECT_FLOAT_EQ(anim->stateTime(), 0.0f);
+  EXPECT_EQ(arrivals, 2);  // back at the start: once
+  Frames(10);
+  EXPECT_EQ(arrivals, 2);
+  EXPECT_TRUE(anim->IsCurrentState("BombAway"));
+}
+
+TEST_F(AnimatorTest, TransitionsByTriggerAnyStateAndExitTime) {
+  auto act = Clip("Left_Block", 0.5f, false);
+  act->events.push_back({0.5f, "Enable_Button_Flag"});
+  auto idle = Clip("Idle", 1.0f, true);
+  auto ctrl = std::make_shared<AnimatorController>();
+  ctrl->states = {State("FIGHTER IDLE", idle), State("LEFT BLOCK", act), State("DEAD", nullptr)};
+  ctrl->transitions.push_back(OnTrigger("FIGHTER IDLE", "LEFT BLOCK", "Left_Block"));
+  ctrl->transitions.push_back(OnClipEnd("LEFT BLOCK", "FIGHTER IDLE"));
+  ctrl->transitions.push_back(FromAnyState("DEAD", "Die"));
+  Make(ctrl);
+  EXPECT_TRUE(anim->IsCurrentState("Base Layer.FIGHTER IDLE"));
+  anim->SetTrigger("Left_Block");
+  Frames(1);
+  EXPECT_EQ(anim->currentStateName(), "LEFT BLOCK");
+  Frames(15);  // 0.5 s
+  EXPECT_EQ(ends, 1);
+  EXPECT_TRUE(anim->IsCurrentState("FIGHTER IDLE"));
+  anim->SetTrigger("Die");
+  Frames(1);
+  EXPECT_TRUE(anim->IsCurrentState("DEAD"));
+  // A trigger with no transition from here stays set until one can use it.
+  anim->SetTrigger("Left_Block");
+  Frames(3);
+  EXPECT_TRUE(anim->IsCurrentState("DEAD"));
+  anim->Play("FIGHTER IDLE");
+  Frames(1);
+  EXPECT_TRUE(anim->IsCurrentState("LEFT BLOCK"));
+
+  anim->SetTrigger("NoSuchTrigger");
+  EXPECT_TRUE(capture->Contains("parameter 'NoSuchTrigger' does not exist"));
+  anim->Rebind();
+  EXPECT_TRUE(anim->IsCurrentState("FIGHTER IDLE"));
+}
+
+TEST_F(AnimatorTest, TracksSwitchChildrenAndTriggerAreasAndFollowTimeScale) {
+  auto clip = Clip("Shield", 1.0f, false);
+  clip->tracks.push_back({"Spear", AnimatedProperty::Active, {{0, 0}, {0.5f, 1}}});
+  clip->tracks.push_back({"Spear", AnimatedProperty::TriggerEnabled, {{0, 1}, {0.5f, 0}}});
+  clip->tracks.push_back({"", AnimatedProperty::Rotation, {{0, 0}, {1, 90}}});
+  auto ctrl = std::make_shared<AnimatorController>();
+  ctrl->states = {State("Shield", clip)};
+  Make(ctrl);
+  GameObject* spear = obj->Find("Spear");
+  auto& area = spear->AddComponent<TriggerArea>();
+  Frames(3);  // 0.1 s
+  EXPECT_FALSE(spear->activeSelf());
+  EXPECT_TRUE(area.enabled());
+  EXPECT_NEAR(obj->transform().localRotation(), 9.0f, 1e-3);
+  engine.time().SetTimeScale(0);
+  Frames(30);
+  EXPECT_NEAR(obj->transform().localRotation(), 9.0f, 1e-3);
+  anim->updateMode = AnimatorUpdateMode::UnscaledTime;
+  Frames(12);  // 0.4 s more: 0.5
+  EXPECT_TRUE(spear->activeSelf());
+  EXPECT_FALSE(area.enabled());
+  anim->SetEnabled(false);
+  Frames(6);
+  EXPECT_NEAR(obj->transform().localRotation(), 45.0f, 1e-2);
+}
+
+}  // namespace
+}  // namespace ir::engine::test

@@ -1,0 +1,128 @@
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/audio.h"
+#include "engine/particle_system.h"
+#include "engine_fixture.h"
+
+namespace ir::engine::test {
+namespace {
+
+std::shared_ptr<AudioClip> Tone(double seconds, int rate = 1000, float value = 0.5f) {
+  auto c = std::make_shared<AudioClip>();
+  c->name = "tone";
+  c->sampleRate = rate;
+  c->samples.assign(static_cast<size_t>(seconds * rate), value);
+  return c;
+}
+
+class AudioTest : public EngineTest {
+protected:
+  AudioSource* src = nullptr;
+  void SetUp() override {
+    src = &Empty().CreateGameObject("SoundManager").AddComponent<AudioSource>();
+  }
+};
+
+TEST_F(AudioTest, PlaybackStateAdvancesExactlyWithFrames) {
+  src->clip = Tone(0.5);
+  src->Play();
+  EXPECT_TRUE(src->isPlaying());
+  Frames(14);  // 0.4667 s
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_NEAR(src->time(), 14.0 / 30, 1e-6);
+  Frames(1);  // 0.5 s: the end
+  EXPECT_FALSE(src->isPlaying());
+
+  src->pitch = 2;
+  src->Play();
+  Frames(8);  // 0.2667 s x 2 > 0.5
+  EXPECT_FALSE(src->isPlaying());
+  src->pitch = 1;
+
+  src->loop = true;
+  src->Play();
+  Frames(60);
+  EXPECT_TRUE(src->isPlaying());
+  src->Pause();
+  EXPECT_FALSE(src->isPlaying());
+  double t = src->time();
+  Frames(5);
+  EXPECT_DOUBLE_EQ(src->time(), t);
+  src->UnPause();
+  engine.audio().SetListenerPause(true);  // held, still "playing"
+  Frames(5);
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_DOUBLE_EQ(src->time(), t);
+  engine.audio().SetListenerPause(false);
+  src->PlayOneShot(Tone(0.1));
+  src->Stop();  // stops the one-shot too
+  EXPECT_FALSE(src->isPlaying());
+}
+
+TEST_F(AudioTest, MixerRendersWhatTheFrameHandedOver) {
+  std::vector<std::string> played;
+  engine.audio().onPlay.push_back([&](const AudioSource& s, const AudioClip& c) { played.push_back(s.name() + ":" + c.name); });
+  std::vector<float> buf(2 * 64, 1.0f);
+  engine.mixer().Render(buf.data(), 64, 1000);
+  EXPECT_EQ(buf[0], 0.0f);  // silence
+
+  auto stereo = std::make_shared<AudioClip>();
+  stereo->name = "stereo";
+  stereo->sampleRate = 1000;
+  stereo->channels = 2;
+  stereo->samples = std::vector<float>(200, 0);
+  for (size_t i = 0; i < stereo->samples.size(); i += 2) stereo->samples[i] = 0.25f;  // left only
+  src->volume = 0.5f;
+  src->PlayOneShot(stereo);
+  src->PlayOneShot(Tone(1.0, 1000, 2.0f));
+  engine.mixer().Render(buf.data(), 64, 1000);
+  EXPECT_EQ(buf[0], 0.0f);  // not handed over before the frame ends
+  Frames(1);
+  // Rendering on another thread, as the audio device does.
+  std::thread audio([&] { engine.mixer().Render(buf.data(), 64, 1000); });
+  audio.join();
+  EXPECT_FLOAT_EQ(buf[0], 1.0f);                  // 0.125 + 1.0, clamped to 1
+  EXPECT_NEAR(buf[1], 1.0f, 1e-6);                // 0 + 1.0
+  EXPECT_EQ(engine.mixer().activeVoices(), 2u);
+  EXPECT_EQ(played, (std::vector<std::string>{"SoundManager:stereo", "SoundManager:tone"}));
+  src->Stop();
+  Frames(1);
+  engine.mixer().Render(buf.data(), 64, 1000);
+  EXPECT_EQ(buf[0], 0.0f);
+  EXPECT_EQ(engine.mixer().activeVoices(), 0u);
+}
+
+TEST_F(EngineTest, ParticlesAreDeterministicAndFollowPlayStop) {
+  auto run = [&](uint64_t seed) {
+    platform::RandomSource r(seed);
+    Engine e(log, r);
+    e.sceneManager().Register("S", [](Scene&) {});
+    e.sceneManager().LoadSceneNow("S");
+    ParticleSettings ps;
+    ps.burstCount = 5;
+    ps.rateOverTime = 30;
+    ps.duration = 0.5f;
+    ps.lifetimeMin = ps.lifetimeMax = 1;
+    ps.gravity = {0, -9.8f};
+    auto& p = e.activeScene()->CreateGameObject("Whoosh").AddComponent<ParticleSystem>(ps);
+    p.Play();
+    EXPECT_EQ(p.particles().size(), 5u);
+    for (int i = 0; i < 15; ++i) e.Frame();  // 0.5 s: the burst and 15 more
+    EXPECT_FALSE(p.isEmitting());
+    EXPECT_TRUE(p.IsPlaying());
+    std::vector<float> xs;
+    for (const auto& q : p.particles()) xs.push_back(q.position.x);
+    for (int i = 0; i < 31; ++i) e.Frame();
+    EXPECT_FALSE(p.IsPlaying());
+    return xs;
+  };
+  auto a = run(3), b = run(3), c = run(4);
+  EXPECT_EQ(a.size(), 20u);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+}
+
+}  // namespace
+}  // namespace ir::engine::test

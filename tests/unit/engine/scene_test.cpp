@@ -1,0 +1,197 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/behaviour.h"
+#include "engine/transform.h"
+#include "engine_fixture.h"
+
+namespace ir::engine::test {
+namespace {
+
+
+class Lifecycle : public Behaviour {
+public:
+  // Shared: the scene (and so this component) may outlive the test body.
+  explicit Lifecycle(std::shared_ptr<std::vector<std::string>> out) : out_(std::move(out)) {}
+  GameObject* reference = nullptr;  // wired by the builder
+
+protected:
+  void Awake() override { Note("Awake" + std::string(reference ? "+ref" : "")); }
+  void OnEnable() override { Note("OnEnable"); }
+  void Start() override { Note("Start"); }
+  void Update() override {
+    if (!updated_) Note("Update");
+    updated_ = true;
+  }
+  void OnDisable() override { Note("OnDisable"); }
+  void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+  void Note(const std::string& s) { out_->push_back(name() + "." + s); }
+  std::shared_ptr<std::vector<std::string>> out_;
+  bool updated_ = false;
+};
+
+TEST_F(EngineTest, BuiltSceneAwakensAfterTheBuilderAndStartsBeforeUpdate) {
+  auto logp = std::make_shared<std::vector<std::string>>();
+  auto& log = *logp;
+  Load([&](Scene& s) {
+    auto& a = s.CreateGameObject("A");
+    auto& lc = a.AddComponent<Lifecycle>(logp);
+    lc.reference = &s.CreateGameObject("B");  // set after AddComponent: Awake still sees it
+    auto& hidden = s.CreateGameObject("Hidden");
+    hidden.SetActive(false);
+    hidden.AddComponent<Lifecycle>(logp);
+  });
+  EXPECT_EQ(log, (std::vector<std::string>{"A.Awake+ref", "A.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(log, (std::vector<std::string>{"A.Awake+ref", "A.OnEnable", "A.Start", "A.Update"}));
+  log.clear();
+  engine.activeScene()->Find("Hidden")->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"Hidden.Awake", "Hidden.OnEnable"}));
+}
+
+TEST_F(EngineTest, ActiveInHierarchyFollowsParentsAndFiresHooks) {
+  auto logp = std::make_shared<std::vector<std::string>>();
+  auto& log = *logp;
+  Scene& s = Empty();
+  auto& root = s.CreateGameObject("Root");
+  auto& child = s.CreateGameObject("Child", &root);
+  child.AddComponent<Lifecycle>(logp);
+  root.SetActive(false);
+  EXPECT_TRUE(child.activeSelf());
+  EXPECT_FALSE(child.activeInHierarchy());
+  child.SetActive(false);
+  root.SetActive(true);
+  EXPECT_FALSE(child.activeInHierarchy());
+  child.SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"Child.Awake", "Child.OnEnable", "Child.OnDisable", "Child.OnEnable"}));
+}
+
+TEST_F(EngineTest, FindByNamePathAndTag) {
+  Scene& s = Empty();
+  auto& a = s.CreateGameObject("A");
+  auto& b = s.CreateGameObject("B", &a);
+  auto& c = s.CreateGameObject("C", &b);
+  c.SetTag("Fighter");
+  c.SetActive(false);
+  EXPECT_EQ(s.Find("C"), &c);
+  EXPECT_EQ(s.Find("A/B/C"), &c);
+  EXPECT_EQ(s.Find("/A/B"), &b);
+  EXPECT_EQ(a.Find("B/C"), &c);
+  EXPECT_EQ(s.Find("A/C"), nullptr);
+  EXPECT_EQ(s.Find("Nope"), nullptr);
+  EXPECT_EQ(s.FindWithTag("Fighter"), &c);
+  EXPECT_EQ(c.Path(), "A/B/C");
+}
+
+TEST_F(EngineTest, DestroyHappensAtTheEndOfTheFrame) {
+  auto logp = std::make_shared<std::vector<std::string>>();
+  auto& log = *logp;
+  struct Killer : Behaviour {
+    GameObject* victim = nullptr;
+    bool seenAliveAfterDestroy = false;
+    void Update() override {
+      if (!victim) return;
+      Destroy(victim);
+      seenAliveAfterDestroy = scene().Find("Victim/Child") != nullptr || victim->name() == "Victim";
+      victim = nullptr;
+    }
+  };
+  Scene& s = Empty();
+  auto& victim = s.CreateGameObject("Victim");
+  s.CreateGameObject("Child", &victim).AddComponent<Lifecycle>(logp);
+  auto& killer = s.CreateGameObject("K").AddComponent<Killer>();
+  killer.victim = &victim;
+  Frames(1);
+  EXPECT_TRUE(killer.seenAliveAfterDestroy);
+  EXPECT_EQ(s.Find("Victim"), nullptr);
+  EXPECT_EQ(s.Find("Child"), nullptr);
+  EXPECT_EQ(log.back(), "Child.OnDestroy");
+  EXPECT_EQ(s.roots().size(), 1u);
+}
+
+TEST_F(EngineTest, LoadSceneReplacesTheSceneAtTheEndOfTheFrame) {
+  auto logp = std::make_shared<std::vector<std::string>>();
+  auto& log = *logp;
+  int builds = 0;
+  engine.sceneManager().Register("LandscapeScene", [&](Scene& s) {
+    ++builds;
+    s.CreateGameObject("Director").AddComponent<Lifecycle>(logp);
+  });
+  engine.sceneManager().LoadSceneNow("LandscapeScene");
+  struct Reloader : Behaviour {
+    bool reloadSeenOld = false;
+    void Update() override {
+      engine().sceneManager().LoadScene("LandscapeScene");
+      reloadSeenOld = &engine().activeScene()->engine() == &engine();
+    }
+  };
+  Scene* first = engine.activeScene();
+  first->CreateGameObject("R").AddComponent<Reloader>();
+  Frames(1);
+  EXPECT_EQ(builds, 2);
+  EXPECT_NE(engine.activeScene()->Find("Director"), nullptr);
+  EXPECT_EQ(engine.activeScene()->Find("R"), nullptr);  // a fresh scene
+  EXPECT_EQ(log, (std::vector<std::string>{"Director.Awake", "Director.OnEnable", "Director.Start", "Director.Update",
+                                           "Director.OnDisable", "Director.OnDestroy", "Director.Awake",
+                                           "Director.OnEnable"}));
+  EXPECT_FALSE(engine.sceneManager().LoadScene("NoSuchScene"));
+  EXPECT_TRUE(capture->Contains("NoSuchScene"));
+}
+
+TEST_F(EngineTest, TransformComposesThroughRotatedAndMirroredParents) {
+  Scene& s = Empty();
+  auto& parent = s.CreateGameObject("P");
+  parent.transform().SetLocalPosition(Vector2{2, 1});
+  parent.transform().SetLocalRotation(90);
+  auto& child = s.CreateGameObject("C", &parent);
+  child.transform().SetLocalPosition(Vector2{1, 0});
+  Vector2 p = child.transform().position().xy();
+  EXPECT_NEAR(p.x, 2, 1e-5);
+  EXPECT_NEAR(p.y, 2, 1e-5);
+  // Moving along the child's own x axis moves up in the world.
+  child.transform().Translate({1, 0});
+  p = child.transform().position().xy();
+  EXPECT_NEAR(p.x, 2, 1e-5);
+  EXPECT_NEAR(p.y, 3, 1e-5);
+
+  parent.transform().SetLocalRotation(0);
+  parent.transform().SetLocalScale({-1, 1});  // mirrored
+  child.transform().SetLocalPosition(Vector2{1, 0});
+  EXPECT_NEAR(child.transform().position().x, 1, 1e-5);       // drawn on the other side
+  EXPECT_NEAR(child.transform().TransformVector({1, 0}).x, -1, 1e-5);
+  child.transform().SetLocalRotation(20);
+  Vector2 right = child.transform().right();  // rotation only: unit length
+  EXPECT_NEAR(right.magnitude(), 1, 1e-5);
+  // World position survives re-parenting with worldPositionStays.
+  Vector3 before = child.transform().position();
+  child.SetParent(nullptr, true);
+  EXPECT_NEAR(child.transform().position().x, before.x, 1e-5);
+  EXPECT_NEAR(child.transform().position().y, before.y, 1e-5);
+  // A cycle is refused.
+  parent.SetParent(&child);
+  child.SetParent(&parent);
+  parent.SetParent(&child);
+  EXPECT_TRUE(capture->Contains("own descendant"));
+  Vector2 back = parent.transform().InverseTransformPoint(parent.transform().TransformPoint({0.3f, -0.7f}));
+  EXPECT_NEAR(back.x, 0.3f, 1e-5);
+  EXPECT_NEAR(back.y, -0.7f, 1e-5);
+}
+
+TEST_F(EngineTest, SendMessageReachesEveryRegisteredComponent) {
+  Scene& s = Empty();
+  auto& o = s.CreateGameObject("O");
+  int a = 0, b = 0;
+  o.AddComponent<Behaviour>().RegisterMethod("Throw_Spear_Now", [&] { ++a; });
+  auto& second = o.AddComponent<Behaviour>();
+  second.RegisterMethod("Throw_Spear_Now", [&] { ++b; });
+  second.SetEnabled(false);  // events reach disabled receivers too
+  EXPECT_TRUE(o.SendMessage("Throw_Spear_Now"));
+  EXPECT_FALSE(o.SendMessage("Nothing"));
+  EXPECT_EQ(a + b, 2);
+}
+
+}  // namespace
+}  // namespace ir::engine::test
