@@ -1,0 +1,77 @@
+// The least a frame can cost: a 1280 x 720 window with the renderer SDL picks,
+// cleared, one line of text drawn (its texture made once), presented. Prints
+// the process CPU time per presented frame (every thread counts: Mesa's
+// software GL draws on worker threads).
+//   bare_sdl [--frames N]     (default 300; no frame pacing, vsync off)
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+double CpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = 300;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+      frames = std::atoi(argv[++i]);
+    } else {
+      std::fprintf(stderr, "usage: bare_sdl [--frames N]\n");
+      return 2;
+    }
+  }
+  if (frames <= 0) {
+    std::fprintf(stderr, "bare_sdl: --frames must be a positive number\n");
+    return 2;
+  }
+  if (SDL_Init(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+    std::fprintf(stderr, "bare_sdl: SDL did not start: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Window* window = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, 0);
+  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+  TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 32);
+  if (!window || !renderer || !font) {
+    std::fprintf(stderr, "bare_sdl: no window, renderer or font: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, "Iron Rampart 0123456789", SDL_Color{255, 255, 255, 255});
+  SDL_Texture* text = SDL_CreateTextureFromSurface(renderer, surface);
+  const SDL_Rect dst{100, 100, surface->w, surface->h};
+  SDL_FreeSurface(surface);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer, &info);
+
+  const double start = CpuSeconds();
+  for (int f = 0; f < frames; ++f) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    SDL_SetRenderDrawColor(renderer, 30, 60, 90, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderCopy(renderer, text, nullptr, &dst);
+    SDL_RenderPresent(renderer);
+  }
+  const double cpu = CpuSeconds() - start;
+  std::printf("bare_sdl: renderer %s, %d frames, process CPU %.3f ms per frame\n", info.name, frames,
+              cpu * 1000.0 / frames);
+  SDL_DestroyTexture(text);
+  TTF_CloseFont(font);
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  TTF_Quit();
+  SDL_Quit();
+  return 0;
+}

@@ -1,0 +1,84 @@
+#include "frontend/sdl/window_settings.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/log.h"
+
+namespace ir::frontend {
+
+WindowSettings WindowSettings::Load(const std::filesystem::path& file, platform::Logger& log) {
+  WindowSettings s;
+  std::error_code ec;
+  if (file.empty() || !std::filesystem::exists(file, ec)) return s;
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) {
+    log.Warning(fmt::format("frontend: {} is not a JSON object; using the default window", file.string()));
+    return s;
+  }
+  auto readSize = [&](const char* key, int& out) {
+    auto it = j.find(key);
+    if (it == j.end()) return;
+    if (!it->is_number_integer() || it->get<int64_t>() < kMinSize || it->get<int64_t>() > kMaxSize) {
+      log.Warning(fmt::format("frontend: {}: \"{}\" must be a whole number from {} to {}, not {}; using the default",
+                              file.string(), key, kMinSize, kMaxSize, it->dump()));
+      return;
+    }
+    out = static_cast<int>(it->get<int64_t>());
+  };
+  int w = 0, h = 0;
+  readSize("width", w);
+  readSize("height", h);
+  if (w > 0 && h > 0) {
+    s.width = w;
+    s.height = h;
+  }
+  if (auto it = j.find("fullscreen"); it != j.end()) {
+    if (it->is_boolean())
+      s.fullscreen = it->get<bool>();
+    else
+      log.Warning(fmt::format("frontend: {}: \"fullscreen\" must be true or false, not {}", file.string(), it->dump()));
+  }
+  return s;
+}
+
+std::string WindowSettings::Save(const std::filesystem::path& file) const {
+  if (file.empty()) return {};
+  nlohmann::json j = nlohmann::json::object();
+  if (width > 0 && height > 0) {
+    j["width"] = width;
+    j["height"] = height;
+  }
+  j["fullscreen"] = fullscreen;
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  std::filesystem::path tmp = file;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << j.dump() << '\n';
+    if (!out.flush()) return fmt::format("frontend: cannot write {}", tmp.string());
+  }
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) return fmt::format("frontend: cannot replace {}: {}", file.string(), ec.message());
+  return {};
+}
+
+void FitWindowSize(int displayW, int displayH, int& w, int& h) {
+  w = 1280;
+  h = 720;
+  if (displayW <= 0 || displayH <= 0) return;
+  const double limitW = displayW * 0.9, limitH = displayH * 0.9;
+  const double scale = std::min({1.0, limitW / 1280.0, limitH / 720.0});
+  w = std::max(WindowSettings::kMinSize, static_cast<int>(1280 * scale));
+  h = std::max(WindowSettings::kMinSize * 9 / 16, static_cast<int>(720 * scale));
+}
+
+}  // namespace ir::frontend

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Starts the game in a window under its own Xvfb, presses Space with xdotool,
+# and checks that (1) the key reached the game: its --trace file has an
+# {"type":"input", ...} line for "<Keyboard>/space", and (2) the window shows
+# a scene: the game's own --screenshot of the frame is not blank.
+# Exit 0 pass, 1 fail, 77 skip (no Xvfb/xdotool, or a game binary without
+# the flags this test needs). See docs/frontend.md, "End-to-end test".
+#   window_test.sh GAME PNG_CHECK WORKDIR
+set -uo pipefail
+game="$1" png_check="$2" work="$3"
+
+skip() { echo "SKIP: $*"; exit 77; }
+fail() { echo "FAIL: $*"; [ -f "$work/game.log" ] && { echo "--- game output"; tail -n 30 "$work/game.log"; }; exit 1; }
+
+for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || skip "$tool is not installed (scripts/setup installs it)"; done
+help="$(timeout 5 "$game" --help 2>&1 || true)"
+for flag in --trace --screenshot --screenshot-at --data-dir; do
+  grep -q -- "$flag" <<<"$help" || skip "the game binary has no $flag flag yet ($game --help does not list it)"
+done
+
+rm -rf "$work" && mkdir -p "$work"
+xvfb_pid="" game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+}
+trap cleanup EXIT
+
+# Xvfb picks a free display itself and writes its number to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --fresh-data --trace "$work/trace.jsonl" \
+  --screenshot "$work/shot.png" --screenshot-at 2 >"$work/game.log" 2>&1 &
+game_pid=$!
+
+wid="$(timeout 10 xdotool search --sync --onlyvisible --name "Iron Rampart" 2>/dev/null | head -n 1)"
+[ -n "$wid" ] || fail "no window named 'Iron Rampart' appeared within 10 s"
+sleep 0.5  # let the game reach its loop
+xdotool key --window "$wid" space || fail "xdotool could not send the key"
+
+for _ in $(seq 100); do
+  [ -s "$work/shot.png" ] && grep -q '"type":"input"' "$work/trace.jsonl" 2>/dev/null && break
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -s "$work/shot.png" ] || fail "the game wrote no screenshot to $work/shot.png"
+grep '"type":"input"' "$work/trace.jsonl" 2>/dev/null | grep -q '<Keyboard>/space' ||
+  fail "no {\"type\":\"input\"} line for <Keyboard>/space in $work/trace.jsonl"
+
+# SIGTERM reaches the game as a quit; it must end by itself.
+kill -TERM "$game_pid"
+for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within 5 s of SIGTERM"
+wait "$game_pid"; status=$?
+game_pid=""
+[ "$status" -eq 0 ] || fail "the game ended with status $status after SIGTERM"
+
+"$png_check" "$work/shot.png" ${E2E_EXPECT_COLOURS:-} || fail "the screenshot does not show a scene"
+echo "PASS: key reached the game and the window shows a scene"
