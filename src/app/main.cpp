@@ -1,15 +1,14 @@
-// Entry point of the game. The command line is parsed in app/; this file only
-// hands over to it.
-#include <cstdio>
-#include <cstring>
+// Entry point of the game: parse the command line, run the app.
+#include <iostream>
+
+#include "app/app.h"
+#include "app/command_line.h"
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--version") == 0) {
-      std::printf("iron-rampart %s\n", IR_VERSION);
-      return 0;
-    }
+  ir::app::ParseResult parsed = ir::app::ParseCommandLine(argc, argv);
+  if (!parsed.options) {
+    std::cerr << "iron-rampart: " << parsed.error << "\n";
+    return ir::app::kExitBadCommandLine;
   }
-  std::printf("iron-rampart %s\n", IR_VERSION);
-  return 0;
+  return ir::app::RunApp(*parsed.options, std::cout, std::cerr);
 }

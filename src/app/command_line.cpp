@@ -1,0 +1,267 @@
+#include "app/command_line.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace ir::app {
+namespace {
+
+std::optional<double> ParseDouble(std::string_view text) {
+  if (text.empty() || text.front() == '+') return std::nullopt;
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+template <typename T>
+std::optional<T> ParseUnsigned(std::string_view text) {
+  if (text.empty()) return std::nullopt;
+  for (char c : text)
+    if (c < '0' || c > '9') return std::nullopt;
+  T value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+// How an option takes its value.
+enum class Arity { Flag, Value, OptionalInline };
+
+struct OptionSpec {
+  Arity arity;
+  // Stores the value; returns an error text without the option name, empty when fine.
+  std::function<std::string(AppOptions&, std::string_view)> apply;
+};
+
+std::string Quoted(std::string_view v) { return fmt::format("\"{}\"", v); }
+
+OptionSpec Flag(bool AppOptions::*member) {
+  return {Arity::Flag, [member](AppOptions& o, std::string_view) {
+            o.*member = true;
+            return std::string();
+          }};
+}
+
+OptionSpec FilePath(std::string AppOptions::*member) {
+  return {Arity::Value, [member](AppOptions& o, std::string_view v) {
+            if (v.empty()) return std::string("needs a file name, found an empty value");
+            o.*member = std::string(v);
+            return std::string();
+          }};
+}
+
+std::string ParseBot(AppOptions& o, std::string_view v) {
+  BotOptions bot;
+  if (!v.empty()) {
+    std::string_view reaction = v, rate;
+    if (auto comma = v.find(','); comma != std::string_view::npos) {
+      reaction = v.substr(0, comma);
+      rate = v.substr(comma + 1);
+      auto r = ParseDouble(rate);
+      if (!r || *r < 0 || *r > 1)
+        return fmt::format("{}: error rate {} is not a number from 0 to 1", Quoted(v), Quoted(rate));
+      bot.errorRate = *r;
+    }
+    auto ms = ParseUnsigned<uint32_t>(reaction);
+    if (!ms || *ms > 10000)
+      return fmt::format("{}: reaction time {} is not a whole number of milliseconds from 0 to 10000", Quoted(v),
+                         Quoted(reaction));
+    bot.reactionMs = static_cast<int>(*ms);
+  }
+  o.bot = bot;
+  return {};
+}
+
+// The option table, built for each parse (no static state).
+std::map<std::string, OptionSpec, std::less<>> Options() {
+  return {
+      {"--help", Flag(&AppOptions::help)},
+      {"-h", Flag(&AppOptions::help)},
+      {"--version", Flag(&AppOptions::version)},
+      {"--headless", Flag(&AppOptions::headless)},
+      {"--fresh-data", Flag(&AppOptions::freshData)},
+      {"--tv", Flag(&AppOptions::tv)},
+      {"--fullscreen", Flag(&AppOptions::fullscreen)},
+      {"--trace-log", Flag(&AppOptions::traceLog)},
+      {"--trace-frames", Flag(&AppOptions::traceFrames)},
+      {"--seconds",
+       {Arity::Value,
+        [](AppOptions& o, std::string_view v) {
+          auto s = ParseDouble(v);
+          if (!s || *s <= 0) return fmt::format("{} is not a positive number of seconds", Quoted(v));
+          o.seconds = *s;
+          return std::string();
+        }}},
+      {"--frame-dt",
+       {Arity::Value,
+        [](AppOptions& o, std::string_view v) {
+          auto s = ParseDouble(v);
+          if (!s || *s <= 0 || *s > 1)
+            return fmt::format("{} is not a frame length in seconds (more than 0, at most 1)", Quoted(v));
+          o.frameDt = *s;
+          return std::string();
+        }}},
+      {"--screenshot-at",
+       {Arity::Value,
+        [](AppOptions& o, std::string_view v) {
+          auto s = ParseDouble(v);
+          if (!s || *s < 0) return fmt::format("{} is not a time in seconds (0 or more)", Quoted(v));
+          o.screenshotAt = *s;
+          return std::string();
+        }}},
+      {"--seed",
+       {Arity::Value,
+        [](AppOptions& o, std::string_view v) {
+          auto s = ParseUnsigned<uint64_t>(v);
+          if (!s) return fmt::format("{} is not a whole number from 0 to 18446744073709551615", Quoted(v));
+          o.seed = *s;
+          return std::string();
+        }}},
+      {"--network",
+       {Arity::Value,
+        [](AppOptions& o, std::string_view v) {
+          auto r = platform::ParseNetworkReachability(v);
+          if (!r.value) return fmt::format("{} is not one of wifi, mobiledata, none", Quoted(v));
+          o.network = *r.value;
+          return std::string();
+        }}},
+      {"--data-dir",
+       {Arity::Value,
+        [](AppOptions& o, std::string_view v) {
+          if (v.empty()) return std::string("needs a folder, found an empty value");
+          o.dataDir = std::string(v);
+          return std::string();
+        }}},
+      {"--trace", FilePath(&AppOptions::traceFile)},
+      {"--script", FilePath(&AppOptions::scriptFile)},
+      {"--record", FilePath(&AppOptions::recordFile)},
+      {"--analytics", FilePath(&AppOptions::analyticsFile)},
+      {"--remote-config", FilePath(&AppOptions::remoteConfigFile)},
+      {"--screenshot", FilePath(&AppOptions::screenshotFile)},
+      {"--check-balance", FilePath(&AppOptions::checkBalanceFile)},
+      {"--bot", {Arity::OptionalInline, ParseBot}},
+  };
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(std::span<const std::string_view> args) {
+  AppOptions options;
+  const auto table = Options();
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string_view arg = args[i];
+    if (arg.size() < 2 || arg[0] != '-') {
+      return {std::nullopt, fmt::format("unexpected argument {} (options start with --; see --help)", Quoted(arg))};
+    }
+    std::string_view name = arg;
+    std::optional<std::string_view> inlineValue;
+    if (auto eq = arg.find('='); eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      inlineValue = arg.substr(eq + 1);
+    }
+    auto it = table.find(name);
+    if (it == table.end()) return {std::nullopt, fmt::format("unknown option {} (see --help)", name)};
+    const OptionSpec& spec = it->second;
+    std::string_view value;
+    switch (spec.arity) {
+      case Arity::Flag:
+        if (inlineValue) return {std::nullopt, fmt::format("{} takes no value, found {}", name, Quoted(*inlineValue))};
+        break;
+      case Arity::OptionalInline:
+        value = inlineValue.value_or("");
+        if (inlineValue && inlineValue->empty())
+          return {std::nullopt, fmt::format("{}: empty value after '=' (write {} alone for the defaults)", name, name)};
+        break;
+      case Arity::Value:
+        if (inlineValue) {
+          value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+          value = args[++i];
+        } else {
+          return {std::nullopt, fmt::format("{} needs a value", name)};
+        }
+        break;
+    }
+    if (std::string problem = spec.apply(options, value); !problem.empty())
+      return {std::nullopt, fmt::format("{}: {}", name, problem)};
+  }
+
+  if (options.help || options.version) return {options, {}};
+  if (!options.screenshotFile.empty() && !options.screenshotAt)
+    return {std::nullopt, "--screenshot needs --screenshot-at SECONDS"};
+  if (options.screenshotAt && options.screenshotFile.empty())
+    return {std::nullopt, "--screenshot-at needs --screenshot FILE"};
+  if (options.freshData && options.dataDir.empty())
+    return {std::nullopt, "--fresh-data needs --data-dir DIR (it never empties the default data folder)"};
+  if ((options.traceLog || options.traceFrames) && options.traceFile.empty())
+    return {std::nullopt, fmt::format("{} needs --trace FILE", options.traceLog ? "--trace-log" : "--trace-frames")};
+  return {options, {}};
+}
+
+ParseResult ParseCommandLine(int argc, const char* const* argv) {
+  std::vector<std::string_view> args;
+  for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+  return ParseCommandLine(args);
+}
+
+std::string HelpText() {
+  return R"(Usage: iron-rampart [OPTIONS]
+
+Iron Rampart: hold the tower against spears, bombs and the dragon.
+
+Window and device:
+  --headless              run without a window, audio or input devices, on a virtual
+                          clock (as fast as the CPU allows; deterministic for a seed)
+  --seconds S             end the run after S seconds (game clock of the frames)
+  --frame-dt S            length of one headless frame in seconds (default 0.0333, 1/30)
+  --fullscreen            start in fullscreen for this launch
+  --tv                    behave as on a TV device (focus navigation, remote keys)
+  --network wifi|mobiledata|none
+                          network reachability the game sees (default wifi)
+
+Data:
+  --data-dir DIR          keep the saved game in DIR (default $XDG_DATA_HOME/iron-rampart);
+                          with DIR the log file goes to DIR/logs
+  --fresh-data            start from an empty DIR (needs --data-dir); refused unless DIR
+                          holds only the game's own files
+  --seed N                seed of the random source (default: from the clock; the seed
+                          is logged as "seed: N" so a run can be repeated)
+  --remote-config FILE    serve the remote-configuration values of FILE
+  --analytics FILE        write every analytics event to FILE, one JSON object a line
+  --check-balance FILE    check a balance sheet and exit (0 valid, 1 not)
+
+Automation:
+  --trace FILE            write the tester's event stream to FILE (JSON lines; see
+                          docs/automation.md)
+  --trace-log             also put every log line into the trace
+  --trace-frames          also put a summary of every frame into the trace
+  --script FILE           play a script of inputs and checks (docs/automation.md)
+  --record FILE           write the inputs of this session as a script to FILE
+  --bot[=MS[,RATE]]       the player bot plays the battles, reacting after MS
+                          milliseconds (default 250) and erring at RATE (0..1,
+                          default 0); with a window this is the attract mode
+  --screenshot FILE       save the frame shown at --screenshot-at SECONDS as a PNG
+  --screenshot-at S
+
+  --version               print the version and exit
+  --help, -h              print this help and exit
+
+Options with a value also take the form --option=VALUE.
+
+Exit codes:
+  0  the run ended normally (window closed, --seconds reached, script finished)
+  1  a --script check failed (or --check-balance found a fault)
+  2  bad command line, or a --script that does not parse
+  3  start-up failed (build settings, saved game, input asset, an output file,
+     --fresh-data refused)
+  4  no display for the window (run with --headless)
+)";
+}
+
+}  // namespace ir::app

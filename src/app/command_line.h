@@ -1,0 +1,67 @@
+#pragma once
+// The game's command line: what each option means, how its value is checked
+// and the --help text. Parsing never exits or prints; the result carries
+// either the options or one line saying which option and value were wrong.
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/reachability.h"
+
+namespace ir::app {
+
+// Exit codes of the process (also listed by --help).
+enum ExitCode : int {
+  kExitOk = 0,
+  kExitScriptFailed = 1,   // a --script check failed
+  kExitBadCommandLine = 2, // bad option or value, or a --script that does not parse
+  kExitStartupFailed = 3,  // build settings, store, input asset, output files, --fresh-data refused
+  kExitNoDisplay = 4,      // no display for the window (run with --headless)
+};
+
+// --bot[=reaction_ms[,error_rate]]
+struct BotOptions {
+  int reactionMs = 250;
+  double errorRate = 0.0;
+  bool operator==(const BotOptions&) const = default;
+};
+
+struct AppOptions {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  std::optional<double> seconds;
+  std::string dataDir;
+  bool freshData = false;
+  std::optional<uint64_t> seed;
+  platform::NetworkReachability network = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
+  bool tv = false;
+  bool fullscreen = false;
+  std::string traceFile;
+  bool traceLog = false;
+  bool traceFrames = false;
+  std::string scriptFile;
+  std::string recordFile;
+  std::optional<BotOptions> bot;
+  std::string analyticsFile;
+  std::string remoteConfigFile;
+  std::string screenshotFile;
+  std::optional<double> screenshotAt;
+  std::string checkBalanceFile;
+  double frameDt = 1.0 / 30.0;
+};
+
+struct ParseResult {
+  std::optional<AppOptions> options;
+  std::string error;  // one line, naming the option and the value
+};
+
+// `args` are the arguments after the program name.
+ParseResult ParseCommandLine(std::span<const std::string_view> args);
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+
+std::string HelpText();
+
+}  // namespace ir::app

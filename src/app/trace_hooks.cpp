@@ -1,0 +1,129 @@
+#include "app/trace_hooks.h"
+
+#include <array>
+#include <variant>
+
+#include "engine/scene.h"
+
+namespace ir::app {
+namespace {
+
+bool DigitsOnly(std::string_view s) {
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+class TraceAnalyticsSink : public game::AnalyticsSink {
+public:
+  explicit TraceAnalyticsSink(platform::Trace& trace) : trace_(trace) {}
+  void Record(std::string_view event, const game::AnalyticsParams& params) override {
+    if (!trace_.Enabled()) return;
+    nlohmann::json p = nlohmann::json::object();
+    for (const auto& [key, value] : params) p[key] = value;
+    trace_.Event("analytics", {{"event", std::string(event)}, {"params", std::move(p)}});
+  }
+
+private:
+  platform::Trace& trace_;
+};
+
+class TraceLogSink : public platform::LogSink {
+public:
+  explicit TraceLogSink(platform::Trace& trace) : trace_(trace) {}
+  void Write(platform::LogLevel level, std::string_view line) override {
+    trace_.Event("log", {{"level", std::string(platform::LogLevelName(level))}, {"line", std::string(line)}});
+  }
+
+private:
+  platform::Trace& trace_;
+};
+
+}  // namespace
+
+bool IsProtectedPreferenceKey(std::string_view key) {
+  if (key.size() > 2 && key.ends_with("_E")) return true;
+  constexpr std::array<std::string_view, 7> exact = {"isAdFree",       "isPurchasedLevel2",      "isPurchasedLevel3",
+                                                     "currentScore",   "isGamePlayState",        "RespawnFromDeathAnimId",
+                                                     "__FirebaseMessagingToken"};
+  for (auto e : exact)
+    if (key == e) return true;
+  // base + index in decimal digits (the bare "highestScore" is an old release's key)
+  constexpr std::array<std::string_view, 6> indexed = {"bestScoreApp42",          "highestScore",
+                                                       "UnlockedLevels",          "spearFearMissionCompleted",
+                                                       "cannonKaboomMissionCompleted", "dragonBurpMissionCompleted"};
+  for (auto base : indexed)
+    if (key.starts_with(base) && DigitsOnly(key.substr(base.size()))) return true;
+  return false;
+}
+
+TraceHooks::TraceHooks(game::Game& game, bool traceLog) : game_(game) {
+  game::TraceHub& trace = game.trace();
+
+  game.prefs().SetWriteObserver(
+      [&trace](std::string_view key, const std::variant<std::monostate, int32_t, float, std::string>& value) {
+        if (!trace.Enabled()) return;
+        nlohmann::json f = {{"key", std::string(key)}};
+        if (std::holds_alternative<std::monostate>(value)) {
+          f["op"] = "delete";
+        } else {
+          f["op"] = "set";
+          f["kind"] = std::holds_alternative<int32_t>(value) ? "int" : std::holds_alternative<float>(value) ? "float" : "text";
+          if (IsProtectedPreferenceKey(key)) {
+            f["sealed"] = true;
+          } else {
+            std::visit(
+                [&f](const auto& v) {
+                  if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) f["value"] = v;
+                },
+                value);
+          }
+        }
+        trace.Event("pref", f);
+      });
+
+  analytics_ = std::make_shared<TraceAnalyticsSink>(trace);
+  game.analytics().sinks.Add(analytics_);
+
+  // The scene manager keeps its callbacks for its lifetime; the hub outlives it.
+  engine::SceneManager& scenes = game.engine().sceneManager();
+  scenes.sceneLoaded.push_back([&trace, &scenes](engine::Scene& scene) {
+    if (trace.Enabled()) trace.Event("scene", {{"name", scene.name()}, {"loads", scenes.loadCount()}});
+  });
+
+  for (const auto& map : game.inputController().asset().actionMaps()) {
+    for (const auto& action : map->actions()) {
+      engine::InputAction* a = action.get();
+      int id = a->AddPerformed([&trace, a](const engine::InputActionCallbackContext& ctx) {
+        if (!trace.Enabled()) return;
+        trace.Event("input", {{"action", a->path()}, {"control", ctx.control}, {"value", {ctx.value.x, ctx.value.y}}});
+      });
+      inputListeners_.emplace_back(a, id);
+    }
+  }
+
+  if (traceLog) {
+    log_ = std::make_shared<TraceLogSink>(trace);
+    game.log().AddSink(log_);
+  }
+}
+
+TraceHooks::~TraceHooks() {
+  if (log_) game_.log().RemoveSink(log_);
+  for (auto [action, id] : inputListeners_) action->Remove(id);
+  game_.analytics().sinks.Remove(analytics_);
+  game_.prefs().SetWriteObserver(nullptr);
+}
+
+void TraceHooks::FrameSummary(game::Game& game) {
+  game::TraceHub& trace = game.trace();
+  if (!trace.Enabled()) return;
+  const engine::Time& time = game.engine().time();
+  engine::Scene* scene = game.engine().activeScene();
+  trace.Event("frame", {{"dt", time.unscaledDeltaTime()},
+                        {"timeScale", time.timeScale()},
+                        {"scene", scene ? scene->name() : std::string()},
+                        {"objects", scene ? scene->objectCount() : 0}});
+}
+
+}  // namespace ir::app

@@ -1,0 +1,41 @@
+#pragma once
+// Connects what the game already reports to its trace: preference writes
+// ("pref"; sealed and secret keys say only that they changed), analytics
+// events ("analytics"), scene loads ("scene"), performed input actions of the
+// game's input asset ("input") and, on request, log lines ("log"). Later
+// subsystems report their own events through game.trace() directly.
+// Everything is undone when the hooks are destroyed (before the game).
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "game/analytics/analytics_sink.h"
+#include "game/core/game.h"
+#include "platform/log.h"
+
+namespace ir::app {
+
+// Keys whose stored values are sealed or secret: the trace writes only that
+// they changed. The sealed and secure-int companions ("<key>_E"), Global's
+// sealed values, the mission flags and the messaging token. Global keeps no
+// list of its own, so the list lives here and grows with the key tables.
+bool IsProtectedPreferenceKey(std::string_view key);
+
+class TraceHooks {
+public:
+  TraceHooks(game::Game& game, bool traceLog);
+  ~TraceHooks();
+  TraceHooks(const TraceHooks&) = delete;
+  TraceHooks& operator=(const TraceHooks&) = delete;
+
+  // The "frame" summary, written after each frame with --trace-frames.
+  static void FrameSummary(game::Game& game);
+
+private:
+  game::Game& game_;
+  std::shared_ptr<game::AnalyticsSink> analytics_;
+  std::shared_ptr<platform::LogSink> log_;
+  std::vector<std::pair<engine::InputAction*, int>> inputListeners_;
+};
+
+}  // namespace ir::app

@@ -1,0 +1,38 @@
+#include "content/battle/vector_shapes.h"
+
+#include <cmath>
+
+namespace ir::content::shapes {
+
+Art& Art::Poly(std::vector<Vector2> pts, std::vector<Color> colors, Outline o) {
+  VectorPolygon p;
+  p.points = std::move(pts);
+  p.colors = colors.empty() ? std::vector<Color>{Color::white()} : std::move(colors);
+  p.outlineColor = o.color;
+  p.outlineWidth = o.width;
+  art_.polygons.push_back(std::move(p));
+  return *this;
+}
+
+Art& Art::Box(float x0, float y0, float x1, float y1, Color top, Color bottom, Outline o) {
+  return Poly({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, {bottom, bottom, top, top}, o);
+}
+
+Art& Art::Disc(Vector2 c, float rx, float ry, Color top, Color bottom, Outline o, int n) {
+  std::vector<Vector2> pts;
+  std::vector<Color> cols;
+  for (int i = 0; i < n; ++i) {
+    float a = 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(n);
+    float s = std::sin(a);
+    pts.push_back({c.x + rx * std::cos(a), c.y + ry * s});
+    cols.push_back(Mix(bottom, top, (s + 1) * 0.5f));
+  }
+  return Poly(std::move(pts), std::move(cols), o);
+}
+
+Art& Art::PolyAt(std::vector<Vector2> pts, Color c, Vector2 at, float deg, Outline o) {
+  for (auto& p : pts) p = engine::Rotate(p, deg) + at;
+  return Poly(std::move(pts), {c}, o);
+}
+
+}  // namespace ir::content::shapes

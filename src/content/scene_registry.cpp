@@ -1,0 +1,15 @@
+#include "content/scene_registry.h"
+
+#include "content/boot/loading_scene.h"
+#include "game/core/game.h"
+
+namespace ir::content {
+
+void RegisterScenes(game::Game& game) {
+  [[maybe_unused]] engine::SceneManager& scenes = game.engine().sceneManager();
+  // Each scene's builder is added here as it is written, e.g.
+  //   scenes.Register(std::string(kMainSceneName), [&game](engine::Scene& s) { BuildLandscapeScene(s, game); });
+  scenes.Register(std::string(kLoadingSceneName), [&game](engine::Scene& s) { BuildLoadingScene(s, game); });
+}
+
+}  // namespace ir::content

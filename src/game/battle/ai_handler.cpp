@@ -1,0 +1,1053 @@
+#include "game/battle/ai_handler.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+#include "engine/event_system.h"
+#include "engine/scene.h"
+#include "game/battle/input_handler.h"
+#include "game/battle/sound_manager.h"
+
+namespace ir::game {
+
+namespace {
+constexpr float kPlayerColliderWidth = 3.72f;
+constexpr float kTallCollider = 7.41f;
+constexpr float kShortCollider = 2.7f;
+constexpr float kStartCollider = 4.41f;
+
+void Show(engine::SpriteRenderer* r, bool on) {
+  if (r) r->SetEnabled(on);
+}
+void EnableTrigger(engine::Transform* t, bool on) {
+  if (!t) return;
+  if (auto* a = t->gameObject().GetComponent<engine::TriggerArea>()) a->SetEnabled(on);
+}
+void PlayFx(engine::ParticleSystem* p) {
+  if (!p) return;
+  p->gameObject().SetActive(true);
+  p->Play();
+}
+void StopFx(engine::ParticleSystem* p, bool hide) {
+  if (!p) return;
+  p->Stop();
+  if (hide) p->gameObject().SetActive(false);
+}
+}  // namespace
+
+template <typename V>
+auto AIHandler::At(const V& table, int step) -> typename V::value_type {
+  if (table.empty()) return typename V::value_type{};
+  return table[static_cast<size_t>(std::clamp(step, 0, static_cast<int>(table.size()) - 1))];
+}
+
+double AIHandler::Now() const { return engine().time().time(); }
+double AIHandler::RealNow() const { return engine().time().realtimeSinceStartup(); }
+
+bool AIHandler::CastleTutorialDue() const {
+  switch (ctx.global.levelId) {
+    case 0: return ctx.global.isTutorial();
+    case 1: return ctx.global.isTutorialForBomb();
+    case 2: return ctx.global.isTutorialForDragon();
+    default: return false;
+  }
+}
+
+bool AIHandler::AnyTutorialFlag() const {
+  return ctx.global.isTutorial() || ctx.global.isTutorialForBomb() || ctx.global.isTutorialForDragon();
+}
+
+void AIHandler::Awake() {
+  RegisterMethod("OnClickFightButton", [this] { OnClickFightButton(); });
+  RegisterMethod("Invoke_Death_State", [this] { Invoke_Death_State(); });
+  RegisterMethod("BlastImpact", [this] { BlastImpact(); });
+  // The tutorial freeze check (scheduled 0.2 s after a release) arrives with
+  // the tutorials; until then it is a named no-op so the schedule stays.
+  RegisterMethod("TutorialFreezeCheck", [] {});
+}
+
+void AIHandler::Start() {
+  if (!runStarted_) RunStart();
+}
+
+// ---------------------------------------------------------------------------
+// Run start and reset
+
+void AIHandler::RunStart() {
+  runStarted_ = true;
+  Global& g = ctx.global;
+  // 1. dragon
+  if (dragonHealthBarParent) dragonHealthBarParent->SetActive(false);
+  if (dragonHealthBar) dragonHealthBar->SetLocalScale({1, 1});
+  spawnDragon = false;
+  dragonHealth = 3;
+  inGameWaveCounter = 1;
+  dragonSpawnCounter = 0;
+  // 2.
+  g.waveCounterForAchievement = 0;
+  g.dragonKilledCounter = 0;
+  g.skipInterstitial_IfReviveVideoWatched = false;
+  g.videoAdWatched = false;
+  isPlayerDie = false;
+  isExiteAnimPlayed = false;
+  // 3. by castle
+  static constexpr int kMaxEnemy[3] = {3, 5, 6};
+  static constexpr std::string_view kIdle[3] = {"AnyStateToIdle", "AnyStateToIdleBG2", "AnyStateToIdleBG3"};
+  int castle = std::clamp(g.levelId, 0, 2);
+  g.maxEnemy = kMaxEnemy[castle];
+  if (CastleTutorialDue()) {
+    if (castle == 0) g.set_waveCounter(0);
+    ctx.statics.tutorialStartTime = static_cast<float>(Now());
+    if (castle != 2 || !g.isDeathInDragonBurp()) canBeatHighScore = false;
+    tutorialIndexCounter = castle == 0 ? 3 : (castle == 1 ? 5 : 6);
+  }
+  // The freezes and greyed controls of the tutorials come with their own
+  // code; until then every control is shown and enabled.
+  ShowInGameButtons(true);
+  EnableInGameButtons(true);
+  for (engine::Animator* a : {RT_Enemy_Animator, LT_Enemy_Animator, R_Chariot, L_Chariot})
+    if (a) a->SetTrigger(kIdle[castle]);
+  // 4.
+  ctx.statics.GamePlayStartTime = static_cast<float>(Now());
+  enableInGameBtns = true;
+  ResetAllGameData();
+  // 5.
+  for (engine::Transform* t : aiObjects) EnableTrigger(t, true);
+  // 6. (attemptCounter and highScoreForCheckAd belong to the ad schedule)
+  g.videoAdWatchedCounter = 0;
+  g.dontCheckStateOnInterrupt = false;
+  ShowInGameButtons(false);
+}
+
+void AIHandler::ResetAllGameData() {
+  for (size_t i = 0; i < aiObjects.size(); ++i) {
+    aiObjectResetPos[i] = kBuiltInRestPositions[i];
+    if (aiObjects[i]) aiObjects[i]->SetLocalPosition(aiObjectResetPos[i]);
+  }
+  Reset_GamePlay();
+}
+
+void AIHandler::Reset_GamePlay() {
+  // Wave texts: a third of the pairs per castle, shuffled.
+  int n = static_cast<int>(wave_end_text_Array_1.size());
+  int castle = std::clamp(ctx.global.levelId, 0, 2);
+  int first = castle == 0 ? 0 : (castle == 1 ? 33 : 66);
+  int count = n / 3 + (castle == 2 ? 1 : 0);
+  random_wave_txt_id.clear();
+  for (int id = first; id < first + count; ++id)
+    if (id < n) random_wave_txt_id.push_back(id);
+  wave_end_txt_range = static_cast<int>(random_wave_txt_id.size());
+  reshuffle(random_wave_txt_id);
+  random_wave_txt_id_counter = 0;
+
+  ctx.global.isGamePaused = false;
+  difficulty_ID = 0;
+  spear_speed = At(T().spear_speed_Array, 0);
+  bombSpeed = At(T().bombSpeedArray, 0);
+  dragonFireBallSpeed = At(T().fireBallSpeedArray, 0);
+  StopFx(blastEffect, false);
+  wait_For_Wave = false;
+  Wave_Delay_Time = 3;
+  arrowRotation = 20;
+  Total_Enemies_Killed = 0;
+  ctx.global.currentScore = 0;
+  isShoot = false;
+  Death_Anim_ID = -1;
+  Enemies_Killed_in_curr_wave = 0;
+  isPlayChariotAnimation = false;
+  ctx.statics.isGameStart = false;
+  aiDirection = {-1, 0};
+  isAIWorking = false;
+  Throw_Spear = false;
+  enableInGameBtns = true;
+  if (playerCollider) playerCollider->size = {kPlayerColliderWidth, kStartCollider};
+}
+
+void AIHandler::reshuffle(std::vector<int>& ids) {
+  int n = static_cast<int>(ids.size());
+  for (int i = 0; i < n; ++i) {
+    int j = ctx.random.Range(i, n);
+    std::swap(ids[static_cast<size_t>(i)], ids[static_cast<size_t>(j)]);
+  }
+}
+
+void AIHandler::ShowInGameButtons(bool show) {
+  for (engine::Button* b : InGameButtons)
+    if (b) b->gameObject().SetActive(show);
+}
+
+void AIHandler::EnableInGameButtons(bool enable) {
+  for (engine::Button* b : InGameButtons)
+    if (b) b->interactable = enable;
+}
+
+// ---------------------------------------------------------------------------
+// Opening sequence
+
+void AIHandler::ShowFightPopup() {
+  bool mission = ctx.seams.ShowMissionPopup();
+  Invoke("OnClickFightButton", mission ? 2.5f : 1.0f);
+}
+
+void AIHandler::OnClickFightButton() {
+  ctx.seams.HideMissionPopup();
+  ShowInGameButtons(true);
+  if (InGameButtons[3]) InGameButtons[3]->gameObject().SetActive(false);
+  StartCoroutine(FightSequence());
+  if (InGameButtons[2])
+    if (auto* es = scene().eventSystem()) es->SetSelectedGameObject(&InGameButtons[2]->gameObject());
+}
+
+engine::Coroutine AIHandler::FightSequence() {
+  co_await engine::WaitForSeconds(1.0f);
+  if (InGameButtons[3]) InGameButtons[3]->gameObject().SetActive(true);
+  isPlayerReady = true;
+  if (countdown_lable) {
+    countdown_lable->SetText("");
+    countdown_lable->gameObject().SetActive(false);
+  }
+  isBlink = false;
+  if (waveTextHead) {
+    waveTextHead->outlineColor = kBannerOutline;
+    waveTextHead->SetText("");
+  }
+  if (waveTextSubHead) waveTextSubHead->SetText("");
+  ctx.statics.isGameStart = true;
+}
+
+// ---------------------------------------------------------------------------
+// Frame step
+
+void AIHandler::UpdateMe() {
+  if (inputHandler) inputHandler->UpdateMe();
+  GetReady();
+  // The dragon's flight arrives with the dragon encounter.
+  if (isGamePaused || stopInTutorial) return;
+  if (!wait_For_Wave && ctx.statics.isGameStart) {
+    ShootPlayer();
+    if (isPlayChariotAnimation) LaunchStep();
+    if (!wait_For_Wave) return;
+  }
+  if (wait_For_Wave && Now() - time_gap_counter > Wave_Delay_Time) NextWave();
+}
+
+int AIHandler::RandomChoice() {
+  int maxEnemy = ctx.global.maxEnemy;
+  if (maxEnemy == 6 && ctx.random.Range(0, 101) > 70 && spawnDragon) return kFireBall;
+  return ctx.random.Range(0, maxEnemy == 6 ? 5 : std::max(1, maxEnemy));
+}
+
+int AIHandler::TutorialChoice() {
+  int castle = std::clamp(ctx.global.levelId, 0, 2);
+  static constexpr int kEnd[3] = {0, 3, 5};
+  int maxEnemy = ctx.global.maxEnemy;
+  if (tutorialIndexCounter != kEnd[castle]) {
+    auto next = [this] {
+      tutorialIndexCounter = std::max(0, tutorialIndexCounter - 1);
+      return currentAINumberTutorialSequence[static_cast<size_t>(tutorialIndexCounter)];
+    };
+    if (spawnDragon && castle == 2)
+      return ctx.global.isTutorialForDragon() ? next() : ctx.random.Range(0, maxEnemy);
+    if (!ctx.global.isTutorial() && !ctx.global.isTutorialForBomb())
+      return ctx.random.Range(0, castle == 2 ? maxEnemy - 1 : maxEnemy);
+    if (maxEnemy == 6) return ctx.random.Range(0, 5);
+    return next();
+  }
+  if (castle == 0) ctx.global.set_isTutorial(false);
+  if (castle == 1) ctx.global.set_isTutorialForBomb(false);
+  if (castle == 2) ctx.global.set_isTutorialForDragon(false);
+  EnableInGameButtons(true);
+  return RandomChoice();
+}
+
+void AIHandler::ShootPlayer() {
+  if (isShoot) return;
+  if (moveDragon && (spawnLeft || spawnRight)) return;
+  if (dragonDamaging) return;
+  prevAINumber = currentAINumber;
+  isShoot = true;
+  int kind = AnyTutorialFlag() ? TutorialChoice() : RandomChoice();
+  // Bomb side rule.
+  if (kind == kLeftBomb && prevAINumber == kLeftBomb) kind = kRightBomb;
+  else if (kind == kRightBomb && prevAINumber == kRightBomb) kind = kLeftBomb;
+  if (kind == kRightBomb) {
+    play_Anim_RT = true;
+    if (towerRightCollider) towerRightCollider->SetEnabled(false);
+    Show(renderer_BombR, false);
+  } else if (kind == kLeftBomb) {
+    play_Anim_LT = true;
+    if (towerLeftCollider) towerLeftCollider->SetEnabled(false);
+    Show(renderer_BombL, false);
+  }
+  if (kind == kFireBall) {
+    engine::Vector2 up = aiObjects[6] ? aiObjects[6]->up() : engine::Vector2{0, 1};
+    aiDirection = -up;
+    play_Anim_FireBall = true;
+    if (dragonAnimator) dragonAnimator->SetTrigger("Spit");
+  } else if (kind <= kChariots) {
+    aiDirection = {-1, 0};
+  }
+  if (reviveShield && reviveShield->activeSelf() && kind == kChariots) kind = kLeftSpear;
+  SetPlayerColliderHeight(kind == kRightSpear || kind == kLeftSpear ? kTallCollider : kShortCollider);
+  currentAINumber = kind;
+  static constexpr int kIndex[6] = {0, 1, 2, 4, 5, 6};
+  PlayAnimation(aiObjects[static_cast<size_t>(kIndex[kind])]);
+  ctx.trace.Event("attack", {{"kind", kind}, {"step", difficulty_ID}, {"wave", difficulty_ID + 1}});
+}
+
+void AIHandler::SetPlayerColliderHeight(float height) {
+  if (playerCollider) playerCollider->size = {kPlayerColliderWidth, height};
+}
+
+void AIHandler::PlayAnimation(engine::Transform* projectile) {
+  if (projectile) {
+    const std::string& tag = projectile->gameObject().tag();
+    if (tag == "TowerRightArrow") {
+      play_Anim_RT = true;
+      Show(renderer_RT, false);
+      Throw_Spear = false;
+    } else if (tag == "TowerLeftArrow") {
+      play_Anim_LT = true;
+      Show(renderer_LT, false);
+      Throw_Spear = false;
+    } else if (tag == "ChariotArrow") {
+      play_Anim_RB = true;
+      play_Anim_LB = true;
+      Show(renderer_RB, false);
+      Show(renderer_LB, false);
+      Throw_Spear = false;
+    }
+  }
+  isPlayChariotAnimation = true;
+}
+
+void AIHandler::ReleaseSpear(int index, bool both) {
+  if (sound) sound->PlaySoundState(both ? SoundState::THROW_TWO_SPEAR : SoundState::THROW_SINGLE_SPEAR);
+  isPlayChariotAnimation = false;
+  isAIWorking = true;
+  if (both) {
+    EnableTrigger(aiObjects[2], true);
+    EnableTrigger(aiObjects[3], true);
+    Show(renderer_RB, true);
+    Show(renderer_LB, true);
+  } else {
+    EnableTrigger(aiObjects[static_cast<size_t>(index)], true);
+    Show(index == 0 ? renderer_RT : renderer_LT, true);
+  }
+  Invoke("TutorialFreezeCheck", 0.2f);
+  ctx.trace.Event("release", {{"kind", currentAINumber}});
+}
+
+void AIHandler::ReleaseBomb(bool right) {
+  bool bombTutorial = ctx.global.levelId == 1 && ctx.global.isTutorialForBomb();
+  if (sound && !bombTutorial) sound->PlaySoundState(SoundState::BOMB_FALL);
+  isAIWorking = true;
+  EnableTrigger(aiObjects[right ? 4 : 5], true);
+  Show(right ? renderer_BombR : renderer_BombL, true);
+  ThrowBomb();
+  // The wind-up is over once the bomb is out: contacts count from now on and
+  // the launch step does not throw the same bomb again.
+  isPlayChariotAnimation = false;
+  throw_Bomb = false;
+  Invoke("TutorialFreezeCheck", 0.2f);
+  ctx.trace.Event("release", {{"kind", currentAINumber}});
+}
+
+void AIHandler::ThrowBomb() {
+  bool right = currentAINumber == kRightBomb;
+  engine::Animator* a = right ? bomb_RT_Animator : bomb_LT_Animator;
+  if (a) {
+    a->SetFloat("BombSpeed", bombSpeed);
+    a->SetTrigger("BombAway");
+  }
+  PlayFx(right ? bombParticleR : bombParticleL);
+}
+
+void AIHandler::LaunchStep() {
+  float enemySpeed = At(T().enemy_AnimSpeed_Array, difficulty_ID);
+  switch (currentAINumber) {
+    case kRightSpear:
+    case kLeftSpear: {
+      bool right = currentAINumber == kRightSpear;
+      bool& armed = right ? play_Anim_RT : play_Anim_LT;
+      engine::Animator* a = right ? RT_Enemy_Animator : LT_Enemy_Animator;
+      if (armed) {
+        if (a) {
+          a->speed = enemySpeed;
+          a->SetTrigger(right ? "RightEnemy" : "LeftSoldier");
+        }
+        armed = false;
+      }
+      if (Throw_Spear) ReleaseSpear(right ? 0 : 1, false);
+      break;
+    }
+    case kChariots:
+      if (play_Anim_RB || play_Anim_LB) {
+        if (R_Chariot) {
+          R_Chariot->speed = enemySpeed;
+          R_Chariot->SetTrigger("ChariotRightEnemy");
+        }
+        if (L_Chariot) {
+          L_Chariot->speed = enemySpeed;
+          L_Chariot->SetTrigger("ChariotLeft");
+        }
+        play_Anim_RB = play_Anim_LB = false;
+      }
+      if (Throw_Spear) ReleaseSpear(2, true);
+      break;
+    case kRightBomb:
+    case kLeftBomb: {
+      bool right = currentAINumber == kRightBomb;
+      bool& armed = right ? play_Anim_RT : play_Anim_LT;
+      engine::Animator* a = right ? RT_Enemy_Animator : LT_Enemy_Animator;
+      if (armed) {
+        if (a) {
+          a->speed = enemySpeed;
+          a->SetTrigger("ThrowBomb");
+        }
+        armed = false;
+      }
+      if (throw_Bomb) ReleaseBomb(right);
+      break;
+    }
+    case kFireBall:
+      // The fireball's release comes with the dragon encounter.
+      break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Flight
+
+void AIHandler::FixedUpdateMe() {
+  if (isGamePaused || stopInTutorial || wait_For_Wave || !ctx.statics.isGameStart || !isAIWorking) return;
+  float dt = engine().time().fixedDeltaTime();
+  auto move = [&](engine::Transform* t, float speed) {
+    if (!t) return;
+    engine::Vector2 dir = t->TransformVector(aiDirection).normalized();
+    engine::Vector3 p = t->position();
+    t->SetPosition(engine::Vector3{p.x + dir.x * dt * speed, p.y + dir.y * dt * speed, p.z});
+  };
+  switch (currentAINumber) {
+    case kRightSpear: move(aiObjects[0], spear_speed); break;
+    case kLeftSpear: move(aiObjects[1], spear_speed); break;
+    case kChariots:
+      move(aiObjects[2], spear_speed);
+      move(aiObjects[3], spear_speed);
+      break;
+    case kFireBall: move(aiObjects[6], dragonFireBallSpeed); break;
+    default: break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Ending an attack
+
+void AIHandler::PutBack(int index, float rotation, bool hide) {
+  engine::Transform* t = aiObjects[static_cast<size_t>(index)];
+  if (!t) return;
+  t->SetLocalPosition(aiObjectResetPos[static_cast<size_t>(index)]);
+  t->SetLocalRotation(rotation);
+  if (hide) {
+    if (auto* r = t->gameObject().GetComponent<engine::SpriteRenderer>()) r->SetEnabled(false);
+  }
+}
+
+void AIHandler::ResetArrows(std::string_view name) {
+  if (!ctx.statics.isGameStart) return;
+  float enemySpeed = At(T().enemy_AnimSpeed_Array, difficulty_ID);
+  if (name == "TowerRightArrow") {
+    if (RT_Enemy_Animator) {
+      RT_Enemy_Animator->speed = enemySpeed;
+      RT_Enemy_Animator->SetTrigger("RightEnemyRev");
+    }
+    PutBack(0, static_cast<float>(arrowRotation), true);
+    EnableTrigger(aiObjects[0], true);
+    StopFx(whoosh_TR, true);
+  } else if (name == "TowerLeftArrow") {
+    if (LT_Enemy_Animator) {
+      LT_Enemy_Animator->speed = enemySpeed;
+      LT_Enemy_Animator->SetTrigger("LSoldierRevert");
+    }
+    PutBack(1, static_cast<float>(arrowRotation), true);
+    EnableTrigger(aiObjects[1], true);
+    StopFx(whoosh_TL, true);
+  } else if (name == "ChariotArrow" || name == "ChariotLeftArrow" || name == "ChariotRightArrow") {
+    if (L_Chariot) L_Chariot->SetTrigger("ChariotLeftRev");
+    if (R_Chariot) R_Chariot->SetTrigger("ChariotRightEnemyRev");
+    PutBack(2, 0, true);
+    PutBack(3, 0, true);
+    StopFx(whoosh_DL, true);
+    StopFx(whoosh_DR, true);
+  } else if (name == "TowerRightBomb" || name == "TowerLeftBomb") {
+    bool right = name == "TowerRightBomb";
+    engine::Animator* a = right ? RT_Enemy_Animator : LT_Enemy_Animator;
+    if (a) a->SetTrigger(right ? "RightEnemyRev" : "LSoldierRevert");
+    PutBack(right ? 4 : 5, 0, true);
+    EnableTrigger(aiObjects[right ? 4 : 5], true);
+    StopFx(right ? bombParticleR : bombParticleL, false);
+    // The thrower's own trigger area was switched off for the bomb's way out;
+    // whatever ended the attack, he can be hit again by his next spear.
+    if (auto* c = right ? towerRightCollider : towerLeftCollider) c->SetEnabled(true);
+  } else if (name == "FireBall") {
+    PutBack(6, 0, true);
+    if (renderer_FireBall) renderer_FireBall->SetEnabled(false);
+  }
+  isAIWorking = false;
+  isShoot = false;
+  Throw_Spear = false;
+  Throw_FireBall = false;
+  throw_Bomb = false;
+}
+
+void AIHandler::Reset_All_Arrows_Up_Down() {
+  for (int i = 0; i < 7; ++i) PutBack(i, (i <= 1) ? static_cast<float>(arrowRotation) : 0.0f, false);
+}
+
+void AIHandler::resetAndDisableArrow() {
+  for (int i = 0; i < 7; ++i) PutBack(i, (i <= 1) ? static_cast<float>(arrowRotation) : 0.0f, i <= 3);
+}
+
+// ---------------------------------------------------------------------------
+// Waves
+
+void AIHandler::Check_For_Next_Wave() {
+  if (Enemies_Killed_in_curr_wave != At(T().maxEnemies_Array, difficulty_ID)) return;
+  Global& g = ctx.global;
+  // 1.
+  g.set_waveCounter(g.waveCounter() + 1);
+  ctx.seams.CheckMission(-1);
+  ctx.seams.ShowCollectibles();
+  // 2. (the dragon spawn check arrives with the dragon encounter)
+  if (!spawnDragon) inGameWaveCounter += 1;
+  g.waveCounterForAchievement += 1;
+  // 3. cheer and celebration
+  bool cheered = false;
+  auto cheer = [&] {
+    if (cheered || !playerAnimator) return;
+    playerAnimator->speed = 1.3f;
+    playerAnimator->SetTrigger("Excitement");
+    cheered = true;
+  };
+  if (Total_Enemies_Killed >= 25 * counter) {
+    counter += 1;
+    cheer();
+  }
+  int castle = std::clamp(g.levelId, 0, 2);
+  if (canBeatHighScore && g.levelHighestScore[static_cast<size_t>(castle)] < Total_Enemies_Killed &&
+      !isExiteAnimPlayed) {
+    isExiteAnimPlayed = true;
+    cheer();
+    StartCelebration();
+  }
+  // 4.
+  Achievements_WAVE();
+  if (sound) sound->PlaySoundState(SoundState::CHEER);
+  // 5. banner
+  difficulty_ID = std::min(difficulty_ID, 18);
+  if (At(T().wave_SpeedUp_Array, difficulty_ID + 1)) {
+    if (waveTextHead) {
+      waveTextHead->outlineColor = engine::Color::RGBA8(18, 18, 18);
+      waveTextHead->SetText("<color=#E21212FF>SPEED UP!</color>");
+    }
+    if (waveTextSubHead) waveTextSubHead->SetText("ENEMY GETTING FASTER...");
+    isBlink = true;
+    if (blink_) StopCoroutine(blink_);
+    blink_ = StartCoroutine(BlinkSequence());
+  } else if (castle == 0 && g.isTutorial()) {
+    if (waveTextHead) waveTextHead->SetText("OKAY");
+    if (waveTextSubHead) waveTextSubHead->SetText("Now you die!");
+  } else {
+    NextWaveText();
+  }
+  // 6.
+  Reset_All_Arrows_Up_Down();
+  wait_For_Wave = true;
+  time_gap_counter = Now();
+  ctx.trace.Event("wave_end", {{"wave", difficulty_ID + 1}, {"step", difficulty_ID}, {"score", Total_Enemies_Killed}});
+}
+
+void AIHandler::NextWaveText() {
+  int n = static_cast<int>(wave_end_text_Array_1.size());
+  if (ctx.global.waveCounter() == 15) {
+    random_wave_txt_id.clear();
+    for (int i = 0; i < n; ++i) random_wave_txt_id.push_back(i);
+    reshuffle(random_wave_txt_id);
+    random_wave_txt_id_counter = 0;
+    wave_end_txt_range = n;
+  }
+  if (random_wave_txt_id.empty()) return;
+  if (random_wave_txt_id_counter >= static_cast<int>(random_wave_txt_id.size())) {
+    random_wave_txt_id_counter = 0;
+    reshuffle(random_wave_txt_id);
+  }
+  auto id = static_cast<size_t>(random_wave_txt_id[static_cast<size_t>(random_wave_txt_id_counter)]);
+  if (waveTextHead && id < wave_end_text_Array_1.size()) waveTextHead->SetText(wave_end_text_Array_1[id]);
+  if (waveTextSubHead && id < wave_end_text_Array_2.size()) waveTextSubHead->SetText(wave_end_text_Array_2[id]);
+  random_wave_txt_id_counter += 1;
+  if (random_wave_txt_id_counter >= static_cast<int>(random_wave_txt_id.size())) {
+    random_wave_txt_id_counter = 0;
+    reshuffle(random_wave_txt_id);
+  }
+}
+
+engine::Coroutine AIHandler::BlinkSequence() {
+  std::string head = waveTextHead ? waveTextHead->text() : std::string();
+  while (isBlink) {
+    if (waveTextHead) waveTextHead->SetText(head);
+    co_await engine::WaitForSeconds(0.4f);
+    if (!isBlink) break;
+    if (waveTextHead) waveTextHead->SetText("");
+    co_await engine::WaitForSeconds(0.4f);
+  }
+}
+
+void AIHandler::StartCelebration() {
+  for (engine::ParticleSystem* p : highScoreParticles) PlayFx(p);
+  if (sound) sound->PlaySoundState(SoundState::HIGH_SCORE);
+  if (highScoreLabel) {
+    bool tutorial = ctx.global.levelId == 0 && ctx.global.isTutorial();
+    highScoreLabel->SetText(tutorial || ctx.random.Range(0, 2) == 0 ? "NEW HIGH SCORE!" : "HIGH SCORE BEATEN!");
+  }
+  if (HighScoreText) {
+    HighScoreText->gameObject().SetActive(true);
+    HighScoreText->SetLocalScale({0, 0});
+    if (grow_) StopCoroutine(grow_);
+    grow_ = StartCoroutine(GrowHighScoreLabel());
+  }
+}
+
+engine::Coroutine AIHandler::GrowHighScoreLabel() {
+  while (HighScoreText && HighScoreText->localScale().x < 1.0f) {
+    co_await engine::WaitForSeconds(0.015f);
+    float s = std::min(1.0f, HighScoreText->localScale().x + 0.05f);
+    HighScoreText->SetLocalScale({s, s});
+  }
+}
+
+void AIHandler::NextWave() {
+  if (difficulty_ID <= 18) difficulty_ID += 1;
+  Wave_Delay_Time = 3;
+  spear_speed = At(T().spear_speed_Array, difficulty_ID);
+  bombSpeed = At(T().bombSpeedArray, difficulty_ID);
+  dragonFireBallSpeed = At(T().fireBallSpeedArray, difficulty_ID);
+  isBlink = false;
+  if (blink_) {
+    StopCoroutine(blink_);
+    blink_ = {};
+  }
+  if (waveTextHead) {
+    waveTextHead->outlineColor = kBannerOutline;
+    waveTextHead->SetText("");
+  }
+  if (waveTextSubHead) waveTextSubHead->SetText("");
+  Enemies_Killed_in_curr_wave = 0;
+  wait_For_Wave = false;
+  ShootPlayer();
+  if (HighScoreText && HighScoreText->localScale().x >= 1.0f) {
+    HighScoreText->SetLocalScale({0, 0});
+    HighScoreText->gameObject().SetActive(false);
+    if (grow_) {
+      StopCoroutine(grow_);
+      grow_ = {};
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Resume countdown (real seconds)
+
+void AIHandler::GetReady() {
+  if (!isGamePaused || ctx.global.isGamePaused) {
+    return;
+  }
+  if (!countdownRunning_) {
+    countdownRunning_ = true;
+    EnableInGameButtons(false);
+    if (scoreLabel) scoreLabel->SetEnabled(false);
+    if (countdown_lable) {
+      countdown_lable->gameObject().SetActive(true);
+      countdown_lable->SetText(std::to_string(resetCounter));
+    }
+    headShown_ = waveTextHead && waveTextHead->isActiveAndEnabled();
+    subShown_ = waveTextSubHead && waveTextSubHead->isActiveAndEnabled();
+    if (waveTextHead) waveTextHead->SetEnabled(false);
+    if (waveTextSubHead) waveTextSubHead->SetEnabled(false);
+    resetTime = RealNow();
+    return;
+  }
+  if (RealNow() - resetTime < 1.0 - 1e-6) return;
+  resetTime = RealNow();
+  resetCounter -= 1;
+  if (resetCounter > 0) {
+    if (countdown_lable) countdown_lable->SetText(std::to_string(resetCounter));
+  } else if (resetCounter == 0) {
+    if (countdown_lable) countdown_lable->SetText("GO");
+  } else {
+    EnableInGameButtons(true);
+    if (InGameButtons[3]) InGameButtons[3]->interactable = true;
+    engine().time().SetTimeScale(stopTimeScaleToBeOne ? 0.0f : 1.0f);
+    if (countdown_lable) {
+      countdown_lable->SetText("");
+      countdown_lable->gameObject().SetActive(false);
+    }
+    enableInGameBtns = true;
+    resetCounter = 3;
+    if (scoreLabel) scoreLabel->SetEnabled(true);
+    if (waveTextHead && headShown_) waveTextHead->SetEnabled(true);
+    if (waveTextSubHead && subShown_) waveTextSubHead->SetEnabled(true);
+    if (sound) sound->InGameSoundInterrupt(false);
+    isGamePaused = false;
+    countdownRunning_ = false;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Achievements
+
+void AIHandler::Achievements_WAVE() {
+  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
+  int w = ctx.global.waveCounterForAchievement;
+  static constexpr std::pair<int, std::string_view> kWave[] = {
+      {0, "Survive_the_first_wave"}, {1, "Survive_the_second_wave"}, {2, "Survive_five_waves"},
+      {3, "Survive_ten_waves"},      {4, "Survive_fifteen_waves"},   {23, "Survive_50_waves"}};
+  for (auto [i, name] : kWave)
+    if (static_cast<size_t>(i) < v.size() && w >= v[static_cast<size_t>(i)]) ctx.seams.ReportAchievement(name);
+}
+
+void AIHandler::Achievements_SCORE() {
+  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
+  auto at = [&v](int i) { return static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : INT32_MAX; };
+  int score = ctx.global.currentScore;
+  int total = ctx.global.totalScoreCounter();
+  if (score >= at(5)) ctx.seams.ReportAchievement("Reach_a_score_of_20");
+  if (score >= at(6)) ctx.seams.ReportAchievement("Reach_a_score_of_50");
+  if (score >= at(7)) ctx.seams.ReportAchievement("Reach_a_score_of_100");
+  if (total >= at(17)) ctx.seams.ReportAchievement("Kill_100_soldiers");
+  if (total >= at(18)) ctx.seams.ReportAchievement("Kill_1000_soldiers");
+}
+
+void AIHandler::Achievements_DEFLECT() {
+  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
+  int d = ctx.global.deflectCounter();
+  if (v.size() > 14) {
+    if (d >= v[12]) ctx.seams.ReportAchievement("Deflect_50_spears");
+    if (d >= v[13]) ctx.seams.ReportAchievement("Deflect_100_spears");
+    if (d >= v[14]) ctx.seams.ReportAchievement("Deflect_250_spears");
+  }
+}
+
+void AIHandler::Achievements_JUMPOVER() {
+  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
+  int j = ctx.global.jumpOverCounter();
+  if (v.size() > 16) {
+    if (j >= v[15]) ctx.seams.ReportAchievement("Jump_over_100_spears");
+    if (j >= v[16]) ctx.seams.ReportAchievement("Jump_over_500_spears");
+  }
+}
+
+void AIHandler::Achievements_BOMBDEFLECT() {
+  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
+  if (v.size() > 22 && ctx.global.bombDeflectCounter() >= v[22]) ctx.seams.ReportAchievement("Deflect_50_bombs");
+}
+
+void AIHandler::Achievements_FIREBALLDEFLECT() {
+  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
+  if (v.size() > 19 && ctx.global.fireballDeflectCounter() >= v[19])
+    ctx.seams.ReportAchievement("Deflect_5_fireballs");
+}
+
+void AIHandler::Achievements_DRAGONKILLED() {
+  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
+  int k = ctx.global.dragonKilledCounter;
+  if (v.size() > 21) {
+    if (k >= v[20]) ctx.seams.ReportAchievement("Slay_a_dragon");
+    if (k >= v[21]) ctx.seams.ReportAchievement("Slay_5_dragons");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Answer handlers
+
+void AIHandler::ReportContact(std::string_view projectile, std::string_view tag, std::string_view outcome) {
+  ctx.trace.Event("contact", {{"projectile", projectile}, {"tag", tag}, {"outcome", outcome}});
+}
+
+void AIHandler::Kill(int score, int kind) {
+  (void)kind;
+  Total_Enemies_Killed += score;
+  ctx.global.currentScore = Total_Enemies_Killed;
+  ctx.global.set_totalScoreCounter(ctx.global.totalScoreCounter() + score);
+  Enemies_Killed_in_curr_wave += 1;
+}
+
+void AIHandler::TowerRightArrowAction(engine::Transform& other) {
+  const std::string& tag = other.gameObject().tag();
+  if (tag == "Shield_Block") {
+    ReportContact("TowerRightArrow", tag, "block");
+    if (sound) sound->PlaySoundState(SoundState::SHIELD_BLOCK);
+    if (aiObjects[0]) aiObjects[0]->SetLocalRotation(static_cast<float>(arrowRotation + 179));
+    if (shieldHitEffect && aiObjects[0]) shieldHitEffect->transform().SetPosition(aiObjects[0]->position());
+    PlayFx(shieldHitEffect);
+  } else if (tag == "Fighter") {
+    ReportContact("TowerRightArrow", tag, "death");
+    ResetArrows("TowerRightArrow");
+    GameOver(kRightSpear);
+  } else if (tag == "TowerRight") {
+    ReportContact("TowerRightArrow", tag, "kill");
+    isAIWorking = false;
+    if (sound) sound->PlaySoundState(SoundState::ENEMY_DEATH);
+    ResetArrows("TowerRightArrow");
+    PlayFx(whoosh_TR);
+    Kill(T().spearmanScore, kRightSpear);
+    Check_For_Next_Wave();
+    Achievements_SCORE();
+    ctx.global.set_deflectCounter(ctx.global.deflectCounter() + 1);
+    Achievements_DEFLECT();
+    ctx.seams.CheckMission(kRightSpear);
+  }
+}
+
+void AIHandler::TowerLeftArrowAction(engine::Transform& other) {
+  const std::string& tag = other.gameObject().tag();
+  if (tag == "Shield_Block") {
+    ReportContact("TowerLeftArrow", tag, "block");
+    if (sound) sound->PlaySoundState(SoundState::SHIELD_BLOCK);
+    if (aiObjects[1]) aiObjects[1]->SetLocalRotation(static_cast<float>(arrowRotation + 179));
+    if (shieldHitEffect && aiObjects[1]) shieldHitEffect->transform().SetPosition(aiObjects[1]->position());
+    PlayFx(shieldHitEffect);
+  } else if (tag == "Fighter") {
+    ReportContact("TowerLeftArrow", tag, "death");
+    ResetArrows("TowerLeftArrow");
+    GameOver(kLeftSpear);
+  } else if (tag == "TowerLeft") {
+    ReportContact("TowerLeftArrow", tag, "kill");
+    isAIWorking = false;
+    if (sound) sound->PlaySoundState(SoundState::ENEMY_DEATH);
+    ResetArrows("TowerLeftArrow");
+    PlayFx(whoosh_TL);
+    Kill(T().spearmanScore, kLeftSpear);
+    Check_For_Next_Wave();
+    Achievements_SCORE();
+    ctx.global.set_deflectCounter(ctx.global.deflectCounter() + 1);
+    Achievements_DEFLECT();
+    ctx.seams.CheckMission(kLeftSpear);
+  }
+}
+
+void AIHandler::ChariotRightArrowAction(engine::Transform& other) {
+  const std::string& tag = other.gameObject().tag();
+  if (tag != "Chariot Left") return;
+  ReportContact("ChariotRightArrow", tag, "kill");
+  isAIWorking = false;
+  if (sound) sound->PlaySoundState(SoundState::ENEMY_DEATH);
+  ResetArrows("ChariotArrow");
+  PlayFx(whoosh_DL);
+  PlayFx(whoosh_DR);
+  Kill(T().crossbowmanScore, kChariots);
+  Check_For_Next_Wave();
+  Achievements_SCORE();
+  ctx.global.set_jumpOverCounter(ctx.global.jumpOverCounter() + 1);
+  Achievements_JUMPOVER();
+  ctx.seams.CheckMission(kChariots);
+}
+
+void AIHandler::ChariotLeftArrowAction(engine::Transform& other) {
+  const std::string& tag = other.gameObject().tag();
+  if (tag == "Fighter") {
+    ReportContact("ChariotLeftArrow", tag, "death");
+    ResetArrows("ChariotArrow");
+    GameOver(kChariots);
+  } else if (tag == "Chariot Right") {
+    ReportContact("ChariotLeftArrow", tag, "kill");
+    isAIWorking = false;
+    if (sound) sound->PlaySoundState(SoundState::ENEMY_DEATH);
+    ResetArrows("ChariotArrow");
+    PlayFx(whoosh_DL);
+    PlayFx(whoosh_DR);
+    Kill(T().crossbowmanScore, kChariots);
+    Check_For_Next_Wave();
+    Achievements_SCORE();
+    ctx.global.set_jumpOverCounter(ctx.global.jumpOverCounter() + 1);
+    Achievements_JUMPOVER();
+    ctx.seams.CheckMission(kChariots);
+  }
+}
+
+void AIHandler::ChariotUpShieledAction(engine::Transform& other) {
+  const std::string& tag = other.gameObject().tag();
+  int kind = currentAINumber;
+  if (kind < kRightBomb) return;
+  auto index = static_cast<size_t>(kind + 1);
+  std::string_view projectile = kProjectileNames[index];
+  const AchievementTables& at = ctx.tables.AchievementManager;
+  auto threshold = [&at](int i) {
+    return static_cast<size_t>(i) < at.achievementUnlockValue.size() ? at.achievementUnlockValue[static_cast<size_t>(i)]
+                                                                      : 0;
+  };
+  if (tag == "Fighter") {
+    ReportContact(projectile, tag, "death");
+    ResetArrows(projectile);
+    if (blastEffect && playerCollider) blastEffect->transform().SetPosition(playerCollider->WorldCenter());
+    PlayFx(blastEffect);
+    if (sound) sound->PlaySoundState(kind == kFireBall ? SoundState::HERO_BURN : SoundState::BOMB_BLAST_HERO);
+    Invoke("BlastImpact", 1.0f);
+    GameOver(kind);
+  } else if (tag == "Shield_Block") {
+    ReportContact(projectile, tag, "block");
+    if (sound) sound->PlaySoundState(SoundState::SHIELD_BLOCK);
+    if (shieldHitEffect && aiObjects[index]) shieldHitEffect->transform().SetPosition(aiObjects[index]->position());
+    PlayFx(shieldHitEffect);
+    if (kind == kRightBomb) {
+      if (bomb_RT_Animator) bomb_RT_Animator->SetFloat("BombSpeed", -bombSpeed);
+      if (towerRightCollider) towerRightCollider->SetEnabled(true);
+    } else if (kind == kLeftBomb) {
+      if (bomb_LT_Animator) bomb_LT_Animator->SetFloat("BombSpeed", -bombSpeed);
+      if (towerLeftCollider) towerLeftCollider->SetEnabled(true);
+    } else {
+      if (dragonCollider) dragonCollider->SetEnabled(true);
+      if (aiObjects[6]) aiDirection = aiObjects[6]->up();
+      if (ctx.global.fireballDeflectCounter() < threshold(19)) {
+        ctx.global.set_fireballDeflectCounter(ctx.global.fireballDeflectCounter() + 1);
+        Achievements_FIREBALLDEFLECT();
+      }
+    }
+  } else if ((tag == "TowerRight" && kind == kRightBomb) || (tag == "TowerLeft" && kind == kLeftBomb)) {
+    bool right = kind == kRightBomb;
+    ReportContact(projectile, tag, "kill");
+    isAIWorking = false;
+    if (auto* a = right ? bomb_RT_Animator : bomb_LT_Animator) a->SetTrigger("BombIdle");
+    if (sound) sound->PlaySoundState(SoundState::BOMB_BLAST_ENEMY);
+    ResetArrows(projectile);
+    Kill(T().cannoneerScore, kind);
+    if (right) {
+      Check_For_Next_Wave();
+      Achievements_SCORE();
+      ctx.seams.CheckMission(kind);
+    } else {
+      ctx.seams.CheckMission(kind);
+      Check_For_Next_Wave();
+      Achievements_SCORE();
+    }
+    if (ctx.global.bombDeflectCounter() < threshold(22)) {
+      ctx.global.set_bombDeflectCounter(ctx.global.bombDeflectCounter() + 1);
+      Achievements_BOMBDEFLECT();
+    }
+    PlayFx(right ? towerBlastR : towerBlastL);
+  }
+  // "Dragon": the dragon's wound arrives with the dragon encounter.
+}
+
+// ---------------------------------------------------------------------------
+// Run end
+
+void AIHandler::GameOver(int deathType) {
+  ctx.seams.RequestInterstitial("level_complete");
+  if (spawnDragon && !isDragonGoing) {
+    isDragonGoing = true;
+    if (dragonHealthBarParent) dragonHealthBarParent->SetActive(false);
+    if (dragonAnimator) dragonAnimator->SetTrigger("DragonGoing");
+  }
+  isPlayerDie = true;
+  int type = std::clamp(deathType, 0, 5);
+  ctx.statics.DeathType = std::string(DeathTypeSTR[static_cast<size_t>(type)]);
+  if (!Death_Msgs.empty()) {
+    Death_Msg_ID = ctx.random.Range(0, static_cast<int>(Death_Msgs.size()));
+    if (Death_Label) Death_Label->SetText(Death_Msgs[static_cast<size_t>(Death_Msg_ID)]);
+  }
+  if (sound) sound->PlaySoundState(SoundState::GAME_OVER);
+  ctx.statics.isGameStart = false;
+  Death_Anim_ID = type;
+  ctx.trace.Event("death", {{"type", type},
+                            {"name", DeathTypeSTR[static_cast<size_t>(type)]},
+                            {"score", Total_Enemies_Killed},
+                            {"wave", difficulty_ID + 1}});
+  if (inputHandler) inputHandler->Death_Animations();
+  EnableInGameButtons(false);
+  Invoke("Invoke_Death_State", 1.5f);
+}
+
+void AIHandler::Invoke_Death_State() {
+  Global& g = ctx.global;
+  if (ctx.reachability.Current() != platform::NetworkReachability::NotReachable) {
+    g.minimumScoreForReviveMenu = g.deathCounter() > 0 ? 5 : 9;
+    if (ctx.seams.numberOfReviveUsed() <= ctx.seams.maxAdWatchCounttoRevive() &&
+        g.currentScore >= g.minimumScoreForReviveMenu) {
+      g.videoAdWatchedCounter += 1;
+      ctx.seams.ChangeState(StateID::WatchVideoState);
+      return;
+    }
+  } else {
+    g.sourceScreen = "gameplay";
+    g.currentScreen = "game_over";
+    ctx.seams.ReportScreenShown("game_over", "gameplay");
+  }
+  GoToDeathMenu();
+}
+
+void AIHandler::GoToDeathMenu() {
+  ShowInGameButtons(false);
+  ctx.seams.ChangeState(StateID::DeathMenuState);
+}
+
+void AIHandler::BlastImpact() {
+  int castle = ctx.global.levelId;
+  if (castle == 1) {
+    if (blastImpact[2].root) blastImpact[2].root->SetActive(false);
+  }
+  if (castle != 1 && castle != 2) return;
+  const BlastImpactMark& m = blastImpact[static_cast<size_t>(castle)];
+  if (m.root) m.root->SetActive(true);
+  if (m.overlay) m.overlay->color.a = 0.8f;
+  if (m.sprite) m.sprite->color.a = castle == 1 ? 0.94f : 0.58f;
+}
+
+void AIHandler::ReviveAfterFireBallDeath() {
+  if (dragonSpawnCounter <= 0 || !dragon) return;
+  isDragonGoing = false;
+  bool right = ctx.random.Range(0, 2) == 0;
+  engine::Vector3 p = dragon->transform().localPosition();
+  dragon->transform().SetLocalPosition(engine::Vector3{right ? 13.0f : -13.0f, p.y, p.z});
+  dragon->transform().SetLocalScale({right ? -dragonScale : dragonScale, dragonScale});
+  spawnRight = right;
+  spawnLeft = !right;
+  moveDragon = true;
+  dragon->SetActive(true);
+  if (dragonAnimator) {
+    dragonAnimator->SetEnabled(true);
+    dragonAnimator->Rebind();
+  }
+  if (dragonHealthBarParent) dragonHealthBarParent->SetActive(true);
+}
+
+void AIHandler::ResetBombAfterRevive() {
+  for (int i : {4, 5}) {
+    if (aiObjects[static_cast<size_t>(i)])
+      aiObjects[static_cast<size_t>(i)]->SetLocalPosition(aiObjectResetPos[static_cast<size_t>(i)]);
+  }
+  if (bomb_RT_Animator) bomb_RT_Animator->Rebind();
+  if (bomb_LT_Animator) bomb_LT_Animator->Rebind();
+  if (towerRightCollider) towerRightCollider->SetEnabled(true);
+  if (towerLeftCollider) towerLeftCollider->SetEnabled(true);
+}
+
+void AIHandler::FadeBlastImpact() {
+  int castle = ctx.global.levelId;
+  if (castle != 1 && castle != 2) return;
+  StartCoroutine(FadeScorch(blastImpact[static_cast<size_t>(castle)]));
+}
+
+engine::Coroutine AIHandler::FadeScorch(BlastImpactMark mark) {
+  float alpha = 0.8f;
+  while (alpha > 0) {
+    alpha = std::max(0.0f, alpha - 0.02f);
+    if (mark.overlay) mark.overlay->color.a = alpha;
+    if (mark.sprite) mark.sprite->color.a = std::min(mark.sprite->color.a, alpha);
+    co_await engine::WaitForSeconds(0.01f);
+  }
+  if (mark.root) mark.root->SetActive(false);
+}
+
+}  // namespace ir::game

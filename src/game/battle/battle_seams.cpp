@@ -1,0 +1,47 @@
+#include "game/battle/battle_seams.h"
+
+#include "engine/scene_manager.h"
+
+namespace ir::game {
+
+namespace {
+const char* StateName(StateID s) {
+  switch (s) {
+    case StateID::NullStateID: return "NullStateID";
+    case StateID::DeathMenuState: return "DeathMenuState";
+    case StateID::PauseMenuState: return "PauseMenuState";
+    case StateID::StoreMenuState: return "StoreMenuState";
+    case StateID::InGameMenuState: return "InGameMenuState";
+    case StateID::WatchVideoState: return "WatchVideoState";
+    case StateID::LevelSelectionState: return "LevelSelectionState";
+    case StateID::MissionMenuState: return "MissionMenuState";
+  }
+  return "Unknown";
+}
+}  // namespace
+
+void BattleSeams::ChangeState(StateID state) {
+  trace_.Event("screen_request", {{"state", StateName(state)}, {"id", static_cast<int>(state)}});
+}
+void BattleSeams::ReportAchievement(std::string_view name) { trace_.Event("achievement", {{"name", name}}); }
+void BattleSeams::CheckMission(int kind) { trace_.Event("mission_check", {{"kind", kind}}); }
+void BattleSeams::ShowCollectibles() { trace_.Event("mission_collectibles", nlohmann::json::object()); }
+bool BattleSeams::ShowMissionPopup() {
+  trace_.Event("mission_popup", {{"shown", false}});
+  return false;
+}
+void BattleSeams::HideMissionPopup() { trace_.Event("mission_popup_hide", nlohmann::json::object()); }
+void BattleSeams::RequestInterstitial(std::string_view placement) {
+  trace_.Event("ad_request", {{"placement", placement}});
+}
+void BattleSeams::LoadSceneWithEnergySystem() {
+  trace_.Event("scene_reload", {{"scene", "LandscapeScene"}});
+  if (scenes_) scenes_->LoadScene("LandscapeScene");
+}
+void BattleSeams::CloseResultsScreen() { trace_.Event("screen_close", {{"screen", "DeathMenuState"}}); }
+void BattleSeams::ReportScreenShown(std::string_view currentScreen, std::string_view sourceScreen) {
+  trace_.Event("analytics_request",
+               {{"event", "Navig_Screen_Shown"}, {"CurrentScreen", currentScreen}, {"SourceScreen", sourceScreen}});
+}
+
+}  // namespace ir::game

@@ -1,0 +1,145 @@
+#pragma once
+// The game object: one per process, owning everything that lives as long as
+// the process - the logger and its sinks, the preference store, the build
+// settings, the seeded random source, the wall clock, the device, network
+// reachability, the URL opener, the trace, the engine (time, scenes, input),
+// the foundation services, the game state (Global, the balance tables, the
+// wave director's process-wide values), the input-action asset and analytics.
+// Later subsystems add their process-wide services here as members. There is
+// no global state: a test builds a fresh Game (memory store, fake clock) and
+// starts from the documented start values.
+//
+// Members are destroyed in reverse order of declaration: the engine (with the
+// active scene and every controller in it) goes first, so controllers can
+// still reach the state and services while they are destroyed; the store is
+// flushed by Shutdown, which the destructor also runs.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "game/analytics/analytics.h"
+#include "game/core/trace_hub.h"
+#include "game/foundation/services.h"
+#include "game/input/input_controller.h"
+#include "game/state/ai_handler_statics.h"
+#include "game/state/balance_tables.h"
+#include "game/state/global.h"
+#include "platform/build_settings.h"
+#include "platform/device_info.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
+#include "platform/random_source.h"
+#include "platform/reachability.h"
+#include "platform/url_opener.h"
+#include "platform/wall_clock.h"
+
+namespace ir::game {
+
+// What the command line (or a test) decided about this process.
+struct GameOptions {
+  // The preference store and the device id live here. Empty: a memory store
+  // that forgets everything at exit, and a fixed test device.
+  std::filesystem::path dataDir;
+  // The rotating log file goes here; empty: no log file.
+  std::filesystem::path logDir;
+  // Built-in data: build settings, balance sheet, input actions, live-ops
+  // defaults.
+  std::filesystem::path assetsDir = std::filesystem::path(IR_SOURCE_DIR) / "assets";
+  // Seed of the random source; none: one from the clock (logged either way).
+  std::optional<uint64_t> seed;
+  platform::NetworkReachability network = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
+  bool tv = false;
+  // Headless runs use the virtual frame clock (frameSeconds of game time per
+  // frame, no waiting); otherwise frames take real time.
+  bool headless = true;
+  double frameSeconds = 1.0 / 30.0;
+  // Local remote-configuration values to serve instead of the built-in ones
+  // (checked to be readable at start; the live-ops stand-in reads it).
+  std::filesystem::path remoteConfigFile;
+};
+
+// Replacements for the services the game would otherwise make from the
+// options; tests pass fakes here. Anything left empty is made as usual.
+struct GameParts {
+  std::unique_ptr<platform::PreferenceStore> prefs;
+  std::unique_ptr<platform::WallClock> wallClock;
+  std::unique_ptr<platform::DeviceInfo> device;
+  std::unique_ptr<platform::UrlOpener> urlOpener;
+  std::unique_ptr<engine::FrameClock> frameClock;
+  std::optional<platform::BuildSettings> buildSettings;
+  // Added to the logger before anything is logged (with their minimum level).
+  std::vector<std::pair<std::shared_ptr<platform::LogSink>, platform::LogLevel>> logSinks;
+};
+
+class Game {
+public:
+  // Everything that can fail at start (build settings, the store, the input
+  // asset, the remote-config file) is checked here: on failure the result is
+  // null and `error` says what and where; nothing has been written then.
+  static std::unique_ptr<Game> Create(const GameOptions& options, GameParts parts, std::string& error);
+
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+  ~Game();
+
+  const GameOptions& options() const { return options_; }
+  uint64_t seed() const { return seed_; }
+
+  platform::Logger& log() { return log_; }
+  platform::WallClock& wallClock() { return *wallClock_; }
+  const platform::BuildSettings& buildSettings() const { return buildSettings_; }
+  platform::RandomSource& random() { return random_; }
+  platform::PreferenceStore& prefs() { return *prefs_; }
+  platform::DeviceInfo& device() { return *device_; }
+  platform::Reachability& reachability() { return reachability_; }
+  platform::UrlOpener& urlOpener() { return *urlOpener_; }
+  TraceHub& trace() { return trace_; }
+  Services& services() { return *services_; }
+
+  Global& global() { return *global_; }
+  BalanceTables& balanceTables() { return tables_; }
+  AIHandlerStatics& aiHandlerStatics() { return aiHandlerStatics_; }
+  Analytics& analytics() { return *analytics_; }
+  InputController& inputController() { return *inputController_; }
+
+  engine::Engine& engine() { return *engine_; }
+
+  // Ends the loop after the current frame.
+  void Quit() { engine_->Quit(); }
+  // Makes the store durable and stops the background worker. Safe to call
+  // twice; the destructor calls it.
+  void Shutdown();
+
+private:
+  explicit Game(const GameOptions& options);
+  bool Init(GameParts parts, std::string& error);
+
+  GameOptions options_;
+  uint64_t seed_ = 0;
+  platform::Logger log_;
+  std::unique_ptr<platform::WallClock> wallClock_;
+  platform::BuildSettings buildSettings_;
+  platform::RandomSource random_{0};
+  std::unique_ptr<platform::PreferenceStore> prefs_;
+  std::unique_ptr<platform::DeviceInfo> device_;
+  platform::Reachability reachability_;
+  std::unique_ptr<platform::UrlOpener> urlOpener_;
+  TraceHub trace_;
+  std::unique_ptr<Global> global_;
+  BalanceTables tables_;
+  AIHandlerStatics aiHandlerStatics_;
+  std::unique_ptr<Analytics> analytics_;
+  // The process-wide services (and the single instances registered in them)
+  // may use the state above while they are destroyed.
+  std::unique_ptr<Services> services_;
+  std::unique_ptr<InputController> inputController_;
+  // Last: destroyed first, together with the scene that uses everything above.
+  std::unique_ptr<engine::Engine> engine_;
+  bool shutDown_ = false;
+};
+
+}  // namespace ir::game

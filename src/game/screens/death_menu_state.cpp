@@ -1,0 +1,474 @@
+#include "game/screens/death_menu_state.h"
+
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "engine/button.h"
+#include "engine/engine.h"
+#include "engine/game_object.h"
+#include "engine/image.h"
+#include "engine/particle_system.h"
+#include "engine/scene.h"
+#include "engine/text.h"
+#include "game/screens/in_game_state.h"
+#include "game/screens/level_selection.h"
+#include "game/screens/menu_system.h"
+#include "game/screens/pause_menu_state.h"
+
+namespace ir::game {
+
+DeathMenuState::DeathMenuState(ScreenRoot& root) : MenuState(root) { stateID = StateID::DeathMenuState; }
+
+void DeathMenuState::Awake() {
+  MenuState::Awake();
+  if (!root().deathMenu) root().deathMenu = this;
+  RegisterMethod("LoadGamePlayAfterEPEffect", [this] { LoadGamePlayAfterEPEffect(); });
+  auto& h = scene().handlers();
+  h.Register("DeathMenuState.OnClickReplayGame", [this] { OnClickReplayGame(); });
+  h.Register("DeathMenuState.onClickHome", [this] { onClickHome(); });
+  h.Register("DeathMenuState.OnClickIntentShare", [this] { OnClickIntentShare(); });
+  h.Register("DeathMenuState.OnClickLeaderboardButton", [this] { OnClickLeaderboardButton(); });
+  h.Register("DeathMenuState.OnClickAchievementButton", [this] { OnClickAchievementButton(); });
+  h.Register("DeathMenuState.OnClickGooglePlayBtn", [this] { OnClickGooglePlayBtn(); });
+  h.Register("DeathMenuState.OnClickMoreGame", [this] { OnClickMoreGame(); });
+  h.Register("DeathMenuState.OnClickStoreButton", [this] { OnClickStoreButton(); });
+  h.Register("DeathMenuState.OnClickSoundButton", [this] { OnClickSoundButton(); });
+  h.Register("DeathMenuState.OnClickCollectiblePopup", [this] { OnClickCollectiblePopup(); });
+  h.Register("DeathMenuState.OnClickLevelUnlockedPopup", [this] { OnClickLevelUnlockedPopup(); });
+}
+
+void DeathMenuState::OnEnter() {
+  MenuState::OnEnter();
+  Online();
+  LaterParts& later = ctx().later;
+  later.ResetNumberOfReviveUsed();
+  ctx().statics.pauseMissionIndex = -1;
+  Global& g = ctx().global;
+  g.isGamePlayState = false;
+  g.SaveGamePrefs();
+  updateGooglePlayBtn();
+  if (root().battle) SetText(deathMsg, root().battle->DeathMessage());
+  SetEnabled(true);
+  auto& flurry = ctx().analytics.flurry;
+  flurry.ReportFtueStep(20, P().param5.PlayerScore(), P().param6.DeathType());
+  RunEvent(EventName::Game_Over);
+  flurry.SendEvent(EventName::Performance_Gameplay_Over, P().param5.MinFPS(), P().param6.MaxFPS(), P().param7.AvgFPS());
+  const bool energy = g.isEnergyEnabled();
+  if (energy) {
+    later.ShowEnergyHUD(true);
+    later.RefreshEnergyDisplay();
+  }
+  if (later.AnyItemUnlocked())
+    CheckUnlockedPopup();
+  else if (isLevelUnlocked)
+    ShowCastlePopup();
+  else
+    ShowDeathMenu();
+  if (later.EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) later.ShowEPTimeBar(false);
+  const bool validLevel = g.levelId >= 0 && g.levelId < 3;
+  const auto level = static_cast<size_t>(validLevel ? g.levelId : 0);
+  if (validLevel) later.ReportScore(g.levelHighestScore[level], g.leaderBoardIds[level]);
+  if (Shown(newLevelUnlockedObj) && !playedLevelUnlockedParticle) {
+    if (levelUnlockedParticle) levelUnlockedParticle->Play();
+    Sound(ScreenCue::HIGH_SCORE);
+    playedLevelUnlockedParticle = true;
+  }
+  if (g.levelId == 2) g.set_isDeathInDragonBurp(true);
+  SetText(curentScore, std::to_string(g.currentScore));
+  if (bottomImage && validLevel) bottomImage->color = colors[level];
+  SetText(highestScore, "");
+  if (validLevel && g.levelHighestScore[level] > 0) {
+    Show(highestScoreGroup, true);
+    ctx().log.Debug(
+        fmt::format("Updating Highscore to UI for Level {} witj score: {}", g.levelId, g.levelHighestScore[level]));
+    SetText(highestScore, std::to_string(g.levelHighestScore[level]));
+  }
+  AIHandlerStatics& ai = ctx().aiHandler;
+  ai.GamePlayDuration = static_cast<float>(ctx().engine.time().time() - ai.GamePlayStartTime);
+  if (ai.pushFlurryEventForMapUnlock) {
+    flurry.SendFlurryData(14);
+    ai.pushFlurryEventForMapUnlock = false;
+  }
+  flurry.SendFlurryData(10);
+
+  // Day bookkeeping.
+  platform::PreferenceStore& prefs = g.prefs();
+  std::optional<std::string> stored;
+  if (prefs.HasKey("currentDay")) stored = prefs.GetString("currentDay", "");
+  DayResult day = CurrentDay(stored, savedDate, ctx().wallClock.NowLocal());
+  if (day.parseFailed) ctx().log.Error("Date Time Convert Failed, Date From Pref: " + stored.value_or(""));
+  savedDate = day.savedDate;
+  if (day.store) prefs.SetString("currentDay", DateTimeText(savedDate));
+
+  checkSound();
+  g.set_deathCounter(g.deathCounter() + 1);
+  g.deathCounterShowAd += 1;
+  if (g.isAdFree) g.deathCounterShowAd = 0;
+  const auto& thresholds = ctx().tables.AchievementManager.achievementUnlockValue;
+  static constexpr const char* kDie[3] = {"Die_50_times", "Die_250_times", "Die_500_times"};
+  for (size_t i = 0; i < 3; ++i)
+    if (9 + i < thresholds.size() && g.deathCounter() >= thresholds[9 + i]) later.CheckAchievement(kDie[i]);
+  if (root().battle) root().battle->DisableAttackCollisions();
+}
+
+void DeathMenuState::Start() {
+  Global& g = ctx().global;
+  AIHandlerStatics& ai = ctx().aiHandler;
+  ctx().later.AddTotalGameplayTime(static_cast<int64_t>(ctx().engine.time().time() - ai.GamePlayStartTime));
+  if (!(Online() && g.isAdFree)) {
+    const int32_t divisor = g.interstitialShowOnAttemptNumber;
+    const int32_t rem = divisor == 0 ? g.deathCounterShowAd : (divisor == -1 ? 0 : g.deathCounterShowAd % divisor);
+    if (rem == 0) g.deathCounterShowAd = 0;
+  }
+  const int32_t n = g.deathCounterForInterstitialSlot() + 1;
+  g.set_deathCounterForInterstitialSlot(n);
+  if (n < g.attemptValueForSlot1)
+    g.interstitialShowOnAttemptNumber = g.interstitialShowOnAttemptNumberSlot1;
+  else if (n < g.attemptValueForSlot2)
+    g.interstitialShowOnAttemptNumber = g.interstitialShowOnAttemptNumberSlot2;
+  else if (n > g.attemptValueForSlot2)
+    g.interstitialShowOnAttemptNumber = g.interstitialShowOnAttemptNumberSlot3;
+}
+
+void DeathMenuState::OnExit() {
+  MenuState::OnExit();
+  SetEnabled(false);
+  if (root().pauseMenu) root().pauseMenu->ResetInGameMissionPopup();
+  Show(deathMenu, false);
+  if (ctx().global.isEnergyEnabled()) ctx().later.ShowEnergyHUD(false);
+}
+
+void DeathMenuState::ShowDeathMenu() {
+  if (root().menuSystem && root().menuSystem->CurrentStateID() == StateID::DeathMenuState) {
+    Show(deathMenu, true);
+    EnableUi(deathMenu);
+    checkToShowAppRater();
+  }
+  Show(plusButton, true);
+  ctx().later.SetPlusButtonEnabled(true);
+  Show(itemUnlockPopup, false);
+}
+
+void DeathMenuState::checkToShowAppRater() {
+  Global& g = ctx().global;
+  if (g.showAppRater) return;
+  const double minutes = g.GameDurationForRatingPitch() / 60.0;
+  if (minutes > g.ratingPopUpTimeInterval) {
+    g.set_GameDurationForRatingPitch(0);
+    ctx().later.EnableRateUsPopup();
+    g.showAppRater = true;
+  }
+}
+
+void DeathMenuState::CheckUnlockedPopup() {
+  LaterParts& later = ctx().later;
+  if (!later.AnyItemUnlocked()) {
+    ShowDeathMenu();
+    return;
+  }
+  later.SetAnyItemUnlocked(false);
+  Show(plusButton, false);
+  const int32_t points = later.EnergyPoints() - later.GetCurrentMissionEnergyPoints();
+  SetText(EPHUDText, std::to_string(points));
+  later.SetHUDEPText(points);
+  later.SetPlusButtonEnabled(false);
+  Show(itemUnlockPopup, true);
+  EnableUi(itemUnlockPopup);
+  playMissionParticle();
+}
+
+void DeathMenuState::playMissionParticle() {
+  if (missionParticle) {
+    missionParticle->gameObject().SetActive(true);
+    for (auto* p : missionParticle->gameObject().GetComponents<engine::ParticleSystem>()) p->Play();
+    for (auto* child : missionParticle->gameObject().children())
+      if (auto* p = child->GetComponent<engine::ParticleSystem>()) p->Play();
+  }
+  if (root().menuSystem && root().menuSystem->CurrentStateID() == StateID::DeathMenuState)
+    Sound(ScreenCue::HIGH_SCORE);
+}
+
+void DeathMenuState::OnClickCollectiblePopup() {
+  LaterParts& later = ctx().later;
+  later.SetAnyItemUnlocked(false);
+  if (isMissionUnlockPopupShown) {
+    if (isLevelUnlocked)
+      ShowCastlePopup();
+    else
+      ShowDeathMenu();
+    return;
+  }
+  isMissionUnlockPopupShown = true;
+  if (collectibleButton) collectibleButton->interactable = false;
+  if (!ctx().global.isEnergyEnabled()) {
+    CheckForRankUpgrade();
+    return;
+  }
+  later.ShowAddEffect(later.GetCurrentMissionEnergyPoints(), "CollectiblePopup", [this] {
+    if (Shown(itemUnlockPopup)) CheckForRankUpgrade();
+  });
+}
+
+void DeathMenuState::CheckForRankUpgrade() {
+  Show(itemUnlockPopup, false);
+  LaterParts& later = ctx().later;
+  if (later.IsRankUpgrade()) {
+    later.ClearRankUpgrade();
+    later.SetUnlockMissionFlag(true);
+    if (collectibleButton) collectibleButton->interactable = true;
+    Show(itemUnlockPopup, true);
+    EnableUi(itemUnlockPopup);
+  } else if (isLevelUnlocked) {
+    ShowCastlePopup();
+  } else {
+    ShowDeathMenu();
+  }
+}
+
+void DeathMenuState::ShowCastlePopup() {
+  isLevelUnlocked = false;
+  Show(plusButton, false);
+  Show(itemUnlockPopup, false);
+  Show(levelUnlockPopup, true);
+  playMissionParticle();
+  EnableUi(levelUnlockPopup);
+}
+
+void DeathMenuState::OnClickLevelUnlockedPopup() {
+  if (ctx().later.AdsValues().showInterstitialAdsInPlacements.tapToContinue) ctx().later.ShowInterstitial("Tap_to_continue");
+  Show(levelUnlockPopup, false);
+  CheckUnlockedPopup();
+}
+
+void DeathMenuState::DisplayNewLevelUnlocked() {
+  const int32_t level = ctx().global.levelId;
+  if (level < 0 || level >= static_cast<int32_t>(LevelSelection::mapLocation.size()) - 1) return;
+  isLevelUnlocked = true;
+  const auto next = static_cast<size_t>(level + 1);
+  if (levelUnlockedImage) levelUnlockedImage->art = levelSprite[next];
+  SetText(levelUnlockedText, LevelSelection::mapLocation[next]);
+}
+
+void DeathMenuState::OnClickReplayGame() {
+  LaterParts& later = ctx().later;
+  if (later.AdsValues().showInterstitialAdsInPlacements.retry) later.ShowInterstitial("retry");
+  Sound(ScreenCue::UI_BTN);
+  if (!ctx().global.isEnergyEnabled() || later.CheckEnergyPoints()) {
+    Show(buttonBlocker, true);
+    later.ShowRemoveEPEffect();
+    Invoke("LoadGamePlayAfterEPEffect", 0.4f);
+  }
+}
+
+void DeathMenuState::LoadGamePlayAfterEPEffect() {
+  Global& g = ctx().global;
+  g.sourceScreen = "game_over";
+  ctx().analytics.flurry.ReportFtueStep(27, P().param5.SourceScreen());
+  g.dontCheckStateOnInterrupt = true;
+  Show(btnBlocker, true);
+  BattleLink* battle = root().battle;
+  if (battle) battle->StopDeathLoop();
+  ctx().analytics.flurry.SendEvent(EventName::Game_Restart, P().param5.TopScore(), P().param6.UnlockedTill(),
+                                   P().param7.LocationNumber(), P().param8.CurrentScore(), P().param9.SourceScreen());
+  g.isGamePlayState = true;
+  g.SaveGamePrefs();
+  if (battle) {
+    battle->OnClickReplay();
+    battle->FadeBlastImpact();
+  }
+}
+
+void DeathMenuState::onClickHome() {
+  LaterParts& later = ctx().later;
+  if (later.StatisticsScreenShown()) {
+    later.HideStatisticsScreen();
+    return;
+  }
+  if (Shown(settingPopup)) {
+    later.SetPlusButtonEnabled(true);
+    Show(settingPopup, false);
+    EnableUi(deathMenu);
+    return;
+  }
+  Global& g = ctx().global;
+  if (Shown(newLevelUnlockedObj)) g.newLevelUnlocked = true;
+  if (later.AdsValues().showInterstitialAdsInPlacements.backButtonAfterLosingLevel)
+    later.ShowInterstitial("back_button_after_losing_level");
+  Show(gamePlay, false);
+  g.currentScore = 0;
+  ctx().engine.time().SetTimeScale(1);
+  g.isGamePaused = false;
+  BattleLink* battle = root().battle;
+  if (battle) battle->ArmCountdown(ctx().engine.time().realtimeSinceStartup(), "3");
+  Sound(ScreenCue::UI_BTN);
+  if (battle) {
+    battle->StopDeathLoop();
+    battle->ResetControls();
+  }
+  ChangeState(StateID::LevelSelectionState, false);
+}
+
+void DeathMenuState::OnBackButtonUsed() {
+  if (IgnoreInactiveBack()) return;
+  if (Shown(buttonBlocker)) return;
+  LaterParts& later = ctx().later;
+  if (later.LoginSuccessPopupShown()) {
+    later.OnClickLoginSuccessPopup();
+  } else if (later.RateUsOnBack()) {
+  } else if (Shown(itemUnlockPopup)) {
+    OnClickCollectiblePopup();
+  } else if (Shown(levelUnlockPopup)) {
+    OnClickLevelUnlockedPopup();
+  } else if (Shown(leaderbordPOpup)) {
+    Show(leaderbordPOpup, false);
+    ctx().statics.isShowApp42LeaderboardCalled = false;
+  } else if (later.EnergyPopupShown()) {
+    later.SetPlusButtonEnabled(true);
+    later.CloseEnergyPopup();
+  } else if (later.FacebookPopupShown()) {
+    later.HideFacebookPopup();
+  } else {
+    onClickHome();
+  }
+}
+
+std::string DeathMenuState::ShareTextFor(int32_t score, int64_t castleBest, const std::string& gameUrl) {
+  if (score != 0)
+    return "I just scored " + std::to_string(score) + " in Iron Rampart and my high score is " +
+           std::to_string(castleBest) + ". Can you beat it?\n" + gameUrl;
+  return "My high score is " + std::to_string(castleBest) + " in Iron Rampart. Can you beat it?\n" + gameUrl;
+}
+
+void DeathMenuState::OnClickIntentShare() {
+  FtueStep(26);
+  RunEvent(EventName::Viral_Intent_Share, P().param9.IntentShareLocation());
+  Sound(ScreenCue::UI_BTN);
+  Global& g = ctx().global;
+  const int64_t best = g.levelId >= 0 && g.levelId < 3 ? g.levelHighestScore[static_cast<size_t>(g.levelId)] : 0;
+  g.ShareText = ShareTextFor(g.currentScore, best, g.GameURL);
+  ctx().analytics.flurry.SendFlurryData(11);
+  ctx().later.OnAndroidMediaSharingClick();
+}
+
+void DeathMenuState::OnClickLeaderboardButton() {
+  Sound(ScreenCue::UI_BTN);
+  Global& g = ctx().global;
+  if (Online()) {
+    ctx().later.DisplayLeaderboard();
+    g.sourceScreen = "game_over";
+    g.currentScreen = "leaderboards";
+    NavigScreenShown();
+  } else {
+    NoInternetNotice("game_over");
+  }
+  FtueStep(21);
+}
+
+void DeathMenuState::OnClickAchievementButton() {
+  Sound(ScreenCue::UI_BTN);
+  if (!Online()) {
+    NoInternetNotice("game_over");
+    return;
+  }
+  Global& g = ctx().global;
+  FtueStep(22);
+  g.sourceScreen = "game_over";
+  g.currentScreen = "achievements";
+  NavigScreenShown();
+  ctx().later.DisplayAchievement();
+}
+
+void DeathMenuState::OnClickGooglePlayBtn() {
+  Sound(ScreenCue::UI_BTN);
+  LaterParts& later = ctx().later;
+  if (later.LocalUserAuthenticated()) {
+    if (later.CheckAuthentication())
+      later.SetCheckAuthentication(false);
+    else
+      later.GPGLogin();
+  } else if (Online()) {
+    later.GPGInit();
+  } else {
+    NoInternetNotice("game_over");
+  }
+  updateGooglePlayBtn();
+}
+
+void DeathMenuState::updateGooglePlayBtn() {
+  LaterParts& later = ctx().later;
+  const bool signedIn = later.LocalUserAuthenticated() && later.CheckAuthentication();
+  const bool energy = ctx().global.isEnergyEnabled();
+  for (auto* o : googlePlaySignInEnergyReward) Show(o, energy);
+  for (auto* o : connectBtn) Show(o, !signedIn);
+  for (auto* o : disConnectBtn) Show(o, signedIn);
+  for (auto* o : leaderbordBtn) Show(o, signedIn);
+  for (auto* o : achievementBtn) Show(o, signedIn);
+}
+
+void DeathMenuState::OnClickMoreGame() {
+  if (!Online()) NoInternetNotice("game_over");
+  Sound(ScreenCue::UI_BTN);
+}
+
+void DeathMenuState::OnClickStoreButton() {
+  if (!Online()) NoInternetNotice("game_over");
+  Sound(ScreenCue::UI_BTN);
+}
+
+void DeathMenuState::OnClickSoundButton() {
+  if (ToggleSound()) Sound(ScreenCue::GAME_OVER_LOOP);
+}
+
+void DeathMenuState::beatHighScoreAchievement() {
+  Global& g = ctx().global;
+  if (!g.beatenHighScoreThisGame) return;
+  g.set_beatHighScoreCounter(g.beatHighScoreCounter() + 1);
+  const auto& thresholds = ctx().tables.AchievementManager.achievementUnlockValue;
+  if (thresholds.size() > 8 && g.beatHighScoreCounter() == thresholds[8])
+    ctx().later.CheckAchievement("Beat_your_high_score_10_times");
+}
+
+void DeathMenuState::OnApplicationFocusChanged(bool isFocused) {
+  if (root().inGame) root().inGame->callOnApplicationFocus(isFocused);
+}
+
+void DeathMenuState::OnApplicationFocus(bool) {}
+
+std::string DeathMenuState::DateTimeText(const platform::DateTime& d) {
+  return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", d.month, d.day, d.year, d.hour, d.minute, d.second);
+}
+
+std::optional<platform::DateTime> DeathMenuState::ParseDateTimeText(const std::string& text) {
+  platform::DateTime d;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d%c", &d.month, &d.day, &d.year, &d.hour, &d.minute, &d.second,
+                  &tail) != 6)
+    return std::nullopt;
+  if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.year < 1 || d.year > 9999 || d.hour < 0 ||
+      d.hour > 23 || d.minute < 0 || d.minute > 59 || d.second < 0 || d.second > 59)
+    return std::nullopt;
+  return d;
+}
+
+DeathMenuState::DayResult DeathMenuState::CurrentDay(const std::optional<std::string>& stored,
+                                                     const platform::DateTime& previous,
+                                                     const platform::DateTime& now) {
+  DayResult r;
+  r.savedDate = now;
+  if (stored) {
+    if (auto parsed = ParseDateTimeText(*stored)) {
+      r.savedDate = *parsed;
+    } else {
+      r.parseFailed = true;
+      r.savedDate = previous;
+    }
+  }
+  if (now.day - r.savedDate.day > 0) {
+    r.savedDate = now;
+    r.store = true;
+  }
+  return r;
+}
+
+}  // namespace ir::game

@@ -1,0 +1,129 @@
+#pragma once
+// The screens' calls into parts of the game that later work builds: the
+// energy system, the ad manager, the purchase service, play services,
+// Facebook, the mission screen and handler, the rating prompt, sharing and
+// the revive offer. Each call is a virtual operation whose default does what
+// the game does while that part is absent - nothing, or the neutral answer -
+// and reports a "seam" trace event naming the call, so a tester sees it was
+// reached. A later part derives from this class (or replaces the instance in
+// the screen context) and overrides the calls it serves. docs/screens.md
+// lists every call and its default.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "game/liveops/ads_live_ops.h"
+#include "game/state/state_id.h"
+
+namespace ir::platform {
+class Trace;
+}
+namespace ir::engine {
+class SceneManager;
+}
+
+namespace ir::game {
+
+class LaterParts {
+public:
+  // `scenes` serves the energy system's scene load while energy is off.
+  LaterParts(platform::Trace& trace, engine::SceneManager& scenes) : trace_(trace), scenes_(scenes) {}
+  virtual ~LaterParts() = default;
+  LaterParts(const LaterParts&) = delete;
+  LaterParts& operator=(const LaterParts&) = delete;
+
+  // --- EnergySystem (only reached while Global.isEnergyEnabled, except the load)
+  virtual bool CheckEnergyPoints();
+  // Reloads "LandscapeScene" at once (the energy system's behaviour while
+  // energy is switched off).
+  virtual void LoadSceneWithEnergySystem();
+  virtual void RefreshEnergyDisplay();
+  virtual void ShowEnergyHUD(bool shown);
+  virtual void SetVideoAdsButton();
+  virtual void ShowEPTimeBar(bool shown);
+  virtual void SetHUDEPText(int32_t points);
+  virtual int32_t EnergyPoints();
+  virtual bool EnergyPopupShown();
+  virtual void CloseEnergyPopup();
+  virtual void SetPlusButtonEnabled(bool shown);
+  virtual bool LoginSuccessPopupShown();
+  virtual void OnClickLoginSuccessPopup();
+  virtual void SetLogInPopup(const std::string& title, const std::string& text);
+  virtual void ShowRemoveEPEffect();
+  // Runs `onLastHeart` when the effect's last heart arrives; the default
+  // (no effect to show) runs it at once.
+  virtual void ShowAddEffect(int32_t points, const std::string& origin, std::function<void()> onLastHeart);
+
+  // --- AdManager ----------------------------------------------------------------
+  virtual void ShowBanner(const std::string& placement);
+  virtual void HideBanner();
+  virtual void ShowInterstitial(const std::string& placement);
+  // The default shows no video and never calls onSuccess.
+  virtual void ShowRewardedVideo(const std::string& placement, std::function<void()> onSuccess);
+  // AdLiveOpsController.Me's values (built-in defaults until live-ops serve them).
+  virtual const AdsLiveOps::Fields& AdsValues();
+
+  // --- InAppPurchase -------------------------------------------------------------
+  virtual void ProceedToPurchase(const std::string& productId);
+  virtual void SetPriceText(const std::string& text);
+
+  // --- GooglePlayServices / AchievementManager -----------------------------------
+  virtual bool LocalUserAuthenticated();
+  virtual bool CheckAuthentication();
+  virtual void SetCheckAuthentication(bool value);
+  virtual void DisplayLeaderboard();
+  virtual void DisplayAchievement();
+  virtual void GPGLogin();
+  virtual void GPGInit();
+  virtual void ReportScore(int64_t score, const std::string& leaderboardId);
+  virtual void CheckAchievement(const std::string& achievement);
+
+  // --- FacebookManger --------------------------------------------------------------
+  virtual bool FacebookExists();
+  virtual void CheckFBButtonStatus();
+  // The permission or permission-denied popup; closing hides the first shown.
+  virtual bool FacebookPopupShown();
+  virtual void HideFacebookPopup();
+
+  // --- MissionMenuState / MissionHandler -----------------------------------------
+  virtual bool AnyItemUnlocked();
+  virtual void SetAnyItemUnlocked(bool value);
+  virtual void ShowInGameMissionPopup(StateID screen, int missionIndex);
+  virtual void HideInGameMissionPopup();
+  // ResetInGameMissionPopup: the collectible's unlocked picture and the tick.
+  virtual void ShowInGameMissionTick(int missionIndex);
+  virtual bool StatisticsScreenShown();
+  virtual void HideStatisticsScreen();
+  virtual void ResetSingleRunVariables();
+  virtual void SetLevelScreenMissionProgress();
+  virtual bool IsHelmetUpgrade();
+  virtual void ClearHelmetUpgrade();
+  virtual bool IsRankUpgrade();
+  virtual void ClearRankUpgrade();
+  virtual int32_t GetCurrentMissionEnergyPoints();
+  virtual void SetUnlockMissionFlag(bool value);
+  virtual void AddTotalGameplayTime(int64_t seconds);
+
+  // --- RateUs, GeneralSharing, WatchVideoState --------------------------------------
+  virtual void EnableRateUsPopup();
+  // True when the rating prompt consumed a back press.
+  virtual bool RateUsOnBack();
+  virtual void OniOSMediaSharingClick();
+  virtual void OnAndroidMediaSharingClick();
+  virtual void ResetNumberOfReviveUsed();
+
+protected:
+  // Reports {"call": call} as a "seam" trace event.
+  void Record(std::string_view call);
+
+  platform::Trace& trace_;
+  engine::SceneManager& scenes_;
+
+private:
+  AdsLiveOps::Fields adsValues_{};
+  bool anyItemUnlocked_ = false;
+  bool checkAuthentication_ = false;
+};
+
+}  // namespace ir::game

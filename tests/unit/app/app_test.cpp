@@ -1,0 +1,282 @@
+#include "app/app.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "app/trace_hooks.h"
+#include "app/trace_writer.h"
+#include "engine/scene.h"
+#include "unit/game/core/game_fixture.h"
+#include "unit/platform/temp_folder.h"
+
+namespace ir::app {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::TempFolder;
+
+std::vector<std::string> Lines(const fs::path& path) {
+  std::ifstream in(path);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<nlohmann::json> JsonLines(const fs::path& path) {
+  std::vector<nlohmann::json> out;
+  for (const auto& line : Lines(path)) out.push_back(nlohmann::json::parse(line));
+  return out;
+}
+
+void Write(const fs::path& path, std::string_view text) {
+  std::ofstream out(path);
+  out << text;
+}
+
+TEST(TraceWriter, StampsEveryLineAndKeepsClashingFields) {
+  TempFolder tmp;
+  game::testing::TestGame t;
+  std::string error;
+  auto writer = TraceWriter::Open(tmp.Path() / "t.jsonl", t.game->engine().time(), error);
+  ASSERT_TRUE(writer) << error;
+  for (int i = 0; i < 3; ++i) t.game->engine().Frame();
+  writer->Event("sound", {{"name", "Jump"}, {"frame", 99}, {"type", "x"}});
+  writer->Event("toast", "Saved");
+  std::thread([&] { writer->Event("log", {{"line", "from a worker"}}); }).join();
+  ASSERT_TRUE(writer->Flush());
+  const auto lines = Lines(tmp.Path() / "t.jsonl");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].rfind(R"({"frame":3,"t":0.1,"rt":0.1,"type":"sound",)", 0), 0u) << lines[0];
+  auto first = nlohmann::json::parse(lines[0]);
+  EXPECT_EQ(first["frame_"], 99);
+  EXPECT_EQ(first["type_"], "x");
+  EXPECT_EQ(first["name"], "Jump");
+  EXPECT_EQ(nlohmann::json::parse(lines[1])["value"], "Saved");
+  // A worker's event carries the last main-thread stamp.
+  EXPECT_EQ(nlohmann::json::parse(lines[2])["frame"], 3);
+}
+
+TEST(TraceWriter, UnwritableFileIsAnError) {
+  game::testing::TestGame t;
+  std::string error;
+  EXPECT_FALSE(TraceWriter::Open("/nonexistent-folder/t.jsonl", t.game->engine().time(), error));
+  EXPECT_NE(error.find("/nonexistent-folder/t.jsonl"), std::string::npos);
+}
+
+TEST(TraceHooks, ProtectedKeys) {
+  for (const char* key : {"KESTRELST_E", "TTS_E", "isAdFree", "currentScore", "isGamePlayState", "highestScore0",
+                          "highestScore", "UnlockedLevels1", "bestScoreApp422", "RespawnFromDeathAnimId",
+                          "spearFearMissionCompleted5", "__FirebaseMessagingToken"})
+    EXPECT_TRUE(IsProtectedPreferenceKey(key)) << key;
+  for (const char* key : {"KESTRELST", "SessionCount", "deathCounter", "sound", "_E", "highestScoreX", "fbname"})
+    EXPECT_FALSE(IsProtectedPreferenceKey(key)) << key;
+}
+
+class Collect : public platform::Trace {
+public:
+  void Event(std::string_view type, const nlohmann::json& fields) override {
+    events.push_back({{"type", std::string(type)}, {"fields", fields}});
+  }
+  bool Enabled() const override { return true; }
+  std::vector<nlohmann::json> events;
+};
+
+TEST(TraceHooks, ReportPrefsAnalyticsScenesInputAndLogs) {
+  game::testing::TestGame t;
+  game::Game& game = *t.game;
+  Collect c;
+  game.trace().AddListener(&c);
+  {
+    TraceHooks hooks(game, /*traceLog=*/true);
+    game.global().set_deathCounter(2);
+    game.global().set_KESTRELST(57);  // the scrambled key is shown, its sealed companion is not
+    game.prefs().DeleteKey("deathCounter");
+    game.analytics().sinks.Record("game_load", {{"session_count", "1"}});
+    game.engine().sceneManager().Register("LandscapeScene", [](engine::Scene&) {});
+    game.engine().sceneManager().LoadSceneNow("LandscapeScene");
+    game.inputController().Enable();
+    game.engine().inputFeed().Press("<Keyboard>/space");
+    game.engine().Frame();
+    game.log().Info("hello trace");
+  }
+  game.prefs().SetInt("after", 1);  // the hooks are gone
+  game.trace().RemoveListener(&c);
+
+  auto find = [&](std::string_view type, std::string_view key, const nlohmann::json& value) -> const nlohmann::json* {
+    for (const auto& e : c.events)
+      if (e["type"] == type && e["fields"].contains(key) && e["fields"][std::string(key)] == value) return &e["fields"];
+    return nullptr;
+  };
+  const nlohmann::json* set = find("pref", "key", "deathCounter");
+  ASSERT_TRUE(set);
+  EXPECT_EQ(*set, (nlohmann::json{{"key", "deathCounter"}, {"op", "set"}, {"kind", "int"}, {"value", 2}}));
+  const nlohmann::json* sealed = find("pref", "key", "KESTRELST_E");
+  ASSERT_TRUE(sealed);
+  EXPECT_FALSE(sealed->contains("value"));
+  EXPECT_EQ((*sealed)["sealed"], true);
+  EXPECT_TRUE(find("pref", "key", "KESTRELST"));
+  EXPECT_TRUE(find("pref", "op", "delete"));
+  const nlohmann::json* analytics = find("analytics", "event", "game_load");
+  ASSERT_TRUE(analytics);
+  EXPECT_EQ((*analytics)["params"]["session_count"], "1");
+  EXPECT_TRUE(find("scene", "name", "LandscapeScene"));
+  const nlohmann::json* input = find("input", "action", "MenuSystem/jump");
+  ASSERT_TRUE(input);
+  EXPECT_EQ((*input)["control"], "<Keyboard>/space");
+  EXPECT_TRUE(find("log", "line", "hello trace"));
+  EXPECT_FALSE(find("pref", "key", "after"));
+}
+
+TEST(EmptyDataFolder, DeletesOnlyTheGamesOwnFiles) {
+  TempFolder tmp;
+  fs::path dir = tmp.Path() / "data";
+  EXPECT_EQ(EmptyDataFolder(dir), "");  // missing is fine
+  fs::create_directories(dir / "logs");
+  fs::create_directories(dir / "screenshots");
+  for (const char* name : {"preferences.db", "preferences.db-wal", "preferences.db-shm",
+                           "preferences.db.corrupt-20240101-120000", "device_id", "window.json"})
+    Write(dir / name, "x");
+  Write(dir / "logs" / "iron-rampart.log", "x");
+  Write(dir / "logs" / "iron-rampart.log.1", "x");
+  Write(dir / "screenshots" / "screenshot-0001.png", "x");
+  EXPECT_EQ(EmptyDataFolder(dir), "");
+  EXPECT_FALSE(fs::exists(dir / "preferences.db"));
+  EXPECT_FALSE(fs::exists(dir / "logs"));
+  EXPECT_TRUE(fs::exists(dir / "screenshots" / "screenshot-0001.png"));
+
+  Write(dir / "preferences.db", "x");
+  Write(dir / "notes.txt", "mine");
+  std::string problem = EmptyDataFolder(dir);
+  EXPECT_NE(problem.find("notes.txt"), std::string::npos) << problem;
+  EXPECT_NE(problem.find("nothing was deleted"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "preferences.db"));
+  EXPECT_TRUE(fs::exists(dir / "notes.txt"));
+
+  fs::remove(dir / "notes.txt");
+  fs::create_directories(dir / "logs");
+  Write(dir / "logs" / "other.txt", "x");
+  EXPECT_NE(EmptyDataFolder(dir).find("other.txt"), std::string::npos);
+  EXPECT_TRUE(fs::exists(dir / "preferences.db"));
+}
+
+// A scene whose one controller counts jumps into a preference and reports a
+// random roll for each: the record -> replay round trip has to reproduce both.
+class Jumper : public engine::Behaviour {
+public:
+  explicit Jumper(game::Game& game) : game_(game) {}
+
+protected:
+  void Start() override {
+    listener_ = game_.inputController().MenuSystem().jump.AddPerformed([this](const auto&) {
+      auto& prefs = game_.prefs();
+      prefs.SetInt("jumps", prefs.GetInt("jumps") + 1);
+      game_.trace().Event("jump", {{"roll", game_.random().Range(0, 1000)}});
+    });
+  }
+  void OnDestroy() override { game_.inputController().MenuSystem().jump.Remove(listener_); }
+
+private:
+  game::Game& game_;
+  int listener_ = 0;
+};
+
+void JumperSetup(game::Game& game) {
+  game.inputController().Enable();
+  game.engine().sceneManager().Register("JumperScene", [&game](engine::Scene& scene) {
+    scene.CreateGameObject("Jumper").AddComponent<Jumper>(game);
+  });
+  game.engine().sceneManager().LoadSceneNow("JumperScene");
+}
+
+AppOptions Headless(const fs::path& dataDir, uint64_t seed = 5) {
+  AppOptions o;
+  o.headless = true;
+  o.seed = seed;
+  o.dataDir = dataDir.string();
+  o.freshData = true;
+  return o;
+}
+
+TEST(RunApp, RecordThenReplayReachesTheSameTrace) {
+  TempFolder tmp;
+  Write(tmp.Path() / "play.script",
+        "wait 7 frames\ntap <Keyboard>/space\nwait 3 frames\npress <Keyboard>/space\nwait 1 frame\n"
+        "release <Keyboard>/space\naxis <Mouse>/position 12.25 -3\nwait 0.5\ntap <Keyboard>/space\nwait 20 frames\n");
+  std::ostringstream out, err;
+
+  AppOptions first = Headless(tmp.Path() / "a");
+  first.scriptFile = (tmp.Path() / "play.script").string();
+  first.recordFile = (tmp.Path() / "recorded.script").string();
+  first.traceFile = (tmp.Path() / "first.jsonl").string();
+  ASSERT_EQ(RunApp(first, out, err, JumperSetup), kExitOk) << err.str();
+
+  AppOptions replay = Headless(tmp.Path() / "b");
+  replay.scriptFile = first.recordFile;
+  replay.traceFile = (tmp.Path() / "replay.jsonl").string();
+  ASSERT_EQ(RunApp(replay, out, err, JumperSetup), kExitOk) << err.str();
+
+  const auto recorded = Lines(first.recordFile);
+  EXPECT_NE(std::find(recorded.begin(), recorded.end(), "wait 7 frames"), recorded.end());
+  EXPECT_NE(std::find(recorded.begin(), recorded.end(), "axis <Mouse>/position 12.25 -3"), recorded.end());
+  const auto a = Lines(first.traceFile), b = Lines(replay.traceFile);
+  EXPECT_EQ(a, b);
+  int jumps = 0;
+  for (const auto& e : JsonLines(first.traceFile)) jumps += e["type"] == "jump";
+  EXPECT_EQ(jumps, 3);
+  // The same end state: the store of the replay holds the same count.
+  auto again = Headless(tmp.Path() / "b");
+  again.freshData = false;
+  Write(tmp.Path() / "check.script", "expect pref jumps 3\n");
+  again.scriptFile = (tmp.Path() / "check.script").string();
+  EXPECT_EQ(RunApp(again, out, err, {}), kExitOk) << err.str();
+}
+
+TEST(RunApp, ExitCodes) {
+  TempFolder tmp;
+  Write(tmp.Path() / "fails.script", "wait 2 frames\nexpect pref missing 1\n");
+  Write(tmp.Path() / "bad.script", "wait 2 frames\nfly\n");
+  Write(tmp.Path() / "long.script", "wait 5\n");
+  Write(tmp.Path() / "sheet.json", "{ not json");
+  fs::create_directories(tmp.Path() / "foreign");
+  Write(tmp.Path() / "foreign" / "thesis.tex", "x");
+
+  struct Case {
+    std::function<void(AppOptions&)> edit;
+    int code;
+    std::string err;
+  };
+  const std::vector<Case> cases = {
+      {[](AppOptions&) {}, kExitOk, ""},
+      {[&](AppOptions& o) { o.scriptFile = (tmp.Path() / "fails.script").string(); }, kExitScriptFailed,
+       "script:2: expect pref missing 1: expected pref missing = int 1, found no such key"},
+      {[&](AppOptions& o) { o.scriptFile = (tmp.Path() / "bad.script").string(); }, kExitBadCommandLine,
+       "script:2: fly: unknown command"},
+      {[&](AppOptions& o) { o.scriptFile = (tmp.Path() / "none.script").string(); }, kExitBadCommandLine,
+       "cannot read"},
+      {[&](AppOptions& o) {
+         o.scriptFile = (tmp.Path() / "long.script").string();
+         o.seconds = 1;
+       },
+       kExitScriptFailed, "found the run ended (--seconds 1 was reached)"},
+      {[&](AppOptions& o) { o.dataDir = (tmp.Path() / "foreign").string(); }, kExitStartupFailed, "thesis.tex"},
+      {[&](AppOptions& o) { o.traceFile = "/nonexistent-folder/t.jsonl"; }, kExitStartupFailed, "--trace"},
+      {[&](AppOptions& o) { o.recordFile = "/nonexistent-folder/r.script"; }, kExitStartupFailed, "--record"},
+      {[&](AppOptions& o) { o.checkBalanceFile = (tmp.Path() / "sheet.json").string(); }, kExitScriptFailed, ""},
+      {[&](AppOptions& o) { o.help = true; }, kExitOk, ""},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    AppOptions o = Headless(tmp.Path() / ("data" + std::to_string(i)));
+    o.seconds = 0.5;
+    cases[i].edit(o);
+    std::ostringstream out, err;
+    EXPECT_EQ(RunApp(o, out, err), cases[i].code) << "case " << i << ": " << err.str();
+    EXPECT_NE(err.str().find(cases[i].err), std::string::npos) << "case " << i << ": " << err.str();
+  }
+}
+
+}  // namespace
+}  // namespace ir::app

@@ -1,0 +1,140 @@
+#include "app/command_line.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace ir::app {
+namespace {
+
+ParseResult Parse(std::vector<std::string_view> args) { return ParseCommandLine(args); }
+
+struct GoodCase {
+  std::vector<std::string_view> args;
+  std::function<bool(const AppOptions&)> check;
+  const char* what;
+};
+
+TEST(CommandLine, DefaultsWithoutArguments) {
+  ParseResult r = Parse({});
+  ASSERT_TRUE(r.options) << r.error;
+  EXPECT_FALSE(r.options->headless);
+  EXPECT_FALSE(r.options->seconds);
+  EXPECT_FALSE(r.options->seed);
+  EXPECT_FALSE(r.options->bot);
+  EXPECT_DOUBLE_EQ(r.options->frameDt, 1.0 / 30.0);
+  EXPECT_EQ(r.options->network, platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+TEST(CommandLine, GoodArguments) {
+  using platform::NetworkReachability;
+  const std::vector<GoodCase> cases = {
+      {{"--help"}, [](const AppOptions& o) { return o.help; }, "help"},
+      {{"-h"}, [](const AppOptions& o) { return o.help; }, "short help"},
+      {{"--version"}, [](const AppOptions& o) { return o.version; }, "version"},
+      {{"--headless", "--seconds", "2.5"},
+       [](const AppOptions& o) { return o.headless && o.seconds == 2.5; }, "seconds as next argument"},
+      {{"--seconds=10"}, [](const AppOptions& o) { return o.seconds == 10.0; }, "seconds inline"},
+      {{"--seed", "0"}, [](const AppOptions& o) { return o.seed == 0u; }, "seed zero"},
+      {{"--seed=18446744073709551615"}, [](const AppOptions& o) { return o.seed == 18446744073709551615u; },
+       "largest seed"},
+      {{"--network", "none"}, [](const AppOptions& o) { return o.network == NetworkReachability::NotReachable; },
+       "network none"},
+      {{"--network=mobiledata"},
+       [](const AppOptions& o) { return o.network == NetworkReachability::ReachableViaCarrierDataNetwork; },
+       "network mobile"},
+      {{"--data-dir", "/tmp/x", "--fresh-data"},
+       [](const AppOptions& o) { return o.dataDir == "/tmp/x" && o.freshData; }, "fresh data with a folder"},
+      {{"--tv", "--fullscreen"}, [](const AppOptions& o) { return o.tv && o.fullscreen; }, "flags"},
+      {{"--trace", "t.jsonl", "--trace-log", "--trace-frames"},
+       [](const AppOptions& o) { return o.traceFile == "t.jsonl" && o.traceLog && o.traceFrames; }, "trace"},
+      {{"--script", "a.script", "--record", "b.script"},
+       [](const AppOptions& o) { return o.scriptFile == "a.script" && o.recordFile == "b.script"; }, "script+record"},
+      {{"--bot"}, [](const AppOptions& o) { return o.bot == BotOptions{250, 0.0}; }, "bot defaults"},
+      {{"--bot=120"}, [](const AppOptions& o) { return o.bot == BotOptions{120, 0.0}; }, "bot reaction"},
+      {{"--bot=0,0.25"}, [](const AppOptions& o) { return o.bot == BotOptions{0, 0.25}; }, "bot reaction and rate"},
+      {{"--analytics", "a.jsonl", "--remote-config", "rc.json"},
+       [](const AppOptions& o) { return o.analyticsFile == "a.jsonl" && o.remoteConfigFile == "rc.json"; },
+       "analytics, remote config"},
+      {{"--screenshot", "s.png", "--screenshot-at", "0"},
+       [](const AppOptions& o) { return o.screenshotFile == "s.png" && o.screenshotAt == 0.0; }, "screenshot"},
+      {{"--check-balance", "sheet.json"}, [](const AppOptions& o) { return o.checkBalanceFile == "sheet.json"; },
+       "check balance"},
+      {{"--frame-dt", "0.01"}, [](const AppOptions& o) { return o.frameDt == 0.01; }, "frame length"},
+      {{"--seconds", "1", "--seconds", "3"}, [](const AppOptions& o) { return o.seconds == 3.0; }, "last one wins"},
+  };
+  for (const GoodCase& c : cases) {
+    ParseResult r = Parse(c.args);
+    ASSERT_TRUE(r.options) << c.what << ": " << r.error;
+    EXPECT_TRUE(c.check(*r.options)) << c.what;
+    EXPECT_TRUE(r.error.empty()) << c.what;
+  }
+}
+
+struct BadCase {
+  std::vector<std::string_view> args;
+  std::vector<std::string_view> mentions;  // the error names these
+};
+
+TEST(CommandLine, BadArgumentsNameTheOptionAndTheValue) {
+  const std::vector<BadCase> cases = {
+      {{"--frobnicate"}, {"unknown option", "--frobnicate"}},
+      {{"headless"}, {"unexpected argument", "\"headless\""}},
+      {{"--seconds"}, {"--seconds", "needs a value"}},
+      {{"--seconds", "abc"}, {"--seconds", "\"abc\""}},
+      {{"--seconds", "0"}, {"--seconds", "\"0\""}},
+      {{"--seconds", "-1"}, {"--seconds", "\"-1\""}},
+      {{"--seconds", "inf"}, {"--seconds", "\"inf\""}},
+      {{"--seconds", "nan"}, {"--seconds", "\"nan\""}},
+      {{"--seconds", "2s"}, {"--seconds", "\"2s\""}},
+      {{"--seed", "-3"}, {"--seed", "\"-3\""}},
+      {{"--seed", "18446744073709551616"}, {"--seed", "\"18446744073709551616\""}},
+      {{"--seed", "1.5"}, {"--seed", "\"1.5\""}},
+      {{"--seed", ""}, {"--seed", "\"\""}},
+      {{"--network", "lte"}, {"--network", "\"lte\"", "wifi, mobiledata, none"}},
+      {{"--network", "WIFI"}, {"--network", "\"WIFI\""}},
+      {{"--frame-dt", "0"}, {"--frame-dt", "\"0\""}},
+      {{"--frame-dt", "2"}, {"--frame-dt", "\"2\""}},
+      {{"--screenshot-at", "-1", "--screenshot", "a.png"}, {"--screenshot-at", "\"-1\""}},
+      {{"--bot=fast"}, {"--bot", "\"fast\""}},
+      {{"--bot=100,2"}, {"--bot", "\"2\""}},
+      {{"--bot=100,"}, {"--bot", "error rate"}},
+      {{"--bot=20000"}, {"--bot", "\"20000\""}},
+      {{"--bot="}, {"--bot", "empty value"}},
+      {{"--headless=yes"}, {"--headless", "takes no value", "\"yes\""}},
+      {{"--trace", ""}, {"--trace", "empty"}},
+      {{"--data-dir="}, {"--data-dir", "empty"}},
+      {{"--screenshot", "a.png"}, {"--screenshot", "--screenshot-at"}},
+      {{"--screenshot-at", "3"}, {"--screenshot-at", "--screenshot FILE"}},
+      {{"--fresh-data"}, {"--fresh-data", "--data-dir"}},
+      {{"--trace-log"}, {"--trace-log", "--trace FILE"}},
+      {{"--trace-frames"}, {"--trace-frames", "--trace FILE"}},
+  };
+  for (const BadCase& c : cases) {
+    ParseResult r = Parse(c.args);
+    std::string joined;
+    for (auto a : c.args) joined += std::string(a) + " ";
+    EXPECT_FALSE(r.options) << joined;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos) << joined << ": " << r.error;
+    for (auto m : c.mentions) EXPECT_NE(r.error.find(m), std::string::npos) << joined << ": " << r.error;
+  }
+}
+
+TEST(CommandLine, HelpListsEveryOptionAndTheExitCodes) {
+  const std::string help = HelpText();
+  for (const char* option :
+       {"--help", "--version", "--headless", "--seconds", "--data-dir", "--fresh-data", "--seed", "--network", "--tv",
+        "--fullscreen", "--trace", "--trace-log", "--trace-frames", "--script", "--record", "--bot", "--analytics",
+        "--remote-config", "--screenshot", "--screenshot-at", "--check-balance", "--frame-dt"}) {
+    EXPECT_NE(help.find(option), std::string::npos) << option;
+  }
+  EXPECT_NE(help.find("plays the battles"), std::string::npos);
+  for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  ", "  4  "}) EXPECT_NE(help.find(code), std::string::npos);
+  // Every option the parser knows is accepted as --help lists it.
+  EXPECT_TRUE(Parse({"--help", "--frobnicate"}).error.size() > 0);
+}
+
+}  // namespace
+}  // namespace ir::app

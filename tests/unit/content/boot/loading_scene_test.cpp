@@ -1,0 +1,137 @@
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "content/boot/loading_scene.h"
+#include "content/scene_registry.h"
+#include "engine/button.h"
+#include "engine/event_system.h"
+#include "engine/scene.h"
+#include "engine/text.h"
+#include "game/boot/online_services.h"
+#include "game/boot/server_data_handler.h"
+#include "unit/game/core/game_fixture.h"
+
+namespace ir::content {
+namespace {
+
+using game::testing::TestGame;
+
+std::filesystem::path TempDir(const std::string& name) {
+  const char* base = std::getenv("IR_TEST_TMP");
+  std::filesystem::path dir = base ? std::filesystem::path(base) : std::filesystem::temp_directory_path();
+  dir /= "content-boot-" + name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// The real loading scene with the real (local) online services; the main
+// scene is a stand-in. Frames run on the virtual clock and drain the
+// main-thread queue as the game loop does.
+struct BootedGame {
+  explicit BootedGame(game::GameOptions options = {}) : test(std::move(options)) {
+    RegisterScenes(*test.game);
+    test.game->engine().sceneManager().Register(std::string(kMainSceneName), [](engine::Scene&) {});
+    test.game->engine().sceneManager().LoadSceneNow(kLoadingSceneName);
+  }
+  game::Game& game() { return *test.game; }
+  std::string SceneName() { return game().engine().activeScene()->name(); }
+  void Frame() {
+    game().engine().Frame();
+    game().services().mainThread.Drain();
+  }
+  // Runs frames until `done` or `wallSeconds` of wall time have passed.
+  template <class Done>
+  bool RunUntil(Done done, double wallSeconds = 5.0) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(wallSeconds);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      Frame();
+    }
+    return true;
+  }
+  TestGame test;
+};
+
+TEST(LoadingSceneTest, OnlineBootTakesTheFourStepsInOrderThenOpensTheMainScene) {
+  BootedGame boot;
+  engine::Scene& loading = *boot.game().engine().activeScene();
+  ASSERT_TRUE(loading.Find("Title"));
+  EXPECT_EQ(loading.Find("Title")->GetComponent<engine::Text>()->text(), "IRON RAMPART");
+  ASSERT_TRUE(boot.RunUntil([&] { return boot.SceneName() == kMainSceneName; }));
+  const auto lines = boot.test.logs->Lines();
+  const char* order[] = {"(Offline Game Data) 0 to 1/4", "(Firebase Init) 1 to 2/4",
+                         "(Firebase Remote Config) 2 to 3/4", "Force Update Check Finished. Preload Progress Updated from 3 to 4/4",
+                         "ChangeScene => Scene Load Started"};
+  std::size_t at = 0;
+  for (const std::string& line : lines)
+    if (at < std::size(order) && line.find(order[at]) != std::string::npos) ++at;
+  EXPECT_EQ(at, std::size(order)) << "missing or out of order: " << order[std::min(at, std::size(order) - 1)];
+  EXPECT_EQ(boot.test.prefs->GetInt("isGrantedAccessFineLocationPermission", 0), 1);
+}
+
+TEST(LoadingSceneTest, RequiredUpdateBlocksTheBootAndItsButtonOpensTheStore) {
+  const auto dir = TempDir("force-update");
+  std::ifstream shipped(std::filesystem::path(IR_SOURCE_DIR) / "assets" / "remote_config.json");
+  nlohmann::json settings = nlohmann::json::parse(shipped);
+  settings["pendingAtFirstStart"] = true;
+  settings["values"]["force_update_liveops"]["androidPhone"]["version"] = "99.0";
+  std::ofstream(dir / "remote_config.json") << settings.dump();
+  game::GameOptions options;
+  options.remoteConfigFile = dir / "remote_config.json";
+  BootedGame boot(options);
+
+  engine::Scene& loading = *boot.game().engine().activeScene();
+  engine::GameObject* popup = loading.Find("ForceUpdatePopup");
+  ASSERT_TRUE(popup);
+  EXPECT_FALSE(popup->activeInHierarchy());
+  ASSERT_TRUE(boot.RunUntil([&] { return popup->activeInHierarchy(); }));
+  // Nothing moves the boot on: the finish signal never comes.
+  for (int i = 0; i < 60; ++i) boot.Frame();
+  EXPECT_EQ(boot.SceneName(), kLoadingSceneName);
+  auto* handler = loading.FindObjectsOfType<game::ServerDataHandler>().front();
+  EXPECT_EQ(handler->progress().progressCounter, 3);
+  engine::GameObject* button = loading.Find("UpdateButton");
+  EXPECT_EQ(loading.eventSystem()->currentSelectedGameObject(), button);
+  EXPECT_NE(loading.Find("ForceUpdateVersion")->GetComponent<engine::Text>()->text().find("99.0"), std::string::npos);
+  ASSERT_TRUE(button->GetComponent<engine::Button>()->Click());
+  auto& opener = static_cast<platform::RecordingUrlOpener&>(boot.game().urlOpener());
+  EXPECT_EQ(opener.opened,
+            std::vector<std::string>{"https://play.example.com/store/apps/details?id=com.ironrampart.game"});
+}
+
+TEST(LoadingSceneTest, HeadlessBootWithABadSheetQuitsWithTheReason) {
+  const auto dir = TempDir("bad-sheet");
+  const auto assets = std::filesystem::path(IR_SOURCE_DIR) / "assets";
+  std::filesystem::copy(assets, dir / "assets", std::filesystem::copy_options::recursive);
+  std::ofstream(dir / "assets" / "balance_sheet.json", std::ios::trunc) << "{\"INVITE\": 5";
+  game::GameOptions options;
+  options.assetsDir = dir / "assets";
+  options.network = platform::NetworkReachability::NotReachable;
+  BootedGame boot(options);
+  boot.Frame();
+  EXPECT_TRUE(boot.game().engine().quitRequested());
+  const auto failure = BootFailure(boot.game());
+  ASSERT_TRUE(failure);
+  EXPECT_NE(failure->find("balance_sheet.json"), std::string::npos);
+  engine::Scene& loading = *boot.game().engine().activeScene();
+  EXPECT_EQ(loading.name(), kLoadingSceneName);
+  EXPECT_EQ(loading.Find("LoadingText")->GetComponent<engine::Text>()->text(), "Balance sheet error: " + *failure);
+}
+
+TEST(LoadingSceneTest, ReloadKeepsOneSetOfOnlineServices) {
+  game::GameOptions options;
+  options.network = platform::NetworkReachability::NotReachable;
+  BootedGame boot(options);
+  game::OnlineServices* first = EnsureOnlineServices(boot.game());
+  ASSERT_TRUE(first);
+  boot.game().engine().sceneManager().LoadSceneNow(kLoadingSceneName);
+  EXPECT_EQ(EnsureOnlineServices(boot.game()), first);
+  EXPECT_TRUE(first->started());
+}
+
+}  // namespace
+}  // namespace ir::content

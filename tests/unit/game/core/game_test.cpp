@@ -1,0 +1,146 @@
+#include "game/core/game.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "unit/game/core/game_fixture.h"
+#include "unit/platform/temp_folder.h"
+
+namespace ir::game {
+namespace {
+
+using testing::TestGame;
+
+class RecordingTrace : public platform::Trace {
+public:
+  void Event(std::string_view type, const nlohmann::json& fields) override {
+    types.emplace_back(type);
+    last = fields;
+  }
+  bool Enabled() const override { return true; }
+  std::vector<std::string> types;
+  nlohmann::json last;
+};
+
+TEST(Game, StartsFromTheDocumentedStartValuesAndLogsTheSeed) {
+  GameOptions options;
+  options.seed = 42;
+  TestGame t(options);
+  ASSERT_TRUE(t.game);
+  Game& game = *t.game;
+  EXPECT_TRUE(t.logs->Contains("seed: 42"));
+  EXPECT_EQ(game.seed(), 42u);
+  EXPECT_EQ(game.random().Seed(), 42u);
+  EXPECT_EQ(game.global().currentStateID, StateID::NullStateID);
+  EXPECT_EQ(game.global().levelId, 0);
+  EXPECT_EQ(game.global().SessionCount(), 0);
+  EXPECT_EQ(game.balanceTables(), BalanceTables{});
+  EXPECT_FALSE(game.aiHandlerStatics().isGameStart);
+  EXPECT_EQ(t.prefs->Size(), 0u);
+  EXPECT_EQ(game.reachability().Current(), platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+  EXPECT_NE(game.inputController().FindAction("MenuSystem/jump"), nullptr);
+}
+
+TEST(Game, SameSeedGivesTheSameRandomSequence) {
+  GameOptions options;
+  options.seed = 9;
+  TestGame a(options), b(options);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(a.game->random().NextU64(), b.game->random().NextU64());
+}
+
+TEST(Game, TwoGamesShareNoState) {
+  TestGame a, b;
+  a.game->global().levelId = 2;
+  a.game->global().set_deathCounter(5);
+  EXPECT_EQ(b.game->global().levelId, 0);
+  EXPECT_EQ(b.game->global().deathCounter(), 0);
+}
+
+TEST(Game, HeadlessFramesAdvanceByTheFrameLength) {
+  GameOptions options;
+  options.frameSeconds = 0.05;
+  TestGame t(options);
+  for (int i = 0; i < 10; ++i) t.game->engine().Frame();
+  EXPECT_EQ(t.game->engine().time().frameCount(), 10);
+  EXPECT_NEAR(t.game->engine().time().time(), 0.5, 1e-9);
+}
+
+TEST(Game, OptionsReachTheServices) {
+  GameOptions options;
+  options.tv = true;
+  options.network = platform::NetworkReachability::NotReachable;
+  TestGame t(options);
+  EXPECT_TRUE(t.game->device().IsTv());
+  EXPECT_EQ(t.game->reachability().Current(), platform::NetworkReachability::NotReachable);
+}
+
+TEST(Game, TraceReachesOnlyAttachedListeners) {
+  TestGame t;
+  TraceHub& trace = t.game->trace();
+  EXPECT_FALSE(trace.Enabled());
+  trace.Event("screen", {{"name", "x"}});  // nobody listens: dropped
+  RecordingTrace listener;
+  trace.AddListener(&listener);
+  EXPECT_TRUE(trace.Enabled());
+  trace.Event("screen", {{"name", "LevelSelectionState"}});
+  trace.RemoveListener(&listener);
+  trace.Event("screen", {{"name", "y"}});
+  ASSERT_EQ(listener.types.size(), 1u);
+  EXPECT_EQ(listener.last["name"], "LevelSelectionState");
+}
+
+TEST(Game, AnalyticsClocksFollowTheEngine) {
+  TestGame t;
+  for (int i = 0; i < 30; ++i) t.game->engine().Frame();
+  EXPECT_NEAR(t.game->analytics().context.gameTimeSinceStartup(), 1.0, 1e-6);
+  EXPECT_NEAR(t.game->analytics().context.realTimeSinceStartup(), 1.0, 1e-6);
+}
+
+TEST(Game, MissingBuildSettingsIsAStartUpErrorNamingTheFile) {
+  platform::testing::TempFolder assets;
+  GameOptions options;
+  options.assetsDir = assets.Path();
+  std::string error;
+  auto game = Game::Create(options, GameParts{}, error);
+  EXPECT_FALSE(game);
+  EXPECT_NE(error.find("build_settings.json"), std::string::npos) << error;
+}
+
+TEST(Game, UnreadableRemoteConfigIsAStartUpError) {
+  platform::testing::TempFolder folder;
+  GameOptions options;
+  options.remoteConfigFile = folder.Path() / "missing.json";
+  std::string error;
+  GameParts parts;
+  parts.prefs = std::make_unique<platform::MemoryPreferenceStore>();
+  auto game = Game::Create(options, std::move(parts), error);
+  EXPECT_FALSE(game);
+  EXPECT_NE(error.find("--remote-config"), std::string::npos) << error;
+  EXPECT_NE(error.find("missing.json"), std::string::npos) << error;
+}
+
+TEST(Game, DataFolderStoreKeepsValuesAcrossProcesses) {
+  platform::testing::TempFolder data;
+  GameOptions options;
+  options.dataDir = data.Path();
+  options.logDir = data.Path() / "logs";
+  options.seed = 3;
+  {
+    std::string error;
+    auto game = Game::Create(options, GameParts{}, error);
+    ASSERT_TRUE(game) << error;
+    game->global().set_SessionCount(4);
+  }
+  EXPECT_TRUE(std::filesystem::exists(data.Path() / "preferences.db"));
+  EXPECT_TRUE(std::filesystem::exists(data.Path() / "device_id"));
+  EXPECT_TRUE(std::filesystem::exists(data.Path() / "logs" / "iron-rampart.log"));
+  std::string error;
+  auto again = Game::Create(options, GameParts{}, error);
+  ASSERT_TRUE(again) << error;
+  EXPECT_EQ(again->global().SessionCount(), 4);
+}
+
+}  // namespace
+}  // namespace ir::game
