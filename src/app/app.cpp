@@ -10,13 +10,16 @@
 
 #include <fmt/format.h>
 
+#include "app/bot_screen_walker.h"
 #include "app/input_recorder.h"
 #include "app/script.h"
 #include "app/trace_hooks.h"
 #include "app/trace_writer.h"
+#include "content/boot/loading_scene.h"
 #include "content/scene_registry.h"
 #include "engine/scene.h"
 #include "frontend/frontend.h"
+#include "game/battle/player_bot.h"
 #include "game/core/game.h"
 #include "game/state/config_response.h"
 #include "platform/paths.h"
@@ -82,7 +85,14 @@ bool IsOwnDataFile(const std::string& name) {
   const std::string store = platform::kPreferenceFileName;
   if (name == store || name == store + "-wal" || name == store + "-shm") return true;
   if (name.starts_with(store + ".corrupt-")) return true;
-  return name == "device_id" || name == "device_id.invalid" || name == "window.json";
+  // The online stand-ins keep the fetched remote values and the messaging
+  // token beside the store (with their half-written and moved-aside copies).
+  for (const char* own : {"device_id", "device_id.invalid", "window.json", "window.json.tmp", "messaging_token",
+                          "remote_config_cache.json", "remote_config_cache.json.tmp",
+                          "remote_config_cache.json.corrupt"}) {
+    if (name == own) return true;
+  }
+  return false;
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -183,6 +193,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
   gameOptions.headless = options.headless;
   gameOptions.frameSeconds = options.frameDt;
   gameOptions.remoteConfigFile = options.remoteConfigFile;
+  gameOptions.balanceSheetFile = options.balanceSheetFile;
   game::GameParts parts;
   parts.logSinks.emplace_back(std::make_shared<platform::StderrSink>(), platform::LogLevel::Info);
 
@@ -237,8 +248,19 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
 
   TraceHooks hooks(game, options.traceLog);
 
+  // The bot finds the battle in the active scene by itself (again after
+  // every reload) and presses keys through the input feed, as a player does.
+  std::unique_ptr<game::PlayerBot> bot;
+  std::unique_ptr<BotScreenWalker> walker;
   if (options.bot) {
-    game.log().Warning("--bot: the player bot is not part of this build yet; the run goes on without it");
+    game::PlayerBotSettings settings;
+    settings.reactionMs = options.bot->reactionMs;
+    settings.errorRate = static_cast<float>(options.bot->errorRate);
+    bot = std::make_unique<game::PlayerBot>(engine, game.random(), settings);
+    // A script drives the screens itself; without one the walker does.
+    if (!runner) walker = std::make_unique<BotScreenWalker>(game, recorder.get());
+    game.log().Info(fmt::format("--bot: the player bot plays the battles (reaction {} ms, error rate {})",
+                                settings.reactionMs, settings.errorRate));
   }
 
   // The frontend: the window, or the offscreen target for a headless screenshot.
@@ -311,9 +333,15 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
       if (status == ScriptRunner::Status::Finished) break;
     }
     if (recorder) recorder->CaptureBeforeFrame(engine.inputFeed(), time.frameCount());
+    hooks.NoteQueuedInputs(engine.inputFeed());
 
-    engine.Frame();
+    game.Frame();
+    hooks.ReportAppliedInputs();
     if (options.traceFrames) TraceHooks::FrameSummary(game);
+    // The bot sees the frame that was just made and queues its keys for
+    // the next one.
+    if (bot) bot->Update();
+    if (walker) walker->Update();
 
     const bool screenshotDue = !options.screenshotFile.empty() && !screenshotTaken &&
                                time.realtimeSinceStartup() >= *options.screenshotAt - 1e-9;
@@ -352,6 +380,10 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
       err << runner->PendingFailure(endReason) << "\n";
       exitCode = kExitScriptFailed;
     }
+  }
+  if (std::optional<std::string> failure = content::BootFailure(game)) {
+    err << "iron-rampart: start-up failed: the balance sheet cannot be used: " << *failure << "\n";
+    if (exitCode == kExitOk) exitCode = kExitStartupFailed;
   }
   if (!options.screenshotFile.empty() && !screenshotTaken) {
     err << fmt::format("iron-rampart: --screenshot-at {}: the run ended at {:.3f} s, before the screenshot\n",

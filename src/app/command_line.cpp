@@ -143,6 +143,7 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
       {"--record", FilePath(&AppOptions::recordFile)},
       {"--analytics", FilePath(&AppOptions::analyticsFile)},
       {"--remote-config", FilePath(&AppOptions::remoteConfigFile)},
+      {"--balance-sheet", FilePath(&AppOptions::balanceSheetFile)},
       {"--screenshot", FilePath(&AppOptions::screenshotFile)},
       {"--check-balance", FilePath(&AppOptions::checkBalanceFile)},
       {"--bot", {Arity::OptionalInline, ParseBot}},
@@ -199,8 +200,11 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
     return {std::nullopt, "--screenshot-at needs --screenshot FILE"};
   if (options.freshData && options.dataDir.empty())
     return {std::nullopt, "--fresh-data needs --data-dir DIR (it never empties the default data folder)"};
-  if ((options.traceLog || options.traceFrames) && options.traceFile.empty())
-    return {std::nullopt, fmt::format("{} needs --trace FILE", options.traceLog ? "--trace-log" : "--trace-frames")};
+  // A script watches the trace too, so it may ask for log lines and frames
+  // without a trace file.
+  if ((options.traceLog || options.traceFrames) && options.traceFile.empty() && options.scriptFile.empty())
+    return {std::nullopt, fmt::format("{} needs --trace FILE or --script FILE",
+                                      options.traceLog ? "--trace-log" : "--trace-frames")};
   return {options, {}};
 }
 
@@ -234,12 +238,14 @@ Data:
                           is logged as "seed: N" so a run can be repeated)
   --remote-config FILE    serve the remote-configuration values of FILE
   --analytics FILE        write every analytics event to FILE, one JSON object a line
+  --balance-sheet FILE    play with the balance sheet FILE instead of the shipped one
   --check-balance FILE    check a balance sheet and exit (0 valid, 1 not)
 
 Automation:
   --trace FILE            write the tester's event stream to FILE (JSON lines; see
                           docs/automation.md)
-  --trace-log             also put every log line into the trace
+  --trace-log             also put every log line into the trace (and let a --script
+                          wait for them)
   --trace-frames          also put a summary of every frame into the trace
   --script FILE           play a script of inputs and checks (docs/automation.md)
   --record FILE           write the inputs of this session as a script to FILE
@@ -259,7 +265,7 @@ Exit codes:
   1  a --script check failed (or --check-balance found a fault)
   2  bad command line, or a --script that does not parse
   3  start-up failed (build settings, saved game, input asset, an output file,
-     --fresh-data refused)
+     --fresh-data refused, a balance sheet that cannot be used)
   4  no display for the window (run with --headless)
 )";
 }

@@ -344,20 +344,26 @@ void ScriptRunner::BeginWait(const ScriptCommand& c) {
   if (c.kind == Kind::WaitUntilEvent) {
     eventWait_ = &c;
     eventMatched_ = false;
-    for (const auto& [type, fields] : recent_) {
-      if (Matches(c, type, fields)) eventMatched_ = true;
+    for (auto it = recent_.begin(); it != recent_.end(); ++it) {
+      if (Matches(c, it->first, it->second)) {
+        // The events after the match stay for the next wait.
+        eventMatched_ = true;
+        recent_.erase(recent_.begin(), std::next(it));
+        break;
+      }
     }
   }
-  recent_.clear();
+  if (!eventMatched_) recent_.clear();
   buffering_ = false;
 }
 
 void ScriptRunner::EndWait() {
   waiting_ = false;
   std::lock_guard lock(eventMutex_);
+  // A matched event wait keeps the events seen after its match.
+  if (!(eventWait_ && eventMatched_)) recent_.clear();
   eventWait_ = nullptr;
   eventMatched_ = false;
-  recent_.clear();
   buffering_ = true;
 }
 
@@ -373,9 +379,11 @@ bool ScriptRunner::Matches(const ScriptCommand& c, std::string_view type, const 
 void ScriptRunner::Event(std::string_view type, const nlohmann::json& fields) {
   std::lock_guard lock(eventMutex_);
   lastEventSeen_ = std::string(type);
-  if (eventWait_) {
-    if (!eventMatched_ && Matches(*eventWait_, type, fields)) eventMatched_ = true;
-  } else if (buffering_) {
+  if (eventWait_ && !eventMatched_) {
+    if (Matches(*eventWait_, type, fields)) eventMatched_ = true;
+  } else if (buffering_ || eventWait_) {
+    // What follows the matching event in the same frame belongs to the next
+    // wait, so waits for events of one frame can follow each other.
     recent_.emplace_back(std::string(type), fields);
   }
 }

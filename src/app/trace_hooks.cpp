@@ -3,6 +3,8 @@
 #include <array>
 #include <variant>
 
+#include "engine/audio.h"
+#include "engine/game_object.h"
 #include "engine/scene.h"
 
 namespace ir::app {
@@ -102,13 +104,60 @@ TraceHooks::TraceHooks(game::Game& game, bool traceLog) : game_(game) {
     }
   }
 
+  // Every clip the engine starts, whoever plays it (the battle's cues, the
+  // screens' clicks, music).
+  auto& onPlay = game.engine().audio().onPlay;
+  soundListener_ = onPlay.size();
+  hasSoundListener_ = true;
+  onPlay.push_back([&trace](const engine::AudioSource& source, const engine::AudioClip& clip) {
+    if (!trace.Enabled()) return;
+    trace.Event("sound", {{"name", clip.name}, {"source", source.gameObject().name()}});
+  });
+
   if (traceLog) {
     log_ = std::make_shared<TraceLogSink>(trace);
     game.log().AddSink(log_);
   }
 }
 
+std::vector<engine::InputEvent> PeekQueuedInputs(engine::InputFeed& feed) {
+  std::vector<engine::InputEvent> events = feed.Take();
+  for (const engine::InputEvent& e : events) {
+    switch (e.kind) {
+      case engine::InputEvent::Kind::Press: feed.Press(e.path); break;
+      case engine::InputEvent::Kind::Release: feed.Release(e.path); break;
+      case engine::InputEvent::Kind::Axis2D: feed.SetAxis2D(e.path, e.value.x, e.value.y); break;
+      case engine::InputEvent::Kind::Focus: feed.Focus(e.focus); break;
+    }
+  }
+  return events;
+}
+
+void TraceHooks::NoteQueuedInputs(engine::InputFeed& feed) {
+  queuedInputs_.clear();
+  if (!game_.trace().Enabled() || feed.empty()) return;
+  queuedInputs_ = PeekQueuedInputs(feed);
+}
+
+void TraceHooks::ReportAppliedInputs() {
+  game::TraceHub& trace = game_.trace();
+  for (const engine::InputEvent& e : queuedInputs_) {
+    if (e.kind == engine::InputEvent::Kind::Focus) continue;
+    const char* phase = e.kind == engine::InputEvent::Kind::Press     ? "press"
+                        : e.kind == engine::InputEvent::Kind::Release ? "release"
+                                                                      : "axis";
+    nlohmann::json fields = {{"control", e.path}, {"phase", phase}};
+    if (e.kind == engine::InputEvent::Kind::Axis2D) fields["value"] = {e.value.x, e.value.y};
+    trace.Event("input", fields);
+  }
+  queuedInputs_.clear();
+}
+
 TraceHooks::~TraceHooks() {
+  if (hasSoundListener_) {
+    auto& onPlay = game_.engine().audio().onPlay;
+    if (soundListener_ < onPlay.size()) onPlay[soundListener_] = nullptr;
+  }
   if (log_) game_.log().RemoveSink(log_);
   for (auto [action, id] : inputListeners_) action->Remove(id);
   game_.analytics().sinks.Remove(analytics_);

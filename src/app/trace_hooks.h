@@ -31,11 +31,25 @@ public:
   // The "frame" summary, written after each frame with --trace-frames.
   static void FrameSummary(game::Game& game);
 
+  // The device side of "input": the events queued for the next frame (from
+  // the window's devices, a script or the bot) are noted before the frame
+  // (and left queued, unchanged) and reported after it, so each line carries
+  // the number of the frame that applied it. Focus changes are not inputs.
+  void NoteQueuedInputs(engine::InputFeed& feed);
+  void ReportAppliedInputs();
+
 private:
   game::Game& game_;
   std::shared_ptr<game::AnalyticsSink> analytics_;
   std::shared_ptr<platform::LogSink> log_;
   std::vector<std::pair<engine::InputAction*, int>> inputListeners_;
+  std::vector<engine::InputEvent> queuedInputs_;
+  std::size_t soundListener_ = 0;
+  bool hasSoundListener_ = false;
 };
+
+// Takes the events queued in `feed` and queues them again unchanged, in
+// order; returns them.
+std::vector<engine::InputEvent> PeekQueuedInputs(engine::InputFeed& feed);
 
 }  // namespace ir::app

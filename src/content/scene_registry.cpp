@@ -1,6 +1,7 @@
 #include "content/scene_registry.h"
 
 #include "content/boot/loading_scene.h"
+#include "content/landscape_scene.h"
 #include "game/core/game.h"
 
 namespace ir::content {
@@ -10,6 +11,7 @@ void RegisterScenes(game::Game& game) {
   // Each scene's builder is added here as it is written, e.g.
   //   scenes.Register(std::string(kMainSceneName), [&game](engine::Scene& s) { BuildLandscapeScene(s, game); });
   scenes.Register(std::string(kLoadingSceneName), [&game](engine::Scene& s) { BuildLoadingScene(s, game); });
+  scenes.Register(std::string(kMainSceneName), [&game](engine::Scene& s) { BuildLandscapeScene(s, game); });
 }
 
 }  // namespace ir::content

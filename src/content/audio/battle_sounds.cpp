@@ -12,9 +12,7 @@ namespace ir::content::synth {
 
 namespace {
 
-constexpr float kDt = 1.0f / static_cast<float>(kSampleRate);
 
-float Lerp(float a, float b, float u) { return a + (b - a) * u; }
 
 // Air rushing past: band-passed noise whose centre rises to `peakHz` at `peakAt` (fraction of the
 // length) and falls again, loudest at the peak — the sound of something flying by.

@@ -13,6 +13,10 @@
 namespace ir::content::synth {
 
 inline constexpr int kSampleRate = 48000;
+// Length of one sample in seconds.
+inline constexpr float kDt = 1.0f / static_cast<float>(kSampleRate);
+
+inline float Lerp(float a, float b, float u) { return a + (b - a) * u; }
 inline constexpr float kPi = std::numbers::pi_v<float>;
 inline constexpr float kTwoPi = 2.0f * kPi;
 

@@ -7,7 +7,6 @@ namespace ir::content::synth {
 
 namespace {
 
-constexpr float kDt = 1.0f / static_cast<float>(kSampleRate);
 // Filters that follow an envelope are re-tuned every this many samples.
 constexpr std::size_t kControlBlock = 32;
 

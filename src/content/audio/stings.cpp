@@ -12,7 +12,6 @@ namespace ir::content::synth {
 
 namespace {
 
-constexpr float kDt = 1.0f / static_cast<float>(kSampleRate);
 
 // Every sting is cut to its length here. The first is the longest: the sound player starts the
 // death loop after clip 11's length whichever sting played, so no sting may outlast it.

@@ -10,7 +10,6 @@ namespace ir::content::synth {
 
 namespace {
 
-constexpr float kDt = 1.0f / static_cast<float>(kSampleRate);
 
 // A short bright chime: a few harmonics with a quick decay and a tiny upward blip at the onset.
 Buffer Chime(float hz, double seconds, float tau) {

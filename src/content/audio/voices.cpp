@@ -13,7 +13,6 @@ namespace ir::content::synth {
 
 namespace {
 
-constexpr float kDt = 1.0f / static_cast<float>(kSampleRate);
 
 // Centre frequencies of the first three formants of a vowel (adult voice).
 struct Vowel {
@@ -51,7 +50,6 @@ struct VoiceShape {
   float formantScale = 1.0f;  // 1 adult, above 1 smaller voices, below 1 huge beasts
 };
 
-float Lerp(float a, float b, float u) { return a + (b - a) * u; }
 
 Buffer Vocal(const VoiceShape& v, NoiseSource& noise) {
   Buffer out(Samples(v.seconds));

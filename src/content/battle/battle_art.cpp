@@ -218,12 +218,15 @@ ArtPtr HeroHead() {
   a.Disc({-0.25f, 5.9f}, 0.09f, 0.11f, Hex(0x2a1e18), Hex(0x2a1e18), {}, 8);
   a.Box(-0.35f, 5.35f, 0.35f, 5.45f, Hex(0x8a4b3a));  // mouth
   // Steel helmet with a nose guard, cheek plates and a red plume.
+  // (A polygon takes one colour for all its points or one per point.)
   std::vector<Vector2> dome;
+  std::vector<Color> steel;
   for (int i = 0; i <= 16; ++i) {
     float t = engine::kPi * static_cast<float>(i) / 16.0f;
     dome.push_back({0.86f * std::cos(t), 6.05f + 0.95f * std::sin(t)});
+    steel.push_back(Mix(Hex(0x9aa6b2), Hex(0xe8eef3), std::sin(t) * (0.6f + 0.4f * std::cos(t))));
   }
-  a.Poly(dome, {Hex(0xdfe6ec), Hex(0x9aa6b2)}, kInk);
+  a.Poly(dome, steel, kInk);
   a.Box(-0.92f, 5.95f, 0.92f, 6.25f, Hex(0xc9d2da), Hex(0x8c98a4), kInk);
   a.Box(-0.08f, 5.45f, 0.08f, 6.1f, Hex(0xb8c2cc), Hex(0x8c98a4), kInkThin);
   a.Poly({{-0.92f, 6.0f}, {-0.62f, 6.0f}, {-0.66f, 5.3f}, {-0.9f, 5.45f}}, {Hex(0xaab4be)}, kInkThin);
@@ -256,17 +259,42 @@ ArtPtr HeroShield() {
 
 ArtPtr HeroTopShield() {
   Art a("HeroTopShield");
-  // A broad round shield held flat overhead, 3.4 x 0.8.
-  std::vector<Vector2> rim;
-  for (int i = 0; i <= 18; ++i) {
-    float t = engine::kPi * static_cast<float>(i) / 18.0f;
-    rim.push_back({1.7f * std::cos(t), 0.45f * std::sin(t) - 0.05f});
+  // A broad round shield held flat overhead, seen a little from below: a
+  // domed face over a steel rim (the trigger area is 3.4 x 0.8).
+  std::vector<Vector2> dome;
+  std::vector<Color> shade;
+  for (int i = 0; i <= 20; ++i) {
+    float t = engine::kPi * static_cast<float>(i) / 20.0f;
+    dome.push_back({1.8f * std::cos(t), 0.75f * std::sin(t) - 0.1f});
+    shade.push_back(Mix(Hex(0xc0601a), Hex(0xf7b050), std::sin(t)));
   }
-  rim.push_back({-1.7f, -0.35f});
-  rim.push_back({1.7f, -0.35f});
-  a.Poly(rim, {Hex(0xe67e22), Hex(0xd35400)}, {Hex(0x3b2414), 0.09f});
-  a.Box(-1.65f, -0.35f, 1.65f, -0.15f, Hex(0xb8c2cc), Hex(0x7d8893), kInkThin);
-  a.Disc({0.0f, 0.05f}, 0.3f, 0.16f, Hex(0xf5d142), Hex(0xd4a017), kInkThin, 12);
+  a.Poly(dome, shade, {Hex(0x3b2414), 0.1f});
+  // Wooden planks under the paint, and the boss.
+  for (float x : {-0.9f, 0.0f, 0.9f}) a.Box(x - 0.04f, -0.1f, x + 0.04f, 0.45f, Hex(0x8a4a1a));
+  a.Box(-1.85f, -0.42f, 1.85f, -0.1f, Hex(0xd8e0e8), Hex(0x7d8893), kInkThin);
+  a.Disc({0.0f, 0.18f}, 0.38f, 0.24f, Hex(0xffe066), Hex(0xd4a017), kInkThin, 14);
+  return a.Build();
+}
+
+ArtPtr OuterWall(const CastleLook& l, int castle) {
+  Art a("OuterWall");
+  // Local units: the walk on top at y 0, 3.8 wide, reaching 5 down past the
+  // bottom of the view; the chariots stand on it.
+  Color top = castle == 2 ? Mix(l.stoneLight, Hex(0xff7a30), 0.12f) : l.stoneLight;
+  a.Box(-1.9f, -5.0f, 1.9f, 0.0f, Mix(top, l.stoneDark, 0.35f), Shade(l.stoneDark, 0.75f), kInkWorld);
+  for (int row = 0; row < 8; ++row) {
+    float y0 = -5.0f + 0.62f * static_cast<float>(row);
+    float off = (row % 2) ? 0.45f : 0.0f;
+    for (int b = 0; b < 5; ++b) {
+      float x0 = -1.85f + off + 0.9f * static_cast<float>(b);
+      float x1 = std::min(x0 + 0.84f, 1.85f);
+      if (x0 >= 1.85f) continue;
+      a.Box(x0, y0 + 0.05f, x1, y0 + 0.58f, Mix(top, l.stoneDark, 0.2f + 0.12f * static_cast<float>(b % 2)),
+            Mix(top, l.stoneDark, 0.45f));
+    }
+  }
+  // The walk's coping stones.
+  a.Box(-2.0f, -0.18f, 2.0f, 0.08f, top, l.stoneDark, kInkWorld);
   return a.Build();
 }
 

@@ -31,6 +31,8 @@ ArtPtr Sky(const CastleLook& l, int castle);
 ArtPtr HeroTower(const CastleLook& l);
 ArtPtr TowerParapet(const CastleLook& l);
 ArtPtr SiegeTower(const CastleLook& l, int castle);
+// The stretch of outer wall each chariot stands on.
+ArtPtr OuterWall(const CastleLook& l, int castle);
 // Hero parts (hero-local units, feet at the origin, about 7.4 tall).
 ArtPtr HeroLeg();
 ArtPtr HeroTorso();

@@ -6,6 +6,8 @@
 #include "content/battle/battle_art.h"
 #include "content/battle/battle_timing.h"
 #include "content/battle/clip_builder.h"
+#include "content/battle/dragon_world.h"
+#include "content/battle/tutorial_world.h"
 #include "engine/animator.h"
 #include "engine/button.h"
 #include "engine/canvas.h"
@@ -266,8 +268,15 @@ std::shared_ptr<const engine::AnimatorController> HeroController() {
 
 // ---- Attackers -----------------------------------------------------------------
 
+// The castle's idle trigger, the one the director sends at the start of a run.
+const char* IdleTrigger(int castle) {
+  return castle == 1 ? "AnyStateToIdleBG2" : (castle == 2 ? "AnyStateToIdleBG3" : "AnyStateToIdle");
+}
+
+// Each attacker's animator carries only the transitions its castle uses: an
+// animator scans its transitions every frame.
 std::shared_ptr<const engine::AnimatorController> EnemyController(const std::string& spearTrigger,
-                                                                 const std::string& revert) {
+                                                                 const std::string& revert, int castle) {
   const float tf = T::kThrowFrame, len = T::kWindupLength;
   auto idle = ClipBuilder("ENEMY IDLE", 1.6f, true)
                   .Key("Body", P::PositionY, {{0, 0}, {0.8f, 0.05f}, {1.6f, 0}})
@@ -312,19 +321,22 @@ std::shared_ptr<const engine::AnimatorController> EnemyController(const std::str
       .State("BOMB WINDUP", bomb)
       .State("BOMB THROWN", bombThrown)
       .Default("IDLE")
-      .Any(spearTrigger, "SPEAR WINDUP")
-      .Any("ThrowBomb", "BOMB WINDUP")
+      // The revert comes first: the kill that sends it is followed in the
+      // same frame by the next attack's trigger, and an animator takes one
+      // trigger per frame. Reverting first lets the new wind-up start a frame
+      // later instead of being cut off by the stale revert.
       .Any(revert, "IDLE", true)
-      .Any("AnyStateToIdle", "IDLE", true)
-      .Any("AnyStateToIdleBG2", "IDLE", true)
-      .Any("AnyStateToIdleBG3", "IDLE", true)
+      .Any(spearTrigger, "SPEAR WINDUP");
+  // Spear Fear's men throw no bombs.
+  if (castle != 0) b.Any("ThrowBomb", "BOMB WINDUP");
+  b.Any(IdleTrigger(castle), "IDLE", true)
       .Exit("SPEAR WINDUP", "SPEAR THROWN")
       .Exit("BOMB WINDUP", "BOMB THROWN");
   return b.Build();
 }
 
 std::shared_ptr<const engine::AnimatorController> ChariotController(const std::string& fire,
-                                                                   const std::string& revert) {
+                                                                   const std::string& revert, int castle) {
   const float tf = T::kThrowFrame, len = T::kWindupLength;
   auto idle = ClipBuilder("CHARIOT IDLE", 1.2f, true)
                   .Key("Cart", P::PositionY, {{0, 0}, {0.6f, 0.03f}, {1.2f, 0}})
@@ -351,11 +363,9 @@ std::shared_ptr<const engine::AnimatorController> ChariotController(const std::s
       .State("WINDUP", windup)
       .State("FIRED", fired)
       .Default("IDLE")
-      .Any(fire, "WINDUP")
       .Any(revert, "IDLE", true)
-      .Any("AnyStateToIdle", "IDLE", true)
-      .Any("AnyStateToIdleBG2", "IDLE", true)
-      .Any("AnyStateToIdleBG3", "IDLE", true)
+      .Any(fire, "WINDUP")
+      .Any(IdleTrigger(castle), "IDLE", true)
       .Exit("WINDUP", "FIRED");
   return b.Build();
 }
@@ -430,7 +440,7 @@ EnemyRefs BuildEnemy(Scene& s, game::AIHandler& ai, game::SoundManager* sound, c
   Sprite(heldBomb, art::Bomb(), 7);
   heldBomb.SetActive(false);
   auto& animator = root.AddComponent<engine::Animator>(
-      EnemyController(right ? "RightEnemy" : "LeftSoldier", right ? "RightEnemyRev" : "LSoldierRevert"));
+      EnemyController(right ? "RightEnemy" : "LeftSoldier", right ? "RightEnemyRev" : "LSoldierRevert", castle));
   root.AddComponent<game::ThrowSpear>(ai, sound);
   // Hit box of the thrower: his body and the space over his head where he
   // holds a bomb.
@@ -480,6 +490,9 @@ struct ChariotRefs {
 ChariotRefs BuildChariot(Scene& s, game::AIHandler& ai, game::SoundManager* sound, const CastleLook& look, int castle,
                          bool right) {
   Vector2 pos = right ? layout::kRightChariot : Vector2{-layout::kRightChariot.x, layout::kRightChariot.y};
+  // The outer wall it stands on, in front of the attackers' siege towers.
+  Sprite(Obj(s, right ? "OuterWallRight" : "OuterWallLeft", nullptr, {pos.x + (right ? 0.05f : -0.05f), pos.y - 1.2f}),
+         art::OuterWall(look, castle), 3);
   GameObject& root = Obj(s, right ? "ChariotRight" : "ChariotLeft", nullptr, pos, {right ? 1.0f : -1.0f, 1.0f});
   GameObject& man = Obj(s, "Crossbowman", &root, {0, 0});
   Sprite(man, art::Crossbowman(look), 7);
@@ -490,7 +503,8 @@ ChariotRefs BuildChariot(Scene& s, game::AIHandler& ai, game::SoundManager* soun
   GameObject& cart = Obj(s, "Cart", &root, {0, 0});
   Sprite(cart, art::ChariotCart(look, castle), 8);
   auto& animator = root.AddComponent<engine::Animator>(
-      ChariotController(right ? "ChariotRightEnemy" : "ChariotLeft", right ? "ChariotRightEnemyRev" : "ChariotLeftRev"));
+      ChariotController(right ? "ChariotRightEnemy" : "ChariotLeft", right ? "ChariotRightEnemyRev" : "ChariotLeftRev",
+                        castle));
   root.AddComponent<game::ThrowSpear>(ai, sound);
   GameObject& hit = Obj(s, right ? "ChariotRightHit" : "ChariotLeftHit", &root, {0.2f, -0.2f});
   hit.SetTag(right ? "Chariot Right" : "Chariot Left");
@@ -595,19 +609,9 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
     le.bomb->SetActive(false);
   }
 
-  // The dragon's place (the encounter itself comes later): hidden off screen.
-  GameObject& dragon = Obj(s, "Dragon", nullptr, {13, 4.5f}, {0.4f, 0.4f});
-  GameObject& dragonHit = Obj(s, "DragonHit", &dragon, {0, 0});
-  dragonHit.SetTag("Dragon");
-  auto& dragonArea = dragonHit.AddComponent<engine::TriggerArea>(Vector2{3, 2});
-  dragonArea.SetEnabled(false);
-  GameObject& fireball = Projectile(s, ai, "FireBall", "FireBall", &dragon, game::kBuiltInRestPositions[6], art::Bomb(), 0);
-  auto& fireArea = fireball.AddComponent<engine::TriggerArea>();
-  fireArea.shape = engine::TriggerArea::Shape::Circle;
-  fireArea.radius = 0.3f;
-  dragon.SetActive(false);
-  ai.dragon = &dragon;
-  ai.dragonCollider = &dragonArea;
+  // Dragon hook: the dragon, its fireball and effects (dragon_world.h),
+  // hidden off screen until a Dragon Burp wave end calls it in.
+  GameObject& fireball = *BuildDragon(s, ai, &sound, options.flurry).fireball;
 
   // Projectile references by index.
   ai.aiObjects = {&re.spear->transform(), &le.spear->transform(), &lc.arrow->transform(), &rc.arrow->transform(),
@@ -692,8 +696,8 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
   whoosh.gravity = {0, -6};
   ai.whoosh_TR = Fx(s, "Whoosh_TR", nullptr, {7.7f, 2.2f}, whoosh);
   ai.whoosh_TL = Fx(s, "Whoosh_TL", nullptr, {-7.7f, 2.2f}, whoosh);
-  ai.whoosh_DR = Fx(s, "Whoosh_DR", nullptr, {7.4f, 0.1f}, whoosh);
-  ai.whoosh_DL = Fx(s, "Whoosh_DL", nullptr, {-7.4f, 0.1f}, whoosh);
+  ai.whoosh_DR = Fx(s, "Whoosh_DR", nullptr, {layout::kRightChariot.x, 0.1f}, whoosh);
+  ai.whoosh_DL = Fx(s, "Whoosh_DL", nullptr, {-layout::kRightChariot.x, 0.1f}, whoosh);
   auto blast = Burst(Color{1, 0.85f, 0.3f, 1}, Color{0.4f, 0.1f, 0.05f, 0}, 70, 5, 0.3f, 0.7f);
   ai.blastEffect = Fx(s, "Blast", nullptr, {0, 0.5f}, blast);
   ai.towerBlastR = Fx(s, "TowerBlastR", nullptr, {7.7f, 2.4f}, blast);
@@ -739,6 +743,10 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
                                     "InputHandler.OnClickJump", Color::RGBA8(200, 120, 50, 230), Color::RGBA8(130, 70, 25, 230));
   ai.InGameButtons[3] = &GameButton(s, "PauseButton", &canvasObj, {585, 305}, {80, 80}, art::ButtonPause(),
                                     "InGameMenuState.OnClickPause", btnTop, btnBottom);
+  // Dragon and tutorial hooks: the dragon's health bar, the tutorials' hands
+  // and hints (dragon_world.h, tutorial_world.h).
+  BuildDragonHealthBar(s, ai, canvasObj);
+  BuildTutorial(s, ai, options.flurry, canvasObj);
   return world;
 }
 

@@ -20,6 +20,7 @@ namespace ir::game {
 class AIHandler;
 class InputHandler;
 class SoundManager;
+class FlurryClass;
 }  // namespace ir::game
 
 namespace ir::content {
@@ -31,6 +32,9 @@ struct BattleWorldOptions {
   // "MenuSystem/move" and "MenuSystem/jump" of the input asset (may be null).
   engine::InputAction* move = nullptr;
   engine::InputAction* jump = nullptr;
+  // Where the dragon's and the tutorials' analytics records go (may be null:
+  // not reported). The game passes &game.analytics().flurry.
+  game::FlurryClass* flurry = nullptr;
 };
 
 struct BattleWorld {
@@ -49,7 +53,7 @@ namespace layout {
 inline constexpr float kHeroFeetY = -1.0f;
 inline constexpr float kHeroScale = 0.4f;
 inline constexpr engine::Vector2 kRightEnemy{8.8f, 3.47f};
-inline constexpr engine::Vector2 kRightChariot{7.4f, 0.06f};
+inline constexpr engine::Vector2 kRightChariot{6.8f, 0.06f};
 inline constexpr engine::Vector2 kRightBombLauncher{-1.15f, -2.6f};  // in the right enemy's axes
 inline constexpr engine::Vector2 kLeftBombLauncher{-1.48f, -2.72f};  // in the (mirrored) left enemy's axes
 inline constexpr engine::Vector2 kBombTarget{0.05f, 0.8f};           // world, the hero's face

@@ -7,7 +7,17 @@ namespace ir::content::shapes {
 Art& Art::Poly(std::vector<Vector2> pts, std::vector<Color> colors, Outline o) {
   VectorPolygon p;
   p.points = std::move(pts);
-  p.colors = colors.empty() ? std::vector<Color>{Color::white()} : std::move(colors);
+  if (colors.empty()) colors = {Color::white()};
+  // A polygon holds one colour for all its points or one per point; any
+  // other count is blended from its first to its last colour along the points.
+  if (colors.size() != 1 && colors.size() != p.points.size()) {
+    std::vector<Color> blended;
+    const size_t n = p.points.size();
+    for (size_t i = 0; i < n; ++i)
+      blended.push_back(Mix(colors.front(), colors.back(), n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0));
+    colors = std::move(blended);
+  }
+  p.colors = std::move(colors);
   p.outlineColor = o.color;
   p.outlineWidth = o.width;
   art_.polygons.push_back(std::move(p));

@@ -23,6 +23,10 @@
 #include "game/core/game.h"
 
 namespace ir::content {
+// The scene's palette and helpers have a namespace of their own: other scene
+// builders keep theirs under the same short names, and a unity build puts
+// several builders into one translation unit.
+namespace loading_scene_parts {
 namespace {
 
 using engine::Color;
@@ -205,7 +209,7 @@ void BuildForceUpdateWindow(engine::Scene& scene, GameObject& canvas, game::Forc
   AddText(UiObject(scene, "ForceUpdateMessage", &plate, {0, 45}, {640, 80}),
           "A new version of Iron Rampart is out.\nUpdate to return to the walls.", 28, kParchment);
   engine::Text& version =
-      AddText(UiObject(scene, "ForceUpdateVersion", &plate, {0, -30}, {640, 40}), "", 24, kSteelText);
+      AddText(UiObject(scene, "ForceUpdateVersion", &plate, {0, -30}, {680, 40}), "", 22, kSteelText);
   GameObject& buttonObject = UiObject(scene, "UpdateButton", &plate, {0, -120}, {320, 84});
   AddImage(buttonObject, PlateArt("UpdateButtonPlate", 320, 84, Hex(0xc2702a), Hex(0x7a3a14)), true);
   engine::Button& button = buttonObject.AddComponent<engine::Button>();
@@ -240,7 +244,7 @@ void BuildNoConnectionPopup(engine::Scene& scene, GameObject& canvas, game::Game
 
 }  // namespace
 
-std::vector<game::LoadingTextData> LoadingTexts() {
+std::vector<game::LoadingTextData> Texts() {
   return {
       {"Lighting the torches...", 1.0f},
       {"Sharpening the spears...", 1.0f},
@@ -249,7 +253,7 @@ std::vector<game::LoadingTextData> LoadingTexts() {
   };
 }
 
-game::OnlineServices* EnsureOnlineServices(game::Game& game) {
+game::OnlineServices* EnsureServices(game::Game& game) {
   if (auto existing = game.services().resolver.Resolve<game::OnlineServices>()) return existing.get();
   game::BootStatus& status = Status(game);
   if (status.onlineServicesError) return nullptr;
@@ -283,13 +287,13 @@ game::OnlineServices* EnsureOnlineServices(game::Game& game) {
   return online.get();
 }
 
-std::optional<std::string> BootFailure(game::Game& game) {
+std::optional<std::string> Failure(game::Game& game) {
   auto status = game.services().resolver.Resolve<game::BootStatus>();
   return status ? status->failure : std::nullopt;
 }
 
-void BuildLoadingScene(engine::Scene& scene, game::Game& game) {
-  game::OnlineServices* online = EnsureOnlineServices(game);
+void Build(engine::Scene& scene, game::Game& game) {
+  game::OnlineServices* online = EnsureServices(game);
   game.engine().time().SetTargetFrameRate(30);
 
   GameObject& events = scene.CreateGameObject("EventSystem");
@@ -316,8 +320,18 @@ void BuildLoadingScene(engine::Scene& scene, game::Game& game) {
   bar.fillMethod = engine::FillMethod::Horizontal;
   bar.SetFillAmount(0.0f);
 
+  // A dim band keeps the loading text readable over the wall's bricks; a
+  // taller one holds the message when the boot stops. The text hangs from
+  // its top, so a message of several lines grows downwards, off the bar.
+  UiObject(scene, "LoadingTextBand", &canvas, {0, -180}, {1280, 52})
+      .AddComponent<engine::Image>(Color{0.03f, 0.03f, 0.04f, 0.55f})
+      .raycastTarget = false;
+  GameObject& errorBand = UiObject(scene, "LoadingErrorBand", &canvas, {0, -232}, {1280, 168});
+  errorBand.AddComponent<engine::Image>(Color{0.05f, 0.02f, 0.02f, 0.82f}).raycastTarget = false;
+  errorBand.SetActive(false);
   engine::Text& loadingText =
-      AddText(UiObject(scene, "LoadingText", &canvas, {0, -180}, {1100, 44}), "", 30, kParchment);
+      AddText(UiObject(scene, "LoadingText", &canvas, {0, -243}, {1140, 160}), "", 30, kParchment);
+  loadingText.alignment = engine::TextAnchor::UpperCenter;
 
   GameObject& permission = UiObject(scene, "PermissionPopup", &canvas, {0, -280}, {980, 64});
   AddImage(permission, PlateArt("PermissionPlate", 980, 64, kIronDark, kMortar));
@@ -343,12 +357,23 @@ void BuildLoadingScene(engine::Scene& scene, game::Game& game) {
 
   GameObject& handlerObject = scene.CreateGameObject("ServerDataHandler");
   game::ServerDataHandler& handler = handlerObject.AddComponent<game::ServerDataHandler>(std::move(context));
-  handler.serverDataAsset = ReadSheet(game.options().assetsDir / "balance_sheet.json");
+  handler.serverDataAsset = ReadSheet(game.options().BalanceSheetPath());
   handler.loadingText = &loadingText;
   handler.loadingBarImage = &bar;
-  handler.loadingTextData = LoadingTexts();
+  handler.loadingTextData = Texts();
   handler.isShowLoadingText = true;
   handler.permissionPopup = &permission;
+  handler.errorPanel = &errorBand;
 }
+
+}  // namespace loading_scene_parts
+
+std::vector<game::LoadingTextData> LoadingTexts() { return loading_scene_parts::Texts(); }
+
+game::OnlineServices* EnsureOnlineServices(game::Game& game) { return loading_scene_parts::EnsureServices(game); }
+
+std::optional<std::string> BootFailure(game::Game& game) { return loading_scene_parts::Failure(game); }
+
+void BuildLoadingScene(engine::Scene& scene, game::Game& game) { loading_scene_parts::Build(scene, game); }
 
 }  // namespace ir::content

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/button.h"
 #include "engine/canvas.h"
@@ -12,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/sprite_renderer.h"
 #include "engine/text.h"
+#include "frontend/sdl/damage_tracker.h"
 #include "platform/log.h"
 
 namespace ir::frontend {
@@ -56,6 +58,10 @@ const T* EnabledComponent(const engine::GameObject& object) {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontDir, platform::Logger& log)
     : renderer_(renderer), log_(&log), text_(renderer, fontDir, log) {
+  for (size_t i = 0; i < discCorners_.size(); ++i) {
+    const float a = 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(discCorners_.size());
+    discCorners_[i] = {std::cos(a), std::sin(a)};
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -73,10 +79,42 @@ const SceneRenderer::ArtCache& SceneRenderer::Triangles(const std::shared_ptr<co
   return art_[art.get()] = std::move(cache);
 }
 
-void SceneRenderer::AddTriangle(const ColoredPoint& a, const ColoredPoint& b, const ColoredPoint& c) {
-  const int base = static_cast<int>(vertices_.size());
-  for (const ColoredPoint* p : {&a, &b, &c}) vertices_.push_back({{p->p.x, p->p.y}, ToSdl(p->c), {0, 0}});
-  indices_.insert(indices_.end(), {base, base + 1, base + 2});
+void SceneRenderer::BeginOp() {
+  opFirstVertex_ = static_cast<int>(vertices_.size());
+  opFirstIndex_ = static_cast<int>(indices_.size());
+}
+
+void SceneRenderer::EndOp(bool occluderCandidate) {
+  const int count = static_cast<int>(indices_.size()) - opFirstIndex_;
+  if (count <= 0) {
+    vertices_.resize(static_cast<size_t>(opFirstVertex_));
+    return;
+  }
+  DrawOp op;
+  op.firstIndex = opFirstIndex_;
+  op.indexCount = count;
+  const SDL_Vertex* v = vertices_.data() + opFirstVertex_;
+  const size_t n = vertices_.size() - static_cast<size_t>(opFirstVertex_);
+  op.box = {v[0].position.x, v[0].position.y, v[0].position.x, v[0].position.y};
+  for (size_t i = 0; i < n; ++i) {
+    op.box.x0 = std::min(op.box.x0, v[i].position.x);
+    op.box.y0 = std::min(op.box.y0, v[i].position.y);
+    op.box.x1 = std::max(op.box.x1, v[i].position.x);
+    op.box.y1 = std::max(op.box.y1, v[i].position.y);
+    op.opaque = op.opaque && v[i].color.a == 255;
+  }
+  op.key = NextKey();
+  SignatureHash sig;
+  sig.AddBytes(v, n * sizeof(SDL_Vertex));
+  for (int i = opFirstIndex_; i < opFirstIndex_ + count; ++i) sig.Add(static_cast<uint64_t>(indices_[static_cast<size_t>(i)] - opFirstVertex_));
+  op.signature = sig.value();
+  if (occluderCandidate && op.opaque && n == 4) {
+    Vector2 corners[4];
+    for (size_t i = 0; i < 4; ++i) corners[i] = {v[i].position.x, v[i].position.y};
+    PixelBox rect;
+    op.occluder = IsAxisAlignedRect(corners, 4, rect);
+  }
+  ops_.push_back(op);
 }
 
 void SceneRenderer::AddFan(const std::vector<ColoredPoint>& poly) {
@@ -103,57 +141,113 @@ void SceneRenderer::AddOutline(const std::vector<Vector2>& pts, float widthPx, C
   }
 }
 
+void SceneRenderer::CullHidden(const PixelClip& clip) {
+  OcclusionCuller culler(clip);
+  for (auto op = ops_.rbegin(); op != ops_.rend(); ++op) {
+    if (culler.Hidden(op->box)) {
+      op->visible = false;
+      ++stats_.drawsCulled;
+      continue;
+    }
+    ++stats_.drawsKept;
+    if (op->occluder) culler.AddOccluder(op->box);
+  }
+}
+
+void SceneRenderer::SetSource(const void* source) {
+  source_ = source;
+  sourcePart_ = 0;
+}
+
+uint64_t SceneRenderer::NextKey() {
+  SignatureHash key;
+  key.Add(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(source_)));
+  key.Add(sourcePart_++);
+  return key.value();
+}
+
+void SceneRenderer::Emit(const PixelClip* region) {
+  for (const DrawOp& op : ops_) {
+    if (!op.visible) continue;
+    if (region && (op.box.x1 + 1 < static_cast<float>(region->x) || op.box.x0 - 1 > static_cast<float>(region->x + region->w) ||
+                   op.box.y1 + 1 < static_cast<float>(region->y) || op.box.y0 - 1 > static_cast<float>(region->y + region->h)))
+      continue;
+    if (op.text) {
+      Flush();  // keep the drawing order with the textured copies
+      text_.Draw(*op.text, op.textRect, op.textScale, op.textAlpha);
+      ++stats_.textDraws;
+      continue;
+    }
+    if (op.opaque != batchOpaque_ && !batch_.empty()) Flush();
+    batchOpaque_ = op.opaque;
+    batch_.insert(batch_.end(), indices_.begin() + op.firstIndex, indices_.begin() + op.firstIndex + op.indexCount);
+  }
+  Flush();
+}
+
 void SceneRenderer::Flush() {
-  if (indices_.empty()) return;
-  if (SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                         static_cast<int>(indices_.size())) != 0) {
+  if (batch_.empty()) return;
+  // Opaque runs need no blending: the same pixels, at less cost per pixel.
+  const SDL_BlendMode mode = batchOpaque_ ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  if (mode != blend_) {
+    SDL_SetRenderDrawBlendMode(renderer_, mode);
+    blend_ = mode;
+  }
+  if (SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), batch_.data(),
+                         static_cast<int>(batch_.size())) != 0) {
     log_->Warning(std::string("frontend: drawing polygons failed: ") + SDL_GetError());
   }
-  vertices_.clear();
-  indices_.clear();
+  ++stats_.geometryCalls;
+  stats_.trianglesDrawn += static_cast<int>(batch_.size() / 3);
+  batch_.clear();
 }
 
 void SceneRenderer::DrawArt(const std::shared_ptr<const engine::VectorArt>& art, const Matrix2D& toPixel, Color tint) {
   if (!art || tint.a <= 0) return;
   const ArtCache& cache = Triangles(art);
   const float scale = LinearScale(toPixel);
-  std::vector<Vector2> pts;
+  std::vector<Vector2>& pts = points_;
   for (size_t pi = 0; pi < art->polygons.size(); ++pi) {
     const engine::VectorPolygon& poly = art->polygons[pi];
     pts.clear();
     for (Vector2 p : poly.points) pts.push_back(toPixel.MultiplyPoint(p));
     if (poly.filled) {
+      BeginOp();
       const int base = static_cast<int>(vertices_.size());
       for (size_t i = 0; i < pts.size(); ++i)
         vertices_.push_back({{pts[i].x, pts[i].y}, ToSdl(poly.ColorAt(i) * tint), {0, 0}});
       for (int idx : cache.triangles[pi]) indices_.push_back(base + idx);
+      EndOp(/*occluderCandidate=*/true);
     }
-    if (poly.outlineWidth > 0) AddOutline(pts, poly.outlineWidth * scale, poly.outlineColor * tint);
+    if (poly.outlineWidth > 0) {
+      BeginOp();
+      AddOutline(pts, poly.outlineWidth * scale, poly.outlineColor * tint);
+      EndOp();
+    }
   }
 }
 
 void SceneRenderer::DrawParticles(const engine::ParticleSystem& ps, const Matrix2D& spaceToPixel) {
+  SetSource(&ps);
   // Local-space particles move with their object.
   const Matrix2D m =
       ps.settings.simulateInWorldSpace ? spaceToPixel : spaceToPixel * ps.transform().localToWorldMatrix();
   const float scale = LinearScale(m);
-  constexpr int kSides = 8;
+  BeginOp();
   for (const engine::Particle& p : ps.particles()) {
     const Color c = ps.ColorOf(p);
     const float r = ps.SizeOf(p) * 0.5f * scale;
     if (c.a <= 0 || r <= 0) continue;
     const Vector2 centre = m.MultiplyPoint(p.position);
-    std::vector<ColoredPoint> disc;
-    disc.reserve(kSides);
-    for (int i = 0; i < kSides; ++i) {
-      const float a = 2 * engine::kPi * static_cast<float>(i) / kSides;
-      disc.push_back({centre + Vector2{std::cos(a), std::sin(a)} * r, c});
-    }
-    AddFan(disc);
+    disc_.clear();
+    for (const Vector2 d : discCorners_) disc_.push_back({centre + d * r, c});
+    AddFan(disc_);
   }
+  EndOp();
 }
 
 void SceneRenderer::DrawImage(const engine::Image& image, float alpha) {
+  SetSource(&image);
   const auto* rt = image.gameObject().GetComponent<engine::RectTransform>();
   if (!rt) return;
   const engine::Rect rect = rt->WorldRect();
@@ -178,9 +272,11 @@ void SceneRenderer::DrawImage(const engine::Image& image, float alpha) {
   if (!image.art) {
     if (!clipped) regions.push_back({{rect.xMin, rect.yMin}, {rect.xMax, rect.yMin}, {rect.xMax, rect.yMax}, {rect.xMin, rect.yMax}});
     for (const auto& region : regions) {
-      std::vector<ColoredPoint> poly;
-      for (Vector2 p : region) poly.push_back({canvasToPixel_.MultiplyPoint(p), tint});
-      AddFan(poly);
+      disc_.clear();
+      for (Vector2 p : region) disc_.push_back({canvasToPixel_.MultiplyPoint(p), tint});
+      BeginOp();
+      AddFan(disc_);
+      EndOp(/*occluderCandidate=*/true);
     }
     return;
   }
@@ -190,6 +286,7 @@ void SceneRenderer::DrawImage(const engine::Image& image, float alpha) {
   }
   // Filled art: every triangle cut to the visible regions (in canvas units).
   const ArtCache& cache = Triangles(image.art);
+  BeginOp();
   for (size_t pi = 0; pi < image.art->polygons.size(); ++pi) {
     const engine::VectorPolygon& poly = image.art->polygons[pi];
     if (!poly.filled) continue;
@@ -207,6 +304,7 @@ void SceneRenderer::DrawImage(const engine::Image& image, float alpha) {
       }
     }
   }
+  EndOp();
 }
 
 void SceneRenderer::DrawText(const engine::Text& text, float alpha) {
@@ -222,8 +320,27 @@ void SceneRenderer::DrawText(const engine::Text& text, float alpha) {
   const Vector2 br = canvasToPixel_.MultiplyPoint({rect.xMax, rect.yMin});
   const SDL_FRect px{tl.x, tl.y, br.x - tl.x, br.y - tl.y};
   const float scale = std::fabs(text.transform().lossyScale().y);
-  Flush();  // keep the drawing order with the textured copies
-  text_.Draw(text, px, pxPerCanvasUnit_ * scale, alpha);
+  DrawOp op;
+  op.text = &text;
+  op.textRect = px;
+  op.textScale = pxPerCanvasUnit_ * scale;
+  op.textAlpha = alpha;
+  op.opaque = false;
+  const std::optional<SDL_FRect> bounds = text_.Bounds(text, px, op.textScale);
+  if (!bounds) return;  // nothing to draw
+  op.box = {bounds->x, bounds->y, bounds->x + bounds->w, bounds->y + bounds->h};
+  SetSource(&text);
+  op.key = NextKey();
+  SignatureHash sig;
+  sig.AddBytes(text.text().data(), text.text().size());
+  for (float f : {text.color.r, text.color.g, text.color.b, text.color.a, text.outlineColor.r, text.outlineColor.g,
+                  text.outlineColor.b, text.outlineColor.a, text.outlineWidth, text.fontSize, px.x, px.y, px.w, px.h,
+                  op.textScale, alpha})
+    sig.AddFloat(f);
+  sig.Add((static_cast<uint64_t>(text.alignment) << 16) | (static_cast<uint64_t>(text.fontStyle) << 8) |
+          (text.richText ? 1u : 0u));
+  op.signature = sig.value();
+  ops_.push_back(op);
 }
 
 void SceneRenderer::CollectWorld(const engine::GameObject& object, std::vector<WorldItem>& items,
@@ -270,6 +387,7 @@ void SceneRenderer::DrawCanvasTree(const engine::GameObject& object) {
       } else if (auto* sprite = dynamic_cast<const engine::SpriteRenderer*>(b)) {
         Matrix2D m = canvasToPixel_ * object.transform().localToWorldMatrix() *
                      Matrix2D::TRS({0, 0}, 0, {sprite->flipX ? -1.0f : 1.0f, sprite->flipY ? -1.0f : 1.0f});
+        SetSource(sprite);
         DrawArt(sprite->art, m, WithAlpha(sprite->color, alpha));
       } else if (auto* ps = dynamic_cast<const engine::ParticleSystem*>(b)) {
         DrawParticles(*ps, canvasToPixel_);
@@ -279,56 +397,124 @@ void SceneRenderer::DrawCanvasTree(const engine::GameObject& object) {
   for (const engine::GameObject* child : object.children()) DrawCanvasTree(*child);
 }
 
+void SceneRenderer::InvalidateRetained() { damage_.Forget(); }
+
+void SceneRenderer::SetRetainedOutput(bool keepsPixels) {
+  retained_ = keepsPixels;
+  damage_.Forget();
+}
+
 void SceneRenderer::Render(const engine::Scene* scene, int outW, int outH, Color fill) {
   view_ = LetterboxViewport(outW, outH);
   canvasToPixel_ = CanvasToPixel(view_);
   pxPerCanvasUnit_ = view_.h / engine::Canvas::kHeight;
   buttonTints_.clear();
-
+  stats_ = {};
+  vertices_.clear();
+  indices_.clear();
+  ops_.clear();
+  batch_.clear();
+  blend_ = SDL_BLENDMODE_BLEND;
+  SDL_SetRenderDrawBlendMode(renderer_, blend_);
   SDL_RenderSetClipRect(renderer_, nullptr);
+
   const engine::Camera* camera = scene ? scene->mainCamera() : nullptr;
   const SDL_Color f = ToSdl(fill);
   const SDL_Color bg = ToSdl(camera ? camera->backgroundColor : Color::black());
   const SDL_Rect clip{static_cast<int>(std::lround(view_.x)), static_cast<int>(std::lround(view_.y)),
                       static_cast<int>(std::lround(view_.w)), static_cast<int>(std::lround(view_.h))};
+  const PixelClip viewClip{clip.x, clip.y, clip.w, clip.h};
   const bool edges = clip.x > 0 || clip.y > 0 || clip.w < outW || clip.h < outH;
-  if (!scene || edges) {
+  if (!scene) {
+    damage_.Forget();
     SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, 255);
     SDL_RenderClear(renderer_);
-  }
-  if (!scene) {
+    stats_.fullRedraw = true;
     text_.EndFrame();
     return;
   }
-  // The view in the camera's colour: a clear when it covers the output (the
-  // cheapest fill there is), else an opaque rectangle over the edges' colour.
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  if (edges) {
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRect(renderer_, &clip);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  } else {
-    SDL_RenderClear(renderer_);
-  }
-  SDL_RenderSetClipRect(renderer_, &clip);
 
-  std::vector<WorldItem> items;
-  std::vector<const engine::GameObject*> canvases;
+  Record(*scene, camera);
+  CullHidden(viewClip);
+
+  // What the output still shows from the last frame decides how much is
+  // drawn: only the damaged rectangles when it keeps its pixels and nothing
+  // around the draws (size, edge and background colours) changed.
+  const OutputState state{outW, outH, f.r, f.g, f.b, bg.r, bg.g, bg.b};
+  records_.clear();
+  for (const DrawOp& op : ops_)
+    if (op.visible) records_.push_back({op.key, op.signature, op.box});
+  damageBoxes_.clear();
+  bool partial = retained_ && state == lastState_ && framesSinceWhole_ + 1 < kWholeFrameEvery;
+  const bool compared = retained_ && damage_.Compare(records_, damageBoxes_);
+  partial = partial && compared;
+  damageRects_.clear();
+  if (partial) {
+    damageRects_ = DamageRects(damageBoxes_, viewClip, kMaxDamageRects);
+    long long area = 0;
+    for (const PixelClip& r : damageRects_) area += static_cast<long long>(r.w) * r.h;
+    // Past half the view, one pass over everything costs less.
+    if (2 * area > static_cast<long long>(clip.w) * clip.h) partial = false;
+    stats_.damagedPixels = area;
+  }
+  lastState_ = state;
+
+  if (partial) {
+    ++framesSinceWhole_;
+    for (const PixelClip& r : damageRects_) {
+      const SDL_Rect rect{r.x, r.y, r.w, r.h};
+      SDL_RenderSetClipRect(renderer_, &rect);
+      SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      blend_ = SDL_BLENDMODE_NONE;
+      SDL_RenderFillRect(renderer_, &rect);
+      Emit(&r);
+    }
+  } else {
+    framesSinceWhole_ = 0;
+    stats_.fullRedraw = true;
+    stats_.damagedPixels = static_cast<long long>(clip.w) * clip.h;
+    if (edges) {
+      SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, 255);
+      SDL_RenderClear(renderer_);
+    }
+    // The view in the camera's colour: a clear when it covers the output (the
+    // cheapest fill there is), else an opaque rectangle over the edges' colour.
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    if (edges) {
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      SDL_RenderFillRect(renderer_, &clip);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+      SDL_RenderClear(renderer_);
+    }
+    SDL_RenderSetClipRect(renderer_, &clip);
+    Emit(nullptr);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  text_.EndFrame();
+}
+
+void SceneRenderer::Record(const engine::Scene& scene, const engine::Camera* camera) {
+  items_.clear();
+  canvases_.clear();
   int seq = 0;
-  for (const engine::GameObject* root : scene->roots()) CollectWorld(*root, items, canvases, seq);
+  for (const engine::GameObject* root : scene.roots()) CollectWorld(*root, items_, canvases_, seq);
 
   if (camera) {
     const Matrix2D worldToPixel = canvasToPixel_ * WorldToCanvasMatrix(*camera);
-    std::stable_sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+    std::stable_sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
       if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
       if (a.z != b.z) return a.z > b.z;
       return a.seq < b.seq;
     });
-    for (const WorldItem& item : items) {
+    for (const WorldItem& item : items_) {
       if (item.sprite) {
         const auto& s = *item.sprite;
         const Matrix2D m = worldToPixel * s.transform().localToWorldMatrix() *
                            Matrix2D::TRS({0, 0}, 0, {s.flipX ? -1.0f : 1.0f, s.flipY ? -1.0f : 1.0f});
+        SetSource(&s);
         DrawArt(s.art, m, s.color);
       } else {
         DrawParticles(*item.particles, worldToPixel);
@@ -336,13 +522,11 @@ void SceneRenderer::Render(const engine::Scene* scene, int outW, int outH, Color
     }
   }
 
-  std::vector<std::pair<int, const engine::GameObject*>> ordered;
-  for (const auto* c : canvases) ordered.emplace_back(EnabledComponent<engine::Canvas>(*c)->sortingOrder, c);
-  std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [order, canvas] : ordered) DrawCanvasTree(*canvas);
-  Flush();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  text_.EndFrame();
+  orderedCanvases_.clear();
+  for (const auto* c : canvases_) orderedCanvases_.emplace_back(EnabledComponent<engine::Canvas>(*c)->sortingOrder, c);
+  std::stable_sort(orderedCanvases_.begin(), orderedCanvases_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [order, canvas] : orderedCanvases_) DrawCanvasTree(*canvas);
 }
 
 }  // namespace ir::frontend

@@ -3,10 +3,17 @@
 // renderer of an offscreen surface): the edges in the fill colour, the 16:9
 // view in the camera's background colour, the world's sprites and particles
 // through the main camera, then every canvas with its images, texts, sprites
-// and particles. Untextured geometry is batched into few SDL_RenderGeometry
-// calls; polygon triangulations are kept per piece of art.
+// and particles. A frame is first recorded as a list of draws (each
+// polygon's fill, its outline, a particle system, a text) into one vertex
+// buffer kept from frame to frame; draws hidden under a later opaque
+// rectangle or outside the view are then dropped, and the rest go out in
+// painter's order, consecutive geometry in one SDL_RenderGeometry call
+// (blending switched off for runs that are wholly opaque). Polygon
+// triangulations are kept per piece of art.
 #include <SDL.h>
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <unordered_map>
@@ -14,6 +21,8 @@
 
 #include "engine/math.h"
 #include "frontend/sdl/geometry.h"
+#include "frontend/sdl/damage_tracker.h"
+#include "frontend/sdl/occlusion.h"
 #include "frontend/sdl/text_renderer.h"
 
 namespace ir::platform {
@@ -34,6 +43,17 @@ struct VectorPolygon;
 
 namespace ir::frontend {
 
+// What the last frame cost the renderer (for tests and benchmarks).
+struct RenderStats {
+  int geometryCalls = 0;   // SDL_RenderGeometry calls
+  int textDraws = 0;       // texts drawn
+  int drawsCulled = 0;     // draws dropped as hidden or outside the view
+  int drawsKept = 0;       // draws that went out
+  int trianglesDrawn = 0;
+  bool fullRedraw = false;      // the whole view was drawn
+  long long damagedPixels = 0;  // pixels of the view drawn again
+};
+
 class SceneRenderer {
 public:
   SceneRenderer(SDL_Renderer* renderer, const std::filesystem::path& fontDir, platform::Logger& log);
@@ -41,8 +61,20 @@ public:
   // Draws a frame into an output of outW x outH pixels (the caller presents).
   void Render(const engine::Scene* scene, int outW, int outH, engine::Color fill);
 
+  // The output keeps its pixels from one presented frame to the next (the
+  // window's renderer was tested for it): from then on only the rectangles
+  // whose pixels changed are drawn, and the whole view every few seconds.
+  void SetRetainedOutput(bool keepsPixels);
+  // The output's pixels were lost (resized, exposed): draw the next frame whole.
+  void InvalidateRetained();
+
+  // The whole view is drawn at least this often while the output is retained.
+  static constexpr int kWholeFrameEvery = 120;
+  static constexpr size_t kMaxDamageRects = 6;
+
   // The 16:9 view of the last frame, in output pixels.
   const Viewport& viewport() const { return view_; }
+  const RenderStats& stats() const { return stats_; }
   TextRenderer& text() { return text_; }
 
 private:
@@ -68,9 +100,31 @@ private:
   void DrawImage(const engine::Image& image, float alpha);
   void DrawText(const engine::Text& text, float alpha);
 
-  void AddTriangle(const ColoredPoint& a, const ColoredPoint& b, const ColoredPoint& c);
+  // One recorded draw: a range of indices_ or a text.
+  struct DrawOp {
+    const engine::Text* text = nullptr;  // null: geometry
+    uint64_t key = 0, signature = 0;     // see DamageTracker
+    int firstIndex = 0, indexCount = 0;
+    PixelBox box;
+    bool opaque = true;     // every vertex fully opaque
+    bool occluder = false;  // opaque and an axis-aligned rectangle
+    bool visible = true;
+    SDL_FRect textRect{};
+    float textScale = 0, textAlpha = 0;
+  };
+
+  // Geometry recorded between BeginOp and EndOp is one draw; `occluder`
+  // marks an opaque axis-aligned rectangle.
+  void BeginOp();
+  void EndOp(bool occluderCandidate = false);
   void AddFan(const std::vector<ColoredPoint>& pixelPolygon);
   void AddOutline(const std::vector<engine::Vector2>& pixelPoints, float widthPx, engine::Color color);
+  void Record(const engine::Scene& scene, const engine::Camera* camera);
+  void SetSource(const void* source);
+  uint64_t NextKey();
+  void CullHidden(const PixelClip& clip);
+  // Sends the visible draws in order; with `region`, only those that reach it.
+  void Emit(const PixelClip* region);
   void Flush();
 
   SDL_Renderer* renderer_;
@@ -83,6 +137,36 @@ private:
   std::unordered_map<const engine::Image*, engine::Color> buttonTints_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
+  std::vector<DrawOp> ops_;
+  int opFirstVertex_ = 0, opFirstIndex_ = 0;
+  // The indices of the run being batched, and its blend mode.
+  std::vector<int> batch_;
+  bool batchOpaque_ = false;
+  SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
+  // Scratch kept between frames so a frame allocates nothing once warm.
+  std::vector<engine::Vector2> points_;
+  std::vector<ColoredPoint> disc_;
+  std::array<engine::Vector2, 8> discCorners_{};  // a particle's disc, unit radius
+  std::vector<WorldItem> items_;
+  std::vector<const engine::GameObject*> canvases_;
+  std::vector<std::pair<int, const engine::GameObject*>> orderedCanvases_;
+  RenderStats stats_;
+
+  // What the retained output depends on besides the draws.
+  struct OutputState {
+    int w = 0, h = 0;
+    Uint8 fr = 0, fg = 0, fb = 0, br = 0, bgc = 0, bb = 0;
+    bool operator==(const OutputState&) const = default;
+  };
+  const void* source_ = nullptr;
+  uint64_t sourcePart_ = 0;
+  bool retained_ = false;
+  int framesSinceWhole_ = 0;
+  OutputState lastState_;
+  DamageTracker damage_;
+  std::vector<DrawRecord> records_;
+  std::vector<PixelBox> damageBoxes_;
+  std::vector<PixelClip> damageRects_;
 };
 
 }  // namespace ir::frontend

@@ -9,6 +9,7 @@
 #include "frontend/headless/png_io.h"
 #include "frontend/sdl/audio_output.h"
 #include "frontend/sdl/input_router.h"
+#include "frontend/sdl/retained_output_probe.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/sdl_capture.h"
 #include "frontend/sdl/window_settings.h"
@@ -48,6 +49,11 @@ public:
     input_.SetWindowSize(w, h);
     input_.OpenAttachedControllers();
     nextFrame_ = std::chrono::steady_clock::now();
+    // Redrawing only what changed needs a back buffer that survives Present.
+    const bool kept = OutputKeepsPixels(renderer_);
+    scene_.SetRetainedOutput(kept);
+    log_->Info(kept ? "frontend: the window keeps its picture between frames; only what changes is drawn again"
+                    : "frontend: the window does not keep its picture between frames; every frame is drawn whole");
   }
 
   ~SdlFrontend() override {
@@ -163,7 +169,13 @@ private:
         feed.Focus(false);
         out.focus = false;
         break;
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESTORED:
+        scene_.InvalidateRetained();
+        break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
+        scene_.InvalidateRetained();
         input_.SetWindowSize(w.data1, w.data2);
         if (!isFullscreen()) {
           settings_.width = w.data1;

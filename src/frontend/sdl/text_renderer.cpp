@@ -264,6 +264,43 @@ void TextRenderer::Draw(const engine::Text& text, const SDL_FRect& rect, float p
   }
 }
 
+std::optional<SDL_FRect> TextRenderer::Bounds(const engine::Text& text, const SDL_FRect& rect, float pxPerUnit) {
+  if (!ok_ || text.text().empty() || pxPerUnit <= 0) return std::nullopt;
+  const Layout& layout = LayoutFor(text, pxPerUnit, rect.w);
+  const int anchor = static_cast<int>(text.alignment);
+  const int column = anchor % 3, row = anchor / 3;
+  float y = rect.y;
+  if (row == 1) y = rect.y + (rect.h - layout.h) * 0.5f;
+  if (row == 2) y = rect.y + rect.h - layout.h;
+  bool any = false;
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  for (const Line& line : layout.lines) {
+    float x = rect.x;
+    if (column == 1) x = rect.x + (rect.w - line.w) * 0.5f;
+    if (column == 2) x = rect.x + rect.w - line.w;
+    for (const Item& item : line.items) {
+      // A piece is as wide as its font measures it and reaches at most a
+      // line's height below the line's baseline.
+      const float left = x + item.x, top = y + line.ascent - item.ascent;
+      const float right = left + item.w, bottom = y + line.ascent + line.h;
+      if (!any) {
+        x0 = left, y0 = top, x1 = right, y1 = bottom;
+        any = true;
+      }
+      x0 = std::min(x0, left);
+      y0 = std::min(y0, top);
+      x1 = std::max(x1, right);
+      y1 = std::max(y1, bottom);
+    }
+    y += line.h;
+  }
+  if (!any) return std::nullopt;
+  // Rounding of the pieces' places, and the outline's offsets.
+  float pad = 2;
+  if (text.outlineColor.a > 0 && text.outlineWidth > 0) pad += text.outlineWidth * pxPerUnit;
+  return SDL_FRect{x0 - pad, y0 - pad, x1 - x0 + 2 * pad, y1 - y0 + 2 * pad};
+}
+
 void TextRenderer::EndFrame() {
   const uint64_t now = frame_++;
   if (now % 30 != 0) return;  // sweep twice a second at 30 fps

@@ -43,6 +43,10 @@ public:
   // colour (canvas groups).
   void Draw(const engine::Text& text, const SDL_FRect& rect, float pxPerUnit, float alpha);
 
+  // A box (pixels) that holds everything Draw would draw for these
+  // arguments, outline included; nullopt when it would draw nothing.
+  std::optional<SDL_FRect> Bounds(const engine::Text& text, const SDL_FRect& rect, float pxPerUnit);
+
   // Ends a frame: drops pieces, layouts and fonts that have not been used
   // for a while.
   void EndFrame();

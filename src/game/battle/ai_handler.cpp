@@ -6,8 +6,10 @@
 #include "engine/engine.h"
 #include "engine/event_system.h"
 #include "engine/scene.h"
+#include "game/battle/dragon.h"
 #include "game/battle/input_handler.h"
 #include "game/battle/sound_manager.h"
+#include "game/battle/tutorial_controller.h"
 
 namespace ir::game {
 
@@ -62,9 +64,11 @@ void AIHandler::Awake() {
   RegisterMethod("OnClickFightButton", [this] { OnClickFightButton(); });
   RegisterMethod("Invoke_Death_State", [this] { Invoke_Death_State(); });
   RegisterMethod("BlastImpact", [this] { BlastImpact(); });
-  // The tutorial freeze check (scheduled 0.2 s after a release) arrives with
-  // the tutorials; until then it is a named no-op so the schedule stays.
-  RegisterMethod("TutorialFreezeCheck", [] {});
+  // The tutorial freeze check, scheduled 0.2 s after a release (0.15 s after
+  // a fireball's); a world without tutorials keeps it a no-op.
+  RegisterMethod("TutorialFreezeCheck", [this] {
+    if (tutorial) tutorial->FreezeCheck();  // tutorial hook
+  });
 }
 
 void AIHandler::Start() {
@@ -102,10 +106,12 @@ void AIHandler::RunStart() {
     if (castle != 2 || !g.isDeathInDragonBurp()) canBeatHighScore = false;
     tutorialIndexCounter = castle == 0 ? 3 : (castle == 1 ? 5 : 6);
   }
-  // The freezes and greyed controls of the tutorials come with their own
-  // code; until then every control is shown and enabled.
+  // Every control is shown and enabled; a due tutorial then narrows them.
   ShowInGameButtons(true);
   EnableInGameButtons(true);
+  // Tutorial hook: the first Spear Fear and Cannon Kaboom runs start with only
+  // the pause control enabled.
+  if (tutorial) tutorial->SetUpControls();
   for (engine::Animator* a : {RT_Enemy_Animator, LT_Enemy_Animator, R_Chariot, L_Chariot})
     if (a) a->SetTrigger(kIdle[castle]);
   // 4.
@@ -143,6 +149,7 @@ void AIHandler::Reset_GamePlay() {
 
   ctx.global.isGamePaused = false;
   difficulty_ID = 0;
+  waveNumber = 1;
   spear_speed = At(T().spear_speed_Array, 0);
   bombSpeed = At(T().bombSpeedArray, 0);
   dragonFireBallSpeed = At(T().fireBallSpeedArray, 0);
@@ -222,7 +229,7 @@ engine::Coroutine AIHandler::FightSequence() {
 void AIHandler::UpdateMe() {
   if (inputHandler) inputHandler->UpdateMe();
   GetReady();
-  // The dragon's flight arrives with the dragon encounter.
+  if (dragonController) dragonController->MoveDragon();  // dragon hook
   if (isGamePaused || stopInTutorial) return;
   if (!wait_For_Wave && ctx.statics.isGameStart) {
     ShootPlayer();
@@ -268,6 +275,7 @@ void AIHandler::ShootPlayer() {
   prevAINumber = currentAINumber;
   isShoot = true;
   int kind = AnyTutorialFlag() ? TutorialChoice() : RandomChoice();
+  if (scriptedKind >= kRightSpear && scriptedKind <= kFireBall) kind = scriptedKind;
   // Bomb side rule.
   if (kind == kLeftBomb && prevAINumber == kLeftBomb) kind = kRightBomb;
   else if (kind == kRightBomb && prevAINumber == kRightBomb) kind = kLeftBomb;
@@ -293,7 +301,7 @@ void AIHandler::ShootPlayer() {
   currentAINumber = kind;
   static constexpr int kIndex[6] = {0, 1, 2, 4, 5, 6};
   PlayAnimation(aiObjects[static_cast<size_t>(kIndex[kind])]);
-  ctx.trace.Event("attack", {{"kind", kind}, {"step", difficulty_ID}, {"wave", difficulty_ID + 1}});
+  if (ctx.trace.Enabled()) ctx.trace.Event("attack", {{"kind", kind}, {"step", difficulty_ID}, {"wave", waveNumber}});
 }
 
 void AIHandler::SetPlayerColliderHeight(float height) {
@@ -336,7 +344,7 @@ void AIHandler::ReleaseSpear(int index, bool both) {
     Show(index == 0 ? renderer_RT : renderer_LT, true);
   }
   Invoke("TutorialFreezeCheck", 0.2f);
-  ctx.trace.Event("release", {{"kind", currentAINumber}});
+  if (ctx.trace.Enabled()) ctx.trace.Event("release", {{"kind", currentAINumber}});
 }
 
 void AIHandler::ReleaseBomb(bool right) {
@@ -351,7 +359,7 @@ void AIHandler::ReleaseBomb(bool right) {
   isPlayChariotAnimation = false;
   throw_Bomb = false;
   Invoke("TutorialFreezeCheck", 0.2f);
-  ctx.trace.Event("release", {{"kind", currentAINumber}});
+  if (ctx.trace.Enabled()) ctx.trace.Event("release", {{"kind", currentAINumber}});
 }
 
 void AIHandler::ThrowBomb() {
@@ -412,7 +420,7 @@ void AIHandler::LaunchStep() {
       break;
     }
     case kFireBall:
-      // The fireball's release comes with the dragon encounter.
+      if (dragonController) dragonController->LaunchFireBall();  // dragon hook
       break;
     default: break;
   }
@@ -522,6 +530,7 @@ void AIHandler::Check_For_Next_Wave() {
   ctx.seams.ShowCollectibles();
   // 2. (the dragon spawn check arrives with the dragon encounter)
   if (!spawnDragon) inGameWaveCounter += 1;
+  if (dragonController) dragonController->CheckDragonForSpawn();  // dragon hook
   g.waveCounterForAchievement += 1;
   // 3. cheer and celebration
   bool cheered = false;
@@ -566,7 +575,8 @@ void AIHandler::Check_For_Next_Wave() {
   Reset_All_Arrows_Up_Down();
   wait_For_Wave = true;
   time_gap_counter = Now();
-  ctx.trace.Event("wave_end", {{"wave", difficulty_ID + 1}, {"step", difficulty_ID}, {"score", Total_Enemies_Killed}});
+  if (ctx.trace.Enabled())
+    ctx.trace.Event("wave_end", {{"wave", waveNumber}, {"step", difficulty_ID}, {"score", Total_Enemies_Killed}});
 }
 
 void AIHandler::NextWaveText() {
@@ -629,6 +639,7 @@ engine::Coroutine AIHandler::GrowHighScoreLabel() {
 
 void AIHandler::NextWave() {
   if (difficulty_ID <= 18) difficulty_ID += 1;
+  waveNumber += 1;
   Wave_Delay_Time = 3;
   spear_speed = At(T().spear_speed_Array, difficulty_ID);
   bombSpeed = At(T().bombSpeedArray, difficulty_ID);
@@ -686,7 +697,8 @@ void AIHandler::GetReady() {
   } else if (resetCounter == 0) {
     if (countdown_lable) countdown_lable->SetText("GO");
   } else {
-    EnableInGameButtons(true);
+    // Tutorial hook: during a tutorial only the controls it allows come back.
+    if (!tutorial || !tutorial->RestoreControlsAfterCountdown()) EnableInGameButtons(true);
     if (InGameButtons[3]) InGameButtons[3]->interactable = true;
     engine().time().SetTimeScale(stopTimeScaleToBeOne ? 0.0f : 1.0f);
     if (countdown_lable) {
@@ -772,7 +784,8 @@ void AIHandler::Achievements_DRAGONKILLED() {
 // Answer handlers
 
 void AIHandler::ReportContact(std::string_view projectile, std::string_view tag, std::string_view outcome) {
-  ctx.trace.Event("contact", {{"projectile", projectile}, {"tag", tag}, {"outcome", outcome}});
+  if (ctx.trace.Enabled())
+    ctx.trace.Event("contact", {{"projectile", projectile}, {"tag", tag}, {"outcome", outcome}});
 }
 
 void AIHandler::Kill(int score, int kind) {
@@ -937,7 +950,8 @@ void AIHandler::ChariotUpShieledAction(engine::Transform& other) {
     }
     PlayFx(right ? towerBlastR : towerBlastL);
   }
-  // "Dragon": the dragon's wound arrives with the dragon encounter.
+  // Dragon hook: a returned fireball wounds the dragon.
+  if (tag == "Dragon" && kind == kFireBall && dragonController) dragonController->DragonHit();
 }
 
 // ---------------------------------------------------------------------------
@@ -945,6 +959,8 @@ void AIHandler::ChariotUpShieledAction(engine::Transform& other) {
 
 void AIHandler::GameOver(int deathType) {
   ctx.seams.RequestInterstitial("level_complete");
+  // Dragon hook: point a present dragon at the far side before it leaves.
+  if (dragonController) dragonController->SendAwayAfterHeroDeath();
   if (spawnDragon && !isDragonGoing) {
     isDragonGoing = true;
     if (dragonHealthBarParent) dragonHealthBarParent->SetActive(false);
@@ -1005,6 +1021,12 @@ void AIHandler::BlastImpact() {
 }
 
 void AIHandler::ReviveAfterFireBallDeath() {
+  // Dragon hook: the dragon controller brings back a dragon the death sent
+  // away (side, hover point, fly-in clip, the hits it had left).
+  if (dragonController) {
+    dragonController->ReturnAfterRevive();
+    return;
+  }
   if (dragonSpawnCounter <= 0 || !dragon) return;
   isDragonGoing = false;
   bool right = ctx.random.Range(0, 2) == 0;
@@ -1031,6 +1053,16 @@ void AIHandler::ResetBombAfterRevive() {
   if (bomb_LT_Animator) bomb_LT_Animator->Rebind();
   if (towerRightCollider) towerRightCollider->SetEnabled(true);
   if (towerLeftCollider) towerLeftCollider->SetEnabled(true);
+}
+
+void AIHandler::ResumeAfterRevive() {
+  isPlayerDie = false;
+  ctx.global.isRevived = true;
+  wait_For_Wave = true;
+  time_gap_counter = Now();
+  if (waveTextHead) waveTextHead->SetText("You're back?");
+  if (waveTextSubHead) waveTextSubHead->SetText("*giggles*");
+  if (ctx.trace.Enabled()) ctx.trace.Event("revive", {{"wave", waveNumber}, {"score", Total_Enemies_Killed}});
 }
 
 void AIHandler::FadeBlastImpact() {

@@ -18,6 +18,8 @@ namespace ir::game {
 
 class InputHandler;
 class SoundManager;
+class Dragon;
+class TutorialController;
 
 // Attack kinds (the attacker number) and the death-type texts.
 enum AttackKind : int { kRightSpear = 0, kLeftSpear = 1, kChariots = 2, kRightBomb = 3, kLeftBomb = 4, kFireBall = 5 };
@@ -91,6 +93,12 @@ public:
   int Death_Anim_ID = -1;
   int Death_Msg_ID = 0;
   std::vector<std::string> Death_Msgs;
+  // The wave of this run being played (1 = the first); for the trace, the
+  // bot's tests and tools. Unlike difficulty_ID it keeps counting past step 19.
+  int waveNumber = 1;
+  // Tools and tests: the kind of the next attacks instead of a random choice
+  // (-1: random). The bomb side rule and the revive rule still apply.
+  int scriptedKind = -1;
 
   // ---- Dragon (the encounter itself arrives with the dragon's code) ----
   bool spawnDragon = false, moveDragon = false, spawnLeft = false, spawnRight = false;
@@ -98,6 +106,11 @@ public:
   int dragonHealth = 3, dragonSpawnCounter = 0, inGameWaveCounter = 1;
   float dragonScale = 0.4f, dragonMoveSpeed = 1;
   bool isDragonOnPos = false;
+  // The dragon's flight, fireballs and wounds, and the castles' tutorial
+  // freezes (dragon.h, tutorial_controller.h); set by the scene builder, null
+  // in a world without them.
+  Dragon* dragonController = nullptr;
+  TutorialController* tutorial = nullptr;
 
   // ---- Scene references ----
   engine::Animator *RT_Enemy_Animator = nullptr, *LT_Enemy_Animator = nullptr, *R_Chariot = nullptr,
@@ -165,6 +178,13 @@ public:
   void ReviveAfterFireBallDeath();
   void ResetBombAfterRevive();
   void FadeBlastImpact();
+  // The director's share of a revive, called by the revive offer after
+  // ReviveAfterFireBallDeath and ResetBombAfterRevive: the hero lives again,
+  // Global.isRevived is set and the director waits between waves (the next
+  // wave, one step higher, starts Wave_Delay_Time later) under the banner
+  // "You're back?" / "*giggles*". The offer then calls
+  // InputHandler.Respawn_From_Death_Animations and FadeBlastImpact.
+  void ResumeAfterRevive();
 
   // Shows or hides / enables or disables every in-game button.
   void ShowInGameButtons(bool show);

@@ -6,6 +6,7 @@
 #include "game/battle/ai_handler.h"
 #include "game/battle/animation_states.h"
 #include "game/battle/sound_manager.h"
+#include "game/battle/tutorial_controller.h"
 
 namespace ir::game {
 
@@ -57,14 +58,20 @@ void InputHandler::OnClickLeft() {
   if (!PressAllowed(0)) return;
   if (sound) sound->PlaySoundState(SoundState::SHIELD_BTN);
   check_Random_anim_id = false;
-  if (ctx.global.currentAnimState != PlayerState::LEFT_BLOCK) SetState(PlayerState::LEFT_BLOCK);
+  if (ctx.global.currentAnimState != PlayerState::LEFT_BLOCK) {
+    if (aiHandler.tutorial) aiHandler.tutorial->OnPressLeft();  // tutorial hook
+    SetState(PlayerState::LEFT_BLOCK);
+  }
 }
 
 void InputHandler::OnClickRight() {
   if (!PressAllowed(1)) return;
   if (sound) sound->PlaySoundState(SoundState::SHIELD_BTN);
   check_Random_anim_id = false;
-  if (ctx.global.currentAnimState != PlayerState::RIGHT_BLOCK) SetState(PlayerState::RIGHT_BLOCK);
+  if (ctx.global.currentAnimState != PlayerState::RIGHT_BLOCK) {
+    if (aiHandler.tutorial) aiHandler.tutorial->OnPressRight();  // tutorial hook
+    SetState(PlayerState::RIGHT_BLOCK);
+  }
 }
 
 void InputHandler::OnClickJump() {
@@ -72,7 +79,10 @@ void InputHandler::OnClickJump() {
   if (sound) sound->PlaySoundState(SoundState::JUMP);
   check_Random_anim_id = false;
   PlayerState want = aiHandler.currentAINumber < kRightBomb ? PlayerState::JUMP : PlayerState::JUMP_BLOCK;
-  if (ctx.global.currentAnimState != want) SetState(want);
+  if (ctx.global.currentAnimState != want) {
+    if (aiHandler.tutorial) aiHandler.tutorial->OnPressJump();  // tutorial hook
+    SetState(want);
+  }
 }
 
 void InputHandler::OnInputMove(const engine::InputActionCallbackContext& context) {

@@ -29,7 +29,7 @@ std::shared_ptr<const engine::AudioClip> SoundManager::Clip(int index) const {
 }
 
 void SoundManager::Report(SoundState cue, int clip) {
-  trace_.Event("sound", {{"cue", SoundStateName(cue)}, {"clip", clip}});
+  if (trace_.Enabled()) trace_.Event("sound", {{"cue", SoundStateName(cue)}, {"clip", clip}});
 }
 
 void SoundManager::OneShot(engine::AudioSource* source, int clip, SoundState cue) {

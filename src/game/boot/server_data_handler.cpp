@@ -106,8 +106,10 @@ void ServerDataHandler::OnSheetFailed(const std::string& message) {
   isShowLoadingText = false;
   context_.services.logger.Error(fmt::format("{}The balance sheet cannot be used, the boot stops: {}", kLogPrefix,
                                              message));
+  if (errorPanel) errorPanel->SetActive(true);
   if (loadingText) {
     loadingText->color = errorTextColor;
+    loadingText->fontSize = errorFontSize;
     loadingText->SetText("Balance sheet error: " + message);
   }
   if (context_.trace.Enabled()) context_.trace.Event("preload", {{"step", "sheetError"}, {"error", message}});

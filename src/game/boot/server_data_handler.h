@@ -13,7 +13,7 @@
 // headless run with a failure code).
 //
 // Every step is also reported on the trace as a "preload" event (see
-// docs/boot.md), after the step has been taken.
+// docs/automation.md), after the step has been taken.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,6 +101,9 @@ public:
   bool isShowLoadingText = true;
   engine::GameObject* permissionPopup = nullptr;
   engine::Color errorTextColor = engine::Color::RGBA8(255, 120, 90);
+  float errorFontSize = 22;
+  // Shown behind the loading text when the boot stops (may be null).
+  engine::GameObject* errorPanel = nullptr;
 
   // The step counting (fields of the design: LOADING_PROGRESS_STEP,
   // progressCounter, fillAmount, nextScene, isSceneLoaded, ...).

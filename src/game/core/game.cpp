@@ -1,5 +1,6 @@
 #include "game/core/game.h"
 
+#include <exception>
 #include <fstream>
 #include <system_error>
 
@@ -105,10 +106,25 @@ bool Game::Init(GameParts parts, std::string& error) {
   analytics_ = std::make_unique<Analytics>(
       *global_, tables_, aiHandlerStatics_, *device_, [engine] { return engine->time().time(); },
       [engine] { return engine->time().realtimeSinceStartup(); }, log_);
+  achievementManager_ = std::make_unique<AchievementManager>(*global_, tables_.AchievementManager, *analytics_, &gamesService_);
   return true;
 }
 
 Game::~Game() { Shutdown(); }
+
+void Game::Frame() {
+  // Drain leaves the rest of its batch queued when a piece throws; the next
+  // round runs it, so one failing completion cannot hold back the others.
+  for (int round = 0; round < 64; ++round) {
+    try {
+      services_->mainThread.Drain();
+      break;
+    } catch (const std::exception& e) {
+      log_.Error(fmt::format("main-thread work failed: {}", e.what()));
+    }
+  }
+  engine_->Frame();
+}
 
 void Game::Shutdown() {
   if (shutDown_) return;

@@ -25,6 +25,10 @@
 #include "game/core/trace_hub.h"
 #include "game/foundation/services.h"
 #include "game/input/input_controller.h"
+#include "game/progression/achievement_manager.h"
+#include "game/progression/games_service.h"
+#include "game/progression/mission_handler_statics.h"
+#include "game/screens/screen_context.h"
 #include "game/state/ai_handler_statics.h"
 #include "game/state/balance_tables.h"
 #include "game/state/global.h"
@@ -60,6 +64,13 @@ struct GameOptions {
   // Local remote-configuration values to serve instead of the built-in ones
   // (checked to be readable at start; the live-ops stand-in reads it).
   std::filesystem::path remoteConfigFile;
+  // The balance sheet the loading scene reads; empty: assetsDir's
+  // balance_sheet.json. Read (and checked) by the boot, not here.
+  std::filesystem::path balanceSheetFile;
+
+  std::filesystem::path BalanceSheetPath() const {
+    return balanceSheetFile.empty() ? assetsDir / "balance_sheet.json" : balanceSheetFile;
+  }
 };
 
 // Replacements for the services the game would otherwise make from the
@@ -105,8 +116,21 @@ public:
   AIHandlerStatics& aiHandlerStatics() { return aiHandlerStatics_; }
   Analytics& analytics() { return *analytics_; }
   InputController& inputController() { return *inputController_; }
+  MissionHandlerStatics& missionHandlerStatics() { return missionHandlerStatics_; }
+  // The games service's achievement side: a recording stand-in until the
+  // play services replace it (signed in from the start).
+  RecordingGamesService& gamesService() { return gamesService_; }
+  AchievementManager& achievementManager() { return *achievementManager_; }
+  ScreensStatics& screensStatics() { return screensStatics_; }
 
   engine::Engine& engine() { return *engine_; }
+
+  // One frame of the game: the work that worker threads handed to the main
+  // thread (service completions, delayed signals) runs first, then the
+  // engine's frame. The app's loop calls this; tests that need no outside
+  // service may call engine().Frame() directly. Work that throws is logged
+  // as an error and dropped; the frame goes on.
+  void Frame();
 
   // Ends the loop after the current frame.
   void Quit() { engine_->Quit(); }
@@ -133,6 +157,10 @@ private:
   BalanceTables tables_;
   AIHandlerStatics aiHandlerStatics_;
   std::unique_ptr<Analytics> analytics_;
+  MissionHandlerStatics missionHandlerStatics_;
+  RecordingGamesService gamesService_;
+  std::unique_ptr<AchievementManager> achievementManager_;
+  ScreensStatics screensStatics_;
   // The process-wide services (and the single instances registered in them)
   // may use the state above while they are destroyed.
   std::unique_ptr<Services> services_;

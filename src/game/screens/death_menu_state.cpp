@@ -245,6 +245,8 @@ void DeathMenuState::DisplayNewLevelUnlocked() {
   const int32_t level = ctx().global.levelId;
   if (level < 0 || level >= static_cast<int32_t>(LevelSelection::mapLocation.size()) - 1) return;
   isLevelUnlocked = true;
+  // The results panel's notice of the new castle.
+  Show(newLevelUnlockedObj, true);
   const auto next = static_cast<size_t>(level + 1);
   if (levelUnlockedImage) levelUnlockedImage->art = levelSprite[next];
   SetText(levelUnlockedText, LevelSelection::mapLocation[next]);

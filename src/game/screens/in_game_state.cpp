@@ -19,6 +19,8 @@ void InGameState::Awake() {
   if (!root().inGame) root().inGame = this;
   RegisterMethod("hideBlocker", [this] { Show(BtnBlocker, false); });
   scene().handlers().Register("InGameState.OnClickPauseGame", [this] { OnClickPauseGame(); });
+  // The battle HUD's pause button is bound under the screen's id.
+  scene().handlers().Register("InGameMenuState.OnClickPause", [this] { OnClickPauseGame(); });
 }
 
 DeathMenuState* InGameState::death() const { return root().deathMenu; }

@@ -9,6 +9,7 @@
 
 #include "app/trace_hooks.h"
 #include "app/trace_writer.h"
+#include "engine/audio.h"
 #include "engine/scene.h"
 #include "unit/game/core/game_fixture.h"
 #include "unit/platform/temp_folder.h"
@@ -100,9 +101,19 @@ TEST(TraceHooks, ReportPrefsAnalyticsScenesInputAndLogs) {
     game.engine().sceneManager().LoadSceneNow("LandscapeScene");
     game.inputController().Enable();
     game.engine().inputFeed().Press("<Keyboard>/space");
+    game.engine().inputFeed().SetAxis2D("<Mouse>/position", 3, -4);
+    hooks.NoteQueuedInputs(game.engine().inputFeed());
     game.engine().Frame();
+    hooks.ReportAppliedInputs();
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "jump";
+    clip->samples.assign(441, 0.0f);
+    auto& source = game.engine().activeScene()->CreateGameObject("SoundManager").AddComponent<engine::AudioSource>();
+    source.PlayOneShot(clip);
     game.log().Info("hello trace");
   }
+  game.engine().activeScene()->Find("SoundManager")->GetComponent<engine::AudioSource>()->PlayOneShot(
+      std::make_shared<engine::AudioClip>());  // the hooks are gone: no line
   game.prefs().SetInt("after", 1);  // the hooks are gone
   game.trace().RemoveListener(&c);
 
@@ -127,6 +138,18 @@ TEST(TraceHooks, ReportPrefsAnalyticsScenesInputAndLogs) {
   const nlohmann::json* input = find("input", "action", "MenuSystem/jump");
   ASSERT_TRUE(input);
   EXPECT_EQ((*input)["control"], "<Keyboard>/space");
+  // The device side: what the frame applied, after the actions it performed.
+  const nlohmann::json* press = find("input", "phase", "press");
+  ASSERT_TRUE(press);
+  EXPECT_EQ(*press, (nlohmann::json{{"control", "<Keyboard>/space"}, {"phase", "press"}}));
+  const nlohmann::json* axis = find("input", "phase", "axis");
+  ASSERT_TRUE(axis);
+  EXPECT_EQ((*axis)["value"], (nlohmann::json{3.0, -4.0}));
+  EXPECT_EQ(game.engine().inputFeed().empty(), true);  // noted, then applied once
+  const nlohmann::json* sound = find("sound", "name", "jump");
+  ASSERT_TRUE(sound);
+  EXPECT_EQ((*sound)["source"], "SoundManager");
+  EXPECT_EQ(std::count_if(c.events.begin(), c.events.end(), [](const auto& e) { return e["type"] == "sound"; }), 1);
   EXPECT_TRUE(find("log", "line", "hello trace"));
   EXPECT_FALSE(find("pref", "key", "after"));
 }
@@ -138,7 +161,8 @@ TEST(EmptyDataFolder, DeletesOnlyTheGamesOwnFiles) {
   fs::create_directories(dir / "logs");
   fs::create_directories(dir / "screenshots");
   for (const char* name : {"preferences.db", "preferences.db-wal", "preferences.db-shm",
-                           "preferences.db.corrupt-20240101-120000", "device_id", "window.json"})
+                           "preferences.db.corrupt-20240101-120000", "device_id", "window.json", "messaging_token",
+                           "remote_config_cache.json", "remote_config_cache.json.corrupt"})
     Write(dir / name, "x");
   Write(dir / "logs" / "iron-rampart.log", "x");
   Write(dir / "logs" / "iron-rampart.log.1", "x");
@@ -235,6 +259,34 @@ TEST(RunApp, RecordThenReplayReachesTheSameTrace) {
   EXPECT_EQ(RunApp(again, out, err, {}), kExitOk) << err.str();
 }
 
+// Input latency in frames: a key queued before frame F is applied in F, the
+// state it changes changes in F, and F's summary (written before F is drawn
+// and presented) follows both - no frame is added on the way.
+TEST(RunApp, AKeyChangesTheStateInTheFrameThatAppliesIt) {
+  TempFolder tmp;
+  Write(tmp.Path() / "press.script", "wait 5 frames\ntap <Keyboard>/space\nwait 3 frames\n");
+  AppOptions o = Headless(tmp.Path() / "data");
+  o.scriptFile = (tmp.Path() / "press.script").string();
+  o.traceFile = (tmp.Path() / "t.jsonl").string();
+  o.traceFrames = true;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunApp(o, out, err, JumperSetup), kExitOk) << err.str();
+  const auto events = JsonLines(o.traceFile);
+  auto at = [&](auto pred) {
+    return std::find_if(events.begin(), events.end(), pred) - events.begin();
+  };
+  const auto press = at([](const auto& e) { return e["type"] == "input" && e.value("phase", "") == "press"; });
+  const auto jump = at([](const auto& e) { return e["type"] == "jump"; });
+  ASSERT_LT(press, static_cast<long>(events.size()));
+  ASSERT_LT(jump, static_cast<long>(events.size()));
+  const int64_t frame = events[static_cast<size_t>(press)]["frame"];
+  EXPECT_EQ(frame, 6);  // queued after 5 frames, applied in the 6th
+  EXPECT_EQ(events[static_cast<size_t>(jump)]["frame"], frame);
+  const auto summary = at([&](const auto& e) { return e["type"] == "frame" && e["frame"] == frame; });
+  EXPECT_GT(summary, jump);
+  EXPECT_GT(summary, press);
+}
+
 TEST(RunApp, ExitCodes) {
   TempFolder tmp;
   Write(tmp.Path() / "fails.script", "wait 2 frames\nexpect pref missing 1\n");
@@ -267,6 +319,12 @@ TEST(RunApp, ExitCodes) {
       {[&](AppOptions& o) { o.recordFile = "/nonexistent-folder/r.script"; }, kExitStartupFailed, "--record"},
       {[&](AppOptions& o) { o.checkBalanceFile = (tmp.Path() / "sheet.json").string(); }, kExitScriptFailed, ""},
       {[&](AppOptions& o) { o.help = true; }, kExitOk, ""},
+      // The boot stops on a sheet that does not parse; the headless run ends at once with the reason.
+      {[&](AppOptions& o) {
+         o.balanceSheetFile = (tmp.Path() / "sheet.json").string();
+         o.seconds = 30;
+       },
+       kExitStartupFailed, "the balance sheet cannot be used: " + (tmp.Path() / "sheet.json").string()},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     AppOptions o = Headless(tmp.Path() / ("data" + std::to_string(i)));

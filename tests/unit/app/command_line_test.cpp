@@ -58,6 +58,11 @@ TEST(CommandLine, GoodArguments) {
       {{"--analytics", "a.jsonl", "--remote-config", "rc.json"},
        [](const AppOptions& o) { return o.analyticsFile == "a.jsonl" && o.remoteConfigFile == "rc.json"; },
        "analytics, remote config"},
+      {{"--balance-sheet", "tuned.json"}, [](const AppOptions& o) { return o.balanceSheetFile == "tuned.json"; },
+       "balance sheet"},
+      {{"--script", "a.script", "--trace-log", "--trace-frames"},
+       [](const AppOptions& o) { return o.traceFile.empty() && o.traceLog && o.traceFrames; },
+       "a script sees log lines without a trace file"},
       {{"--screenshot", "s.png", "--screenshot-at", "0"},
        [](const AppOptions& o) { return o.screenshotFile == "s.png" && o.screenshotAt == 0.0; }, "screenshot"},
       {{"--check-balance", "sheet.json"}, [](const AppOptions& o) { return o.checkBalanceFile == "sheet.json"; },
@@ -127,7 +132,7 @@ TEST(CommandLine, HelpListsEveryOptionAndTheExitCodes) {
   for (const char* option :
        {"--help", "--version", "--headless", "--seconds", "--data-dir", "--fresh-data", "--seed", "--network", "--tv",
         "--fullscreen", "--trace", "--trace-log", "--trace-frames", "--script", "--record", "--bot", "--analytics",
-        "--remote-config", "--screenshot", "--screenshot-at", "--check-balance", "--frame-dt"}) {
+        "--remote-config", "--balance-sheet", "--screenshot", "--screenshot-at", "--check-balance", "--frame-dt"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_NE(help.find("plays the battles"), std::string::npos);

@@ -218,6 +218,41 @@ TEST_F(ScriptRunnerTest, WaitUntilEventSeesWhatTheCommandsBeforeItCaused) {
   EXPECT_EQ(Play("click PlayButton\nwait-until event clicked count=1 timeout 0.2\n"), ScriptRunner::Status::Failed);
 }
 
+// Reports "step" events 1, 2, 3 in one frame (its third).
+class StepBurst : public engine::Behaviour {
+public:
+  explicit StepBurst(platform::Trace& trace) : trace_(trace) {}
+
+protected:
+  void Update() override {
+    if (++frames_ != 3) return;
+    for (int n = 1; n <= 3; ++n) trace_.Event("step", {{"n", n}});
+  }
+
+private:
+  platform::Trace& trace_;
+  int frames_ = 0;
+};
+
+TEST_F(ScriptRunnerTest, WaitsForEventsOfOneFrameFollowEachOtherInOrder) {
+  // Caused between frames (the commands' clicks) ...
+  EXPECT_EQ(Play("click PlayButton\nclick PlayButton\nclick PlayButton\n"
+                 "wait-until event clicked count=1 timeout 0.2\nwait-until event clicked count=2 timeout 0.2\n"
+                 "wait-until event clicked count=3 timeout 0.2\n"),
+            ScriptRunner::Status::Finished)
+      << runner->failure();
+  // ... and inside one frame.
+  t.game->engine().activeScene()->CreateGameObject("Burst").AddComponent<StepBurst>(t.game->trace());
+  EXPECT_EQ(Play("wait-until event step n=1 timeout 1\nwait-until event step n=2 timeout 0.2\n"
+                 "wait-until event step n=3 timeout 0.2\n"),
+            ScriptRunner::Status::Finished)
+      << runner->failure();
+  // An event that came before the one waited for does not count for the next wait.
+  t.game->engine().activeScene()->CreateGameObject("Burst2").AddComponent<StepBurst>(t.game->trace());
+  EXPECT_EQ(Play("wait-until event step n=2 timeout 1\nwait-until event step n=1 timeout 0.2\n"),
+            ScriptRunner::Status::Failed);
+}
+
 TEST_F(ScriptRunnerTest, WaitUntilScreenEndsWhenTheScreenIsCurrent) {
   // The screen changes after 5 frames, as the screen machine would.
   int frame = 0;

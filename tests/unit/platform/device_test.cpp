@@ -19,12 +19,7 @@
 namespace ir::platform {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testing::ReadFile;
 
 TEST(DeviceInfo, UniqueIdIsMadeOnceAndKept) {
   testing::TempFolder tmp;

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -41,6 +43,38 @@ TEST(Game, StartsFromTheDocumentedStartValuesAndLogsTheSeed) {
   EXPECT_EQ(t.prefs->Size(), 0u);
   EXPECT_EQ(game.reachability().Current(), platform::NetworkReachability::ReachableViaLocalAreaNetwork);
   EXPECT_NE(game.inputController().FindAction("MenuSystem/jump"), nullptr);
+}
+
+TEST(Game, ProgressionAndScreenValuesLiveInTheGameAndReachTheGamesService) {
+  TestGame t;
+  Game& game = *t.game;
+  EXPECT_FALSE(game.missionHandlerStatics().isRankUpgrade);
+  EXPECT_EQ(game.screensStatics().pauseMissionIndex, -1);
+  EXPECT_FALSE(game.screensStatics().isShowApp42LeaderboardCalled);
+  game.achievementManager().CheckAchievement(Achievements::Slay_a_dragon);
+  ASSERT_EQ(game.gamesService().reported.size(), 1u);
+  EXPECT_EQ(game.gamesService().reported[0], IronRampartIds::InIndexOrder()[20]);
+  EXPECT_EQ(t.prefs->GetInt(AchievementManager::CompletedKey(20), 0), 1);
+  // A second game starts from the stored flags, not from the first's memory.
+  TestGame other;
+  EXPECT_FALSE(other.game->achievementManager().IsRecorded(Achievements::Slay_a_dragon));
+}
+
+TEST(Game, FrameRunsWorkHandedToTheMainThreadThenTheEngineFrame) {
+  TestGame t;
+  Game& game = *t.game;
+  std::vector<std::string> ran;
+  std::thread worker([&] {
+    game.services().mainThread.Post([&] { ran.push_back("first at frame " + std::to_string(game.engine().time().frameCount())); });
+    game.services().mainThread.Post([] { throw std::runtime_error("completion broke"); });
+    game.services().mainThread.Post([&] { ran.push_back("after the failure"); });
+  });
+  worker.join();
+  game.Frame();
+  EXPECT_EQ(ran, (std::vector<std::string>{"first at frame 0", "after the failure"}));
+  EXPECT_EQ(game.engine().time().frameCount(), 1);
+  EXPECT_TRUE(t.logs->Contains("main-thread work failed: completion broke"));
+  EXPECT_EQ(game.services().mainThread.Size(), 0u);
 }
 
 TEST(Game, SameSeedGivesTheSameRandomSequence) {

@@ -1,0 +1,136 @@
+#include "content/landscape_scene.h"
+
+#include <fmt/format.h>
+
+#include "content/audio/sound_clips.h"
+#include "content/battle/battle_world.h"
+#include "content/progression/mission_screen.h"
+#include "content/progression/progression_scene.h"
+#include "content/screens/battle_link_adapter.h"
+#include "content/screens/screens_scene.h"
+#include "content/texts/battle_texts.h"
+#include "engine/event_system.h"
+#include "engine/scene.h"
+#include "engine/sprite_renderer.h"
+#include "game/battle/ai_handler.h"
+#include "game/battle/input_handler.h"
+#include "game/battle/sound_manager.h"
+#include "game/core/game.h"
+#include "game/liveops/build_info.h"
+#include "game/screens/menu_system.h"
+
+namespace ir::content {
+
+namespace {
+
+std::vector<std::shared_ptr<const engine::AudioClip>> MakeClips() {
+  std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+  for (SynthClip& synth : BuildSoundClips()) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = std::move(synth.name);
+    clip->sampleRate = synth.sampleRate;
+    clip->channels = synth.channels;
+    clip->samples = std::move(synth.samples);
+    clips.push_back(std::move(clip));
+  }
+  return clips;
+}
+
+std::vector<std::string> Texts(auto&& list) {
+  std::vector<std::string> out;
+  for (std::string_view t : list) out.emplace_back(t);
+  return out;
+}
+
+// ---- Later parts ---------------------------------------------------------------
+// The calls into parts that are not built yet. A part that arrives (energy,
+// ads, purchases, play services, missions, rating, sharing, revive offer)
+// derives from game::LaterParts, overrides what it serves, and is made here.
+std::unique_ptr<game::LaterParts> MakeLaterParts(game::Game& game) {
+  // Missions, ranks and achievements (content/progression).
+  return std::make_unique<ProgressionLaterParts>(game.trace(), game.engine().sceneManager(), game.log(),
+                                                 game.missionHandlerStatics(), &game.achievementManager());
+}
+
+}  // namespace
+
+LandscapeProcess& EnsureLandscapeProcess(game::Game& game) {
+  if (auto existing = game.services().resolver.Resolve<LandscapeProcess>()) return *existing;
+  auto process = std::make_shared<LandscapeProcess>();
+  process->later = MakeLaterParts(game);
+  process->clips = MakeClips();
+  const auto build = game::LoadBuildInfo((game.options().assetsDir / "build_info.json").string());
+  if (build.info) {
+    process->clientVersion = build.info->clientVersion;
+  } else {
+    game.log().Error("LandscapeScene: the version for the settings popup is unknown: " + build.error);
+  }
+  game.services().resolver.Register<LandscapeProcess>(process);
+  return *process;
+}
+
+void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
+  LandscapeProcess& process = EnsureLandscapeProcess(game);
+  game::InputController& input = game.inputController();
+  input.Enable();
+
+  // The battle of the chosen castle, with its requests answered by the screens.
+  auto seams = std::make_unique<ScreenBattleSeams>(game.trace(), *process.later);
+  ScreenBattleSeams& screenSeams = *seams;
+  process.battleLink.reset();
+  process.battleContext.reset();
+  process.seams = std::move(seams);
+  // Missions and achievements answer their requests first and pass the rest
+  // on to the screens' seams; the mission handler repairs the ladder here.
+  ProgressionScene& progression =
+      BuildProgressionParts(scene, game, process.seams.get(), dynamic_cast<ProgressionLaterParts*>(process.later.get()),
+                            &game.screensStatics().pauseMissionIndex);
+  process.battleContext = std::make_unique<game::BattleContext>(game::BattleContext{
+      game.global(), game.balanceTables(), game.aiHandlerStatics(), game.trace(), game.random(), game.reachability(),
+      *progression.seams});
+  BattleWorldOptions options;
+  options.clips = process.clips;
+  options.waveEndHeadlines = Texts(WaveEndHeadlines());
+  options.waveEndSubLines = Texts(WaveEndSubLines());
+  options.deathMsgs = Texts(DeathMsgs());
+  options.move = &input.MenuSystem().move;
+  options.jump = &input.MenuSystem().jump;
+  options.flurry = &game.analytics().flurry;
+  BattleWorld world = BuildBattleWorld(scene, *process.battleContext, options);
+  if (world.aiHandler && world.inputHandler && world.sound)
+    process.battleLink = std::make_unique<BattleLinkAdapter>(*world.aiHandler, *world.inputHandler, *world.sound);
+
+  // One event system drives the UI from the "UI" map: pointer, navigation, submit.
+  // (Components are not enabled while the scene builds: look them up by type.)
+  const auto found = scene.FindObjectsOfType<engine::EventSystem>();
+  engine::EventSystem* events = found.empty() ? nullptr : found.front();
+  if (!events) events = &scene.CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
+  events->BindActions(input.asset(), "UI");
+
+  screens::ScreensInput in;
+  in.battle = process.battleLink.get();
+  in.hud.canvas = scene.Find("Canvas");
+  in.hud.camera = scene.mainCamera();
+  in.hud.background = scene.Find("Sky");
+  in.hud.scoreLabel = world.scoreLabel;
+  in.hud.castle = game.global().levelId;
+  in.backAction = &input.MenuSystem().backButton;
+  in.scrollWheel = &input.UI().ScrollWheel;
+  game::ScreenContext context{game.engine(),   game.global(),      game.balanceTables(), game.aiHandlerStatics(),
+                              game.analytics(), game.log(),        game.reachability(),  game.trace(),
+                              game.wallClock(), *process.later,    game.screensStatics(),      game.device().IsTv(),
+                              process.clientVersion};
+  screens::Screens built = screens::BuildScreens(scene, context, in);
+  screenSeams.root = built.root;
+
+  // ---- Mission screen (progression) -----------------------------------------------
+  MissionScreenInput mission;
+  mission.parts = &progression;
+  mission.screens = &built;
+  mission.hud = &in.hud;
+  mission.seams = progression.seams.get();
+  if (world.sound) mission.deathSoundInterrupt = [sound = world.sound](bool isPause) { sound->DeathSoundInterrupt(isPause); };
+  BuildMissionScreen(scene, mission);
+}
+
+}  // namespace ir::content

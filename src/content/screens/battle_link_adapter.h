@@ -1,0 +1,71 @@
+#pragma once
+// The screens' view of the battle (game::BattleLink) over the real battle
+// controllers of the scene: the wave director, the hero's controls and the
+// sound player, and the battle's requests back to the screens
+// (ScreenBattleSeams: screen changes go to the state machine, the replay's
+// scene reload and the results screen's closing to the screens).
+#include "game/battle/battle_seams.h"
+#include "game/screens/battle_link.h"
+
+namespace ir::game {
+class AIHandler;
+class InputHandler;
+class LaterParts;
+class ScreenRoot;
+class SoundManager;
+}  // namespace ir::game
+
+namespace ir::content {
+
+class BattleLinkAdapter final : public game::BattleLink {
+public:
+  BattleLinkAdapter(game::AIHandler& ai, game::InputHandler& input, game::SoundManager& sound)
+      : ai_(ai), input_(input), sound_(sound) {}
+
+  void UpdateMe() override;
+  void FixedUpdateMe() override;
+  void ShowFightPopup() override;
+  void SetGamePaused(bool paused) override;
+  bool GamePaused() const override;
+  void SetEnableInGameBtns(bool enabled) override;
+  void ArmCountdown(double realNow, const std::string& label) override;
+  void HideCountdownLabel() override;
+  bool isPlayerReady() const override;
+  bool isPlayerDie() const override;
+  bool PauseButtonAvailable() const override;
+  std::string DeathMessage() const override;
+  void DisableAttackCollisions() override;
+  void FadeBlastImpact() override;
+  void ClearWaveTexts() override;
+  bool FightButtonShown() const override;
+  void HideFightButton() override;
+  void ResetControls() override;
+  void OnClickReplay() override;
+  void PlaySoundState(game::ScreenCue cue) override;
+  void InGameSoundInterrupt(bool isPause) override;
+  void StopDeathLoop() override;
+
+private:
+  game::AIHandler& ai_;
+  game::InputHandler& input_;
+  game::SoundManager& sound_;
+};
+
+// The battle's requests, answered by the screens. A change to a screen the
+// scene does not hold (the revive offer until it is built) goes on as the
+// declined offer would: to the results screen.
+class ScreenBattleSeams : public game::BattleSeams {
+public:
+  ScreenBattleSeams(platform::Trace& trace, game::LaterParts& later) : BattleSeams(trace), later_(later) {}
+
+  game::ScreenRoot* root = nullptr;
+
+  void ChangeState(game::StateID state) override;
+  void LoadSceneWithEnergySystem() override;
+  void CloseResultsScreen() override;
+
+private:
+  game::LaterParts& later_;
+};
+
+}  // namespace ir::content

@@ -1,0 +1,216 @@
+#include <fmt/format.h>
+
+#include "content/battle/battle_art.h"
+#include "content/screens/screen_panels.h"
+#include "engine/button.h"
+#include "engine/canvas.h"
+#include "engine/image.h"
+#include "engine/text.h"
+#include "game/screens/death_menu_state.h"
+#include "game/screens/focus_frame.h"
+#include "game/screens/level_selection.h"
+#include "game/screens/map_scroll.h"
+
+namespace ir::content::screens {
+
+using namespace palette;
+
+namespace {
+
+// Content x positions of the castles; the content rests at x = 280 (castles
+// 0 and 1 in full view) or -30 (castle 2 in full view).
+constexpr float kCastleX[3] = {-680, -230, 220};
+constexpr float kCastleY[3] = {-45, 35, -35};
+constexpr float kMapWidth = 1600;
+constexpr float kMapCentre = -125;
+
+GameObject& CastleButton(engine::Scene& s, GameObject* content, game::LevelSelection& map, int i) {
+  const Vector2 at{kCastleX[i], kCastleY[i]};
+  GameObject& glow = Ui(s, fmt::format("Glow{}", i), content, {at.x, at.y + 10}, {420, 380});
+  Picture(glow, CastleGlow());
+  map.levelGlow[static_cast<size_t>(i)] = &glow;
+
+  GameObject& o = Ui(s, fmt::format("Castle{}", i), content, at, {300, 280});
+  auto& image = Picture(o, MapCastle(i), true);
+  auto& b = o.AddComponent<engine::Button>();
+  b.targetGraphic = &image;
+  b.onClick.AddNamed(fmt::format("LevelSelection.OnCastleSelect({})", i));
+  b.colors.normalColor = Color::RGBA8(225, 225, 225);
+  b.colors.highlightedColor = b.colors.selectedColor = Color::white();
+  GameObject& frame = Ui(s, "Focus", &o, {0, 0}, {310, 290});
+  Picture(frame, FocusFrame());
+  frame.SetActive(false);
+  auto& focus = o.AddComponent<game::FocusFrame>();
+  focus.button = &b;
+  focus.frame = &frame;
+  if (i > 0) {
+    // Locked castles stand in grey; the coloured castle shows once it is open.
+    image.color = Color::RGBA8(120, 120, 128);
+    GameObject& open = Ui(s, fmt::format("Castle{}Open", i), &o, {0, 0}, {300, 280});
+    Picture(open, MapCastle(i));
+    map.unlockedLevelsSprite[static_cast<size_t>(i - 1)] = &open;
+    GameObject& lock = Ui(s, fmt::format("Lock{}", i), &o, {0, 10}, {100, 120});
+    Picture(lock, Padlock());
+    map.lockPicture[static_cast<size_t>(i - 1)] = &lock;
+  }
+  // The name ribbon and the best score under the castle.
+  GameObject& ribbon = Ui(s, fmt::format("CastleName{}", i), content, {at.x, at.y - 170}, {330, 66});
+  Picture(ribbon, Ribbon(kOrangeTop, kOrangeBottom));
+  Label(s, "Text", &ribbon, {0, 6}, {280, 50}, game::LevelSelection::mapLocation[static_cast<size_t>(i)], 30,
+        Color::white(), kInk, 3);
+  GameObject& best = Ui(s, fmt::format("Best{}", i), content, {at.x, at.y - 226}, {250, 46});
+  Picture(best, DarkBoard(250, 46));
+  Picture(s, "Star", &best, {-92, 0}, {40, 40}, Star());
+  map.highScoreText[static_cast<size_t>(i)] =
+      &Label(s, fmt::format("BestScore{}", i), &best, {20, 0}, {180, 42}, "0", 32, Color::white(), kInk, 2);
+  map.bestScoreGroup[static_cast<size_t>(i)] = &best;
+  auto& help = MenuButton(s, content, {fmt::format("Help{}", i), {at.x + 150, at.y + 110}, {64, 64}, "", IconHelp(),
+                                       fmt::format("LevelSelection.ShowHelp({})", i), ButtonLook::Positive});
+  if (i > 0) map.levelHelpButtons[static_cast<size_t>(i - 1)] = &help.gameObject();
+  return o;
+}
+
+GameObject& InfoPopup(engine::Scene& s, const SharedPanels& shared, GameObject& covers, const std::string& name,
+                      engine::Text** title, engine::Text** text) {
+  GameObject* board = nullptr;
+  GameObject& popup = Popup(s, *shared.manager, name, shared.canvas, {700, 420}, {&covers}, &board);
+  *title = &Label(s, name + "Title", board, {0, 150}, {620, 70}, "", 50, kGold, kGoldDark, 4);
+  *text = &BoardText(s, name + "Text", board, {0, 50}, {620, 120}, "", 32);
+  MenuButton(s, board, {name + "Close", {320, 180}, {72, 72}, "", IconClose(), "LevelSelection.CloseLevelInfoPopup",
+                        ButtonLook::Quiet});
+  return popup;
+}
+
+struct HelpText {
+  const char* title;
+  const char* lines;
+};
+
+}  // namespace
+
+void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSelection& map,
+                    engine::InputAction* scrollWheel) {
+  constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
+  GameObject& panel = Panel(s, *shared.manager, "LevelScreen", shared.canvas, {0, 0}, {W, H});
+  map.levelScreen = &panel;
+  panel.AddComponent<engine::Image>(LookFor(0).fill);  // behind the map's edges while it scrolls
+
+  GameObject& content = Ui(s, "MapContent", &panel, {280, 0}, {kMapWidth, H});
+  map.levelScreenScrollRect = &content;
+  Picture(s, "MapBackdrop", &content, {kMapCentre, 0}, {kMapWidth, H}, MapBackdrop(kMapWidth)).raycastTarget = true;
+  // Castle buttons first: the first navigation press selects castle 0.
+  auto& scroll = panel.AddComponent<game::MapScroll>();
+  scroll.content = &content;
+  scroll.scrollWheel = scrollWheel;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& castle = CastleButton(s, &content, map, i);
+    scroll.focusTargets.push_back({&castle, i == 0 ? 280.0f : (i == 2 ? -30.0f : 130.0f)});
+  }
+
+  // The top bar: title, play services, settings.
+  GameObject& bar = Ui(s, "MapTopBar", &panel, {0, 305}, {W, 110});
+  GameObject& title = Ui(s, "MapTitle", &bar, {0, 0}, {560, 90});
+  Picture(title, Ribbon(kBlueTop, kBlueBottom));
+  Label(s, "MapTitleText", &title, {0, 8}, {480, 70}, "CHOOSE YOUR CASTLE", 40, kGold, kInk, 3);
+  map.googlePlayGamesButton =
+      &MenuButton(s, &bar, {"SignInButton", {-500, 0}, {220, 80}, "SIGN IN", IconGamepad(),
+                            "LevelSelection.OnClickGooglePlayBtn", ButtonLook::Positive, 30})
+           .gameObject();
+  map.showLeaderboardButton =
+      &MenuButton(s, &bar, {"MapLeaderboardButton", {-550, 0}, {86, 86}, "", IconTrophy(),
+                            "LevelSelection.OnClickLeaderboardButton"})
+           .gameObject();
+  map.showAchievementButton =
+      &MenuButton(s, &bar, {"MapAchievementButton", {-450, 0}, {86, 86}, "", IconMedal(),
+                            "LevelSelection.OnClickAchievementButton"})
+           .gameObject();
+  MenuButton(s, &bar, {"SettingsButton", {560, 0}, {86, 86}, "", IconGear(), "LevelSelection.OnSettingClick"});
+  // Signed out until the play services say otherwise.
+  map.showLeaderboardButton->SetActive(false);
+  map.showAchievementButton->SetActive(false);
+  Label(s, "MapHint", &panel, {0, -330}, {1200, 40}, "Arrows or stick: choose   Enter / A: play   Esc / B: back",
+        24, Color::white(), kInk, 2);
+
+  // Locked castles: the offer, and the notice for castle 2 before castle 1.
+  GameObject& info = InfoPopup(s, shared, panel, "LevelInfoPopup", &map.levelName, &map.levelInfoText);
+  map.levelInfoPopup = &info;
+  GameObject* board = info.children().back();
+  map.noAdsButton = &MenuButton(s, board, {"BuyCastleButton", {0, -90}, {360, 100}, "UNLOCK", IconBag(),
+                                           "LevelSelection.OnClickLevelBuy", ButtonLook::Primary, 40})
+                         .gameObject();
+  GameObject& offers = Ui(s, "CastleOffers", board, {0, -90}, {640, 110});
+  map.watchVideoAdsButton = &offers;
+  MenuButton(s, &offers, {"BuyCastleButtonSmall", {-160, 0}, {290, 100}, "UNLOCK", IconBag(),
+                          "LevelSelection.OnClickLevelBuy", ButtonLook::Primary, 36});
+  MenuButton(s, &offers, {"WatchVideoButton", {160, 0}, {290, 100}, "VIDEOS", IconPlay(),
+                          "LevelSelection.OnClickWatchAdsToUnlockLevel", ButtonLook::Positive, 36});
+  GameObject& counter = Ui(s, "AdWatchCounter", &offers, {280, 52}, {56, 56});
+  Picture(counter, DarkBoard(56, 56));
+  map.adWatchCounterText = &Label(s, "AdWatchCounterText", &counter, {0, 0}, {50, 50}, "", 28, kGold, kInk, 2);
+  offers.SetActive(false);
+  map.levelInfoPopupPreUnlock =
+      &InfoPopup(s, shared, panel, "LevelInfoPopupPreUnlock", &map.levelNamePreUnlock, &map.levelInfoTextPreUnlock);
+  MenuButton(s, map.levelInfoPopupPreUnlock->children().back(),
+             {"PreUnlockOkButton", {0, -110}, {240, 90}, "OK", nullptr, "LevelSelection.CloseLevelInfoPopup",
+              ButtonLook::Primary, 40});
+
+  // Help pages: what comes at the hero in each castle and how to answer it.
+  const HelpText help[3] = {
+      {"SPEAR FEAR",
+       "Spearmen throw from the right and the left:\nblock RIGHT or LEFT.\nCrossbow chariots fire low: JUMP."},
+      {"CANNON KABOOM",
+       "Cannoneers lob bombs from both sides:\nraise the SHIELD (jump control) overhead.\nSpears and bolts as before."},
+      {"DRAGON BURP",
+       "The dragon flies in and spits fire:\nraise the SHIELD to throw it back.\nThree hits drive the dragon off."},
+  };
+  for (size_t i = 0; i < 3; ++i) {
+    GameObject* page = nullptr;
+    GameObject& popup = Popup(s, *shared.manager, fmt::format("HelpPage{}", i), shared.canvas, {820, 470}, {&panel}, &page);
+    Label(s, "HelpTitle", page, {0, 175}, {700, 70}, help[i].title, 52, kGold, kGoldDark, 4);
+    BoardText(s, "HelpText", page, {0, 40}, {740, 190}, help[i].lines, 30);
+    BoardText(s, "HelpKeys", page, {0, -80}, {740, 40}, "Keys: Left / Right arrows block, Up or Space jumps", 24);
+    MenuButton(s, page, {fmt::format("HelpClose{}", i), {0, -165}, {260, 86}, "GOT IT", nullptr,
+                         "LevelSelection.OnHelpCloseButton", ButtonLook::Primary, 38});
+    map.onBoardingScreen[i] = &popup;
+  }
+
+  map.loadingScreen = shared.loadingScreen;
+  map.buttonBlocker = shared.buttonBlocker;
+  map.SetNoInternetPopup(shared.noInternetPopup);
+  panel.SetActive(false);
+}
+
+void BuildSettingsPopup(engine::Scene& s, const SharedPanels& shared, game::LevelSelection& map,
+                        game::DeathMenuState& results) {
+  GameObject* board = nullptr;
+  GameObject& popup = Popup(s, *shared.manager, "SettingPopup", shared.canvas, {640, 460},
+                            {map.levelScreen, results.deathMenu}, &board);
+  Label(s, "SettingsTitle", board, {0, 170}, {560, 70}, "SETTINGS", 52, kGold, kGoldDark, 4);
+  BoardText(s, "SettingsSoundCaption", board, {-110, 70}, {260, 50}, "SOUND", 34);
+  const SoundPair sound = SoundButtons(s, board, "Settings", {110, 70}, {96, 96}, "LevelSelection.OnClickSoundButton");
+  game::SoundSwitch sw;
+  sw.on[0] = sound.on;
+  sw.off[0] = sound.off;
+  map.SetSoundSwitch(sw);
+  BoardText(s, "SettingsPlayCaption", board, {-110, -40}, {260, 50}, "PLAY GAMES", 30);
+  results.connectBtn.push_back(&MenuButton(s, board, {"SettingsSignIn", {110, -40}, {200, 80}, "SIGN IN", nullptr,
+                                                      "LevelSelection.OnClickGooglePlayBtn", ButtonLook::Positive, 30})
+                                    .gameObject());
+  results.disConnectBtn.push_back(&MenuButton(s, board, {"SettingsSignOut", {110, -40}, {200, 80}, "SIGN OUT",
+                                                         nullptr, "LevelSelection.OnClickGooglePlayBtn",
+                                                         ButtonLook::Quiet, 30})
+                                       .gameObject());
+  map.settingsMenuVersionNumber = &BoardText(s, "SettingsVersion", board, {0, -120}, {400, 36}, "", 24);
+  MenuButton(s, board, {"SettingsClose", {290, 200}, {72, 72}, "", IconClose(), "LevelSelection.OnSettingClose",
+                        ButtonLook::Quiet});
+  map.settingPopup = &popup;
+  map.deathScreen = results.deathMenu;
+  // The map's play-services buttons follow the sign-in state with the others
+  // (DeathMenuState.updateGooglePlayBtn, run on every entry of the map).
+  results.connectBtn.push_back(map.googlePlayGamesButton);
+  results.leaderbordBtn.push_back(map.showLeaderboardButton);
+  results.achievementBtn.push_back(map.showAchievementButton);
+  results.settingPopup = &popup;
+}
+
+}  // namespace ir::content::screens

@@ -1,0 +1,255 @@
+// The main scene as the game builds it: the battle world with every screen
+// over it, driven through its buttons, keys and focus changes like a player
+// would, on the virtual clock.
+#include <gtest/gtest.h>
+
+#include "content/landscape_scene.h"
+#include "content/scene_registry.h"
+#include "engine/button.h"
+#include "engine/event_system.h"
+#include "engine/scene.h"
+#include "engine/text.h"
+#include "game/screens/canvas_group_manager.h"
+#include "game/screens/level_selection.h"
+#include "game/screens/menu_system.h"
+#include "game/screens/toast.h"
+#include "game/state/config_response.h"
+#include "unit/game/core/game_fixture.h"
+
+namespace ir::content {
+namespace {
+
+using game::StateID;
+
+struct CaptureTrace : platform::Trace {
+  std::vector<std::pair<std::string, nlohmann::json>> events;
+  void Event(std::string_view type, const nlohmann::json& fields) override { events.emplace_back(type, fields); }
+  bool Enabled() const override { return true; }
+  int Count(std::string_view type, std::string_view key = {}, std::string_view value = {}) const {
+    int n = 0;
+    for (const auto& [t, f] : events)
+      n += t == type && (key.empty() || (f.contains(key) && f[std::string(key)] == value));
+    return n;
+  }
+};
+
+class LandscapeSceneTest : public ::testing::Test {
+protected:
+  game::testing::TestGame test;
+  CaptureTrace trace;
+  int loads = 0;
+
+  LandscapeSceneTest() {
+    game::Game& g = *test.game;
+    const auto sheet = game::LoadBalanceSheetFile(
+        (std::filesystem::path(IR_SOURCE_DIR) / "assets" / "balance_sheet.json").string(), g.global(),
+        g.balanceTables());
+    EXPECT_FALSE(sheet.error.has_value());
+    g.trace().AddListener(&trace);
+    // Silent battles: the synthesised clips are the audio tests' business.
+    auto process = std::make_shared<LandscapeProcess>();
+    process->later = std::make_unique<game::LaterParts>(g.trace(), g.engine().sceneManager());
+    g.services().resolver.Register<LandscapeProcess>(process);
+    g.global().set_isTutorial(false);
+    g.global().set_isTutorialForBomb(false);
+    g.global().set_isTutorialForDragon(false);
+    RegisterScenes(g);
+    g.engine().sceneManager().sceneLoaded.push_back([this](engine::Scene& s) { loads += s.name() == kMainSceneName; });
+  }
+  ~LandscapeSceneTest() override { test.game->trace().RemoveListener(&trace); }
+
+  game::Game& game() { return *test.game; }
+  engine::Scene& scene() { return *game().engine().activeScene(); }
+  void Start() {
+    game().engine().sceneManager().LoadSceneNow(kMainSceneName);
+    Frames(1);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) game().engine().Frame();
+  }
+  void Seconds(double s) { Frames(static_cast<int>(s * 30 + 0.5)); }
+  StateID Current() { return game().global().currentStateID; }
+  bool Shown(const char* name) {
+    engine::GameObject* o = scene().Find(name);
+    return o && o->activeInHierarchy();
+  }
+  bool Click(const char* name) {
+    engine::GameObject* o = scene().Find(name);
+    auto* b = o ? o->GetComponent<engine::Button>() : nullptr;
+    return b && b->Click();
+  }
+  void Tap(const char* path) {
+    game().engine().inputFeed().Press(path);
+    Frames(1);
+    game().engine().inputFeed().Release(path);
+    Frames(1);
+  }
+};
+
+TEST_F(LandscapeSceneTest, OpensTheMapWithThreeCastlesAndOnlyTheFirstOpen) {
+  Start();
+  EXPECT_EQ(Current(), StateID::LevelSelectionState);
+  EXPECT_TRUE(Shown("LevelScreen"));
+  EXPECT_FALSE(Shown("MainMenu"));
+  EXPECT_FALSE(Shown("Canvas"));  // the battle HUD waits for the battle screen
+  for (const char* castle : {"Castle0", "Castle1", "Castle2"}) EXPECT_TRUE(Shown(castle)) << castle;
+  EXPECT_TRUE(Shown("Lock1"));
+  EXPECT_TRUE(Shown("Lock2"));
+  EXPECT_FALSE(Shown("Castle1Open"));
+  EXPECT_TRUE(Shown("Glow0"));
+  EXPECT_EQ(trace.Count("screen", "to", "LevelSelectionState"), 1);
+}
+
+// A pad or remote player can leave every panel: each one the focus manager
+// knows has a button to press (the blockers and the no-internet notice,
+// which go away by themselves, and the battle HUD, whose controls come with
+// the fight, excepted).
+TEST_F(LandscapeSceneTest, EveryFocusablePanelOffersAButton) {
+  Start();
+  auto managers = scene().FindObjectsOfType<game::CanvasGroupManager>();
+  ASSERT_EQ(managers.size(), 1u);
+  int checked = 0;
+  for (game::CanvasGroupController* c : managers.front()->_canvasControllers) {
+    engine::GameObject& panel = c->gameObject();
+    const std::string& name = panel.name();
+    if (name == "ButtonBlocker" || name == "NoInternetConnectionPopup" || name == "Canvas") continue;
+    const bool was = panel.activeSelf();
+    panel.SetActive(true);
+    bool any = false;
+    for (auto* b : scene().FindObjectsOfType<engine::Button>())
+      for (auto* o = &b->gameObject(); o && !any; o = o->parent()) any = o == &panel && b->IsInteractable();
+    EXPECT_TRUE(any) << name;
+    panel.SetActive(was);
+    ++checked;
+  }
+  EXPECT_GE(checked, 12);
+}
+
+TEST_F(LandscapeSceneTest, FirstNavigationPressSelectsTheFirstCastleAndTheMapScrollsToCastleTwo) {
+  game().global().levelsUnlocked = {true, true};
+  game().global().levelHighestScore = {500, 500, 0};
+  game().global().SaveLevelHighScore();
+  Start();
+  engine::EventSystem& es = *scene().eventSystem();
+  EXPECT_EQ(es.currentSelectedGameObject(), nullptr);
+  Tap("<Keyboard>/rightArrow");
+  ASSERT_NE(es.currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(es.currentSelectedGameObject()->name(), "Castle0");
+  engine::GameObject& content = *scene().Find("MapContent");
+  EXPECT_FLOAT_EQ(content.transform().localPosition().x, 280);
+  es.SetSelectedGameObject(scene().Find("Castle2"));
+  Seconds(1);
+  EXPECT_FLOAT_EQ(content.transform().localPosition().x, -30);
+}
+
+TEST_F(LandscapeSceneTest, ACastleChoiceReloadsIntoTheBattleWithTheHud) {
+  Start();
+  Seconds(0.5);
+  ASSERT_TRUE(Click("Castle0"));
+  Frames(2);
+  EXPECT_EQ(Current(), StateID::InGameMenuState);
+  EXPECT_TRUE(game().global().isGamePlayState);
+  EXPECT_TRUE(Shown("Canvas"));
+  EXPECT_FALSE(Shown("LevelScreen"));
+  EXPECT_EQ(loads, 2);
+}
+
+TEST_F(LandscapeSceneTest, BackPausesTheRunAndBackAgainResumesThroughTheCountdown) {
+  game().global().isGamePlayState = true;
+  game().global().SaveGamePrefs();
+  Start();
+  // Past the opening popup and the fight call: the run is under way.
+  for (int i = 0; i < 30 * 6 && !Shown("PauseButton"); ++i) Frames(1);
+  ASSERT_TRUE(Shown("PauseButton"));
+  Tap("<Keyboard>/escape");
+  EXPECT_EQ(Current(), StateID::PauseMenuState);
+  EXPECT_TRUE(Shown("PauseMenu"));
+  EXPECT_EQ(game().engine().time().timeScale(), 0);
+  Tap("<Keyboard>/escape");
+  EXPECT_EQ(Current(), StateID::InGameMenuState);
+  EXPECT_EQ(game().engine().time().timeScale(), 0);  // the countdown restores it
+  Seconds(4.5);
+  EXPECT_EQ(game().engine().time().timeScale(), 1);
+}
+
+TEST_F(LandscapeSceneTest, AnUnansweredAttackEndsTheRunOnTheResultsAndRetryStartsAnother) {
+  game().global().isGamePlayState = true;
+  game().global().SaveGamePrefs();
+  Start();
+  for (int i = 0; i < 30 * 20 && Current() != StateID::DeathMenuState; ++i) Frames(1);
+  ASSERT_EQ(Current(), StateID::DeathMenuState);
+  EXPECT_TRUE(Shown("DeathMenu"));
+  EXPECT_FALSE(Shown("Canvas"));
+  EXPECT_FALSE(game().global().isGamePlayState);
+  ASSERT_TRUE(Click("ResultsRetryButton"));
+  for (int i = 0; i < 30 * 4 && loads < 2; ++i) Frames(1);
+  Frames(1);
+  EXPECT_EQ(loads, 2);
+  EXPECT_EQ(Current(), StateID::InGameMenuState);
+}
+
+TEST_F(LandscapeSceneTest, ExitNeedsTwoBackPressesOnTheMapAndTheToastShowsInTheWindow) {
+  Start();
+  Tap("<Keyboard>/escape");
+  EXPECT_TRUE(Shown("ToastPanel"));
+  EXPECT_EQ(scene().Find("ToastText")->GetComponent<engine::Text>()->text(), "Press Again to exit");
+  EXPECT_EQ(trace.Count("toast", "text", "Press Again to exit"), 1);
+  EXPECT_FALSE(game().engine().quitRequested());
+  Seconds(1);
+  Tap("<Keyboard>/escape");
+  EXPECT_TRUE(game().engine().quitRequested());
+}
+
+TEST_F(LandscapeSceneTest, OpenPopupsKeepTheFocusAndClicksInside) {
+  Start();
+  Seconds(0.5);
+  ASSERT_TRUE(Click("Castle1"));  // locked: the offer
+  EXPECT_TRUE(Shown("LevelInfoPopup"));
+  EXPECT_FALSE(Click("Castle0"));  // covered
+  Tap("<Keyboard>/downArrow");
+  engine::GameObject* selected = scene().eventSystem()->currentSelectedGameObject();
+  ASSERT_NE(selected, nullptr);
+  bool inside = false;
+  for (auto* o = selected; o; o = o->parent()) inside = inside || o->name() == "LevelInfoPopup";
+  EXPECT_TRUE(inside) << selected->name();
+  Tap("<Keyboard>/escape");
+  EXPECT_FALSE(Shown("LevelInfoPopup"));
+  EXPECT_TRUE(Click("Castle0"));
+}
+
+TEST_F(LandscapeSceneTest, ARunThatUnlocksTheNextCastleShowsItsPopupTheBadgeAndTheMapHighlight) {
+  game().global().isGamePlayState = true;
+  game().global().SaveGamePrefs();
+  // Offline: no revive offer, straight to the results.
+  game().reachability().Set(platform::NetworkReachability::NotReachable);
+  Start();
+  Frames(3);
+  game().global().currentScore = 60;  // past minLevelScore[0] (50)
+  Frames(2);
+  EXPECT_TRUE(game().global().levelsUnlocked[0]);
+  for (int i = 0; i < 30 * 20 && Current() != StateID::DeathMenuState; ++i) Frames(1);
+  ASSERT_EQ(Current(), StateID::DeathMenuState);
+  EXPECT_TRUE(Shown("LevelUnlockPopup"));
+  EXPECT_EQ(scene().Find("LevelUnlockedText")->GetComponent<engine::Text>()->text(), "CANNON KABOOM");
+  EXPECT_FALSE(Shown("DeathMenu"));
+  ASSERT_TRUE(Click("LevelUnlockContinue"));
+  EXPECT_TRUE(Shown("DeathMenu"));
+  EXPECT_TRUE(Shown("NewCastleBadge"));
+  ASSERT_TRUE(Click("ResultsHomeButton"));
+  EXPECT_EQ(Current(), StateID::LevelSelectionState);
+  EXPECT_TRUE(Shown("Glow1"));
+  EXPECT_FALSE(Shown("Lock1"));
+  EXPECT_TRUE(Shown("Castle1Open"));
+}
+
+TEST_F(LandscapeSceneTest, TheReviveOfferGoesOnAsDeclinedUntilItIsBuilt) {
+  game().global().isGamePlayState = true;
+  game().global().SaveGamePrefs();
+  Start();
+  EnsureLandscapeProcess(game()).seams->ChangeState(StateID::WatchVideoState);
+  EXPECT_EQ(Current(), StateID::DeathMenuState);
+  EXPECT_EQ(trace.Count("screen_request", "state", "WatchVideoState"), 1);
+}
+
+}  // namespace
+}  // namespace ir::content
