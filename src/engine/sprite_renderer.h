@@ -2,6 +2,7 @@
 // What a world object looks like: procedural vector art made of polygons
 // with per-vertex colours (gradients) and optional outlines, drawn in the
 // object's local space through its world matrix and tinted by `color`.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@ struct VectorPolygon {
   Color outlineColor = Color::black();
   float outlineWidth = 0;  // in local units; 0 = no outline
   bool filled = true;
-  Color ColorAt(size_t i) const { return colors.empty() ? Color::white() : colors[colors.size() == 1 ? 0 : i]; }
+  // A list shorter than the points (an art slip) repeats its last colour
+  // rather than reading past its end.
+  Color ColorAt(size_t i) const { return colors.empty() ? Color::white() : colors[std::min(i, colors.size() - 1)]; }
 };
 
 // A picture built once at start-up (content/); shared by many renderers.

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/paths.h"
+#include "platform/text_file.h"
 
 namespace ir::platform {
 namespace {
@@ -103,11 +104,9 @@ BuildSettingsResult LoadBuildSettings(const std::string& path,
     return result;
   };
 
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(fmt::format("build settings \"{}\": cannot open the file", path));
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  const std::optional<std::string> file = ReadTextFile(path);
+  if (!file) return fail(fmt::format("build settings \"{}\": cannot open the file", path));
+  const std::string& text = *file;
 
   nlohmann::json doc;
   try {

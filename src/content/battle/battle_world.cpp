@@ -5,6 +5,7 @@
 
 #include "content/battle/battle_art.h"
 #include "content/battle/battle_timing.h"
+#include "content/battle/burst_settings.h"
 #include "content/battle/clip_builder.h"
 #include "content/battle/dragon_world.h"
 #include "content/battle/tutorial_world.h"
@@ -61,20 +62,7 @@ engine::ParticleSystem* Fx(Scene& s, const std::string& name, GameObject* parent
 }
 
 engine::ParticleSettings Burst(Color a, Color b, int count, float speed, float size, float life) {
-  engine::ParticleSettings st;
-  st.duration = 0.1f;
-  st.rateOverTime = 0;
-  st.burstCount = count;
-  st.speedMin = speed * 0.4f;
-  st.speedMax = speed;
-  st.lifetimeMin = life * 0.5f;
-  st.lifetimeMax = life;
-  st.startColor = a;
-  st.endColor = b;
-  st.startSize = size;
-  st.endSize = size * 0.2f;
-  st.spreadDegrees = 360;
-  return st;
+  return BurstSettings(a, b, count, speed, size, life);
 }
 
 // ---- Hero poses and clips ----------------------------------------------------

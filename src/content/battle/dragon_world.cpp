@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/battle/burst_settings.h"
 #include "content/battle/clip_builder.h"
 #include "content/battle/dragon_art.h"
 #include "engine/animator.h"
@@ -205,20 +206,7 @@ std::shared_ptr<const engine::AnimatorController> DragonAnimatorController() {
 }
 
 engine::ParticleSettings DragonBurst(Color a, Color b, int count, float speed, float size, float life) {
-  engine::ParticleSettings st;
-  st.duration = 0.1f;
-  st.rateOverTime = 0;
-  st.burstCount = count;
-  st.speedMin = speed * 0.35f;
-  st.speedMax = speed;
-  st.lifetimeMin = life * 0.5f;
-  st.lifetimeMax = life;
-  st.startColor = a;
-  st.endColor = b;
-  st.startSize = size;
-  st.endSize = size * 0.3f;
-  st.spreadDegrees = 360;
-  return st;
+  return BurstSettings(a, b, count, speed, size, life, 0.35f, 0.3f);
 }
 
 // The launcher pose that rests the fireball (0, 4.7 in launcher axes) in the

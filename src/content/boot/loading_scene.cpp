@@ -280,8 +280,8 @@ game::OnlineServices* EnsureServices(game::Game& game) {
   parts.messagingSeed = game.seed() ^ 0x9e3779b97f4a7c15ULL;
   parts.isTv = [&game] { return game.device().IsTv(); };
   auto online =
-      std::make_shared<game::OnlineServices>(game.services(), game.wallClock(), game.urlOpener(), game.prefs(),
-                                             std::move(parts));
+      std::make_shared<game::OnlineServices>(game.services(), game.serviceScheduler(), game.wallClock(),
+                                             game.urlOpener(), game.prefs(), std::move(parts));
   game.services().resolver.Register<game::OnlineServices>(online);
   online->Start();
   return online.get();

@@ -167,11 +167,27 @@ uint64_t SceneRenderer::NextKey() {
 }
 
 void SceneRenderer::Emit(const PixelClip* region) {
+  if (region) {
+    // Inside a damaged rectangle more is hidden than in the whole view: the
+    // sky behind a tower's stones, say. What does not reach it is hidden too.
+    OcclusionCuller culler(*region);
+    for (auto op = ops_.rbegin(); op != ops_.rend(); ++op) {
+      op->inRegion = op->visible && !culler.Hidden(op->box);
+      if (op->inRegion && op->occluder) culler.AddOccluder(op->box);
+    }
+    // The background under the draws, unless they cover it all (a sky).
+    const PixelBox whole{static_cast<float>(region->x), static_cast<float>(region->y),
+                         static_cast<float>(region->x + region->w), static_cast<float>(region->y + region->h)};
+    if (!culler.Hidden(whole)) {
+      const SDL_Rect rect{region->x, region->y, region->w, region->h};
+      SDL_SetRenderDrawColor(renderer_, background_.r, background_.g, background_.b, 255);
+      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+      blend_ = SDL_BLENDMODE_NONE;
+      SDL_RenderFillRect(renderer_, &rect);
+    }
+  }
   for (const DrawOp& op : ops_) {
-    if (!op.visible) continue;
-    if (region && (op.box.x1 + 1 < static_cast<float>(region->x) || op.box.x0 - 1 > static_cast<float>(region->x + region->w) ||
-                   op.box.y1 + 1 < static_cast<float>(region->y) || op.box.y0 - 1 > static_cast<float>(region->y + region->h)))
-      continue;
+    if (!op.visible || (region && !op.inRegion)) continue;
     if (op.text) {
       Flush();  // keep the drawing order with the textured copies
       text_.Draw(*op.text, op.textRect, op.textScale, op.textAlpha);
@@ -434,6 +450,7 @@ void SceneRenderer::Render(const engine::Scene* scene, int outW, int outH, Color
     return;
   }
 
+  background_ = bg;
   Record(*scene, camera);
   CullHidden(viewClip);
 
@@ -464,10 +481,6 @@ void SceneRenderer::Render(const engine::Scene* scene, int outW, int outH, Color
     for (const PixelClip& r : damageRects_) {
       const SDL_Rect rect{r.x, r.y, r.w, r.h};
       SDL_RenderSetClipRect(renderer_, &rect);
-      SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      blend_ = SDL_BLENDMODE_NONE;
-      SDL_RenderFillRect(renderer_, &rect);
       Emit(&r);
     }
   } else {

@@ -109,6 +109,7 @@ private:
     bool opaque = true;     // every vertex fully opaque
     bool occluder = false;  // opaque and an axis-aligned rectangle
     bool visible = true;
+    bool inRegion = false;  // reaches the damaged rectangle being drawn
     SDL_FRect textRect{};
     float textScale = 0, textAlpha = 0;
   };
@@ -161,6 +162,7 @@ private:
   const void* source_ = nullptr;
   uint64_t sourcePart_ = 0;
   bool retained_ = false;
+  SDL_Color background_{0, 0, 0, 255};  // the camera's, this frame
   int framesSinceWhole_ = 0;
   OutputState lastState_;
   DamageTracker damage_;

@@ -797,56 +797,41 @@ void AIHandler::Kill(int score, int kind) {
 }
 
 void AIHandler::TowerRightArrowAction(engine::Transform& other) {
-  const std::string& tag = other.gameObject().tag();
-  if (tag == "Shield_Block") {
-    ReportContact("TowerRightArrow", tag, "block");
-    if (sound) sound->PlaySoundState(SoundState::SHIELD_BLOCK);
-    if (aiObjects[0]) aiObjects[0]->SetLocalRotation(static_cast<float>(arrowRotation + 179));
-    if (shieldHitEffect && aiObjects[0]) shieldHitEffect->transform().SetPosition(aiObjects[0]->position());
-    PlayFx(shieldHitEffect);
-  } else if (tag == "Fighter") {
-    ReportContact("TowerRightArrow", tag, "death");
-    ResetArrows("TowerRightArrow");
-    GameOver(kRightSpear);
-  } else if (tag == "TowerRight") {
-    ReportContact("TowerRightArrow", tag, "kill");
-    isAIWorking = false;
-    if (sound) sound->PlaySoundState(SoundState::ENEMY_DEATH);
-    ResetArrows("TowerRightArrow");
-    PlayFx(whoosh_TR);
-    Kill(T().spearmanScore, kRightSpear);
-    Check_For_Next_Wave();
-    Achievements_SCORE();
-    ctx.global.set_deflectCounter(ctx.global.deflectCounter() + 1);
-    Achievements_DEFLECT();
-    ctx.seams.CheckMission(kRightSpear);
-  }
+  SpearContact(other, "TowerRightArrow", "TowerRight", 0, kRightSpear, whoosh_TR);
 }
 
 void AIHandler::TowerLeftArrowAction(engine::Transform& other) {
+  SpearContact(other, "TowerLeftArrow", "TowerLeft", 1, kLeftSpear, whoosh_TL);
+}
+
+// Both spears answer alike: the shield turns the spear back at its thrower,
+// the hero's body ends the run, the thrower's own tower is a kill.
+void AIHandler::SpearContact(engine::Transform& other, const char* spear, const char* thrower, size_t attacker,
+                             int kind, engine::ParticleSystem* whoosh) {
   const std::string& tag = other.gameObject().tag();
   if (tag == "Shield_Block") {
-    ReportContact("TowerLeftArrow", tag, "block");
+    ReportContact(spear, tag, "block");
     if (sound) sound->PlaySoundState(SoundState::SHIELD_BLOCK);
-    if (aiObjects[1]) aiObjects[1]->SetLocalRotation(static_cast<float>(arrowRotation + 179));
-    if (shieldHitEffect && aiObjects[1]) shieldHitEffect->transform().SetPosition(aiObjects[1]->position());
+    if (aiObjects[attacker]) aiObjects[attacker]->SetLocalRotation(static_cast<float>(arrowRotation + 179));
+    if (shieldHitEffect && aiObjects[attacker])
+      shieldHitEffect->transform().SetPosition(aiObjects[attacker]->position());
     PlayFx(shieldHitEffect);
   } else if (tag == "Fighter") {
-    ReportContact("TowerLeftArrow", tag, "death");
-    ResetArrows("TowerLeftArrow");
-    GameOver(kLeftSpear);
-  } else if (tag == "TowerLeft") {
-    ReportContact("TowerLeftArrow", tag, "kill");
+    ReportContact(spear, tag, "death");
+    ResetArrows(spear);
+    GameOver(kind);
+  } else if (tag == thrower) {
+    ReportContact(spear, tag, "kill");
     isAIWorking = false;
     if (sound) sound->PlaySoundState(SoundState::ENEMY_DEATH);
-    ResetArrows("TowerLeftArrow");
-    PlayFx(whoosh_TL);
-    Kill(T().spearmanScore, kLeftSpear);
+    ResetArrows(spear);
+    PlayFx(whoosh);
+    Kill(T().spearmanScore, kind);
     Check_For_Next_Wave();
     Achievements_SCORE();
     ctx.global.set_deflectCounter(ctx.global.deflectCounter() + 1);
     Achievements_DEFLECT();
-    ctx.seams.CheckMission(kLeftSpear);
+    ctx.seams.CheckMission(kind);
   }
 }
 

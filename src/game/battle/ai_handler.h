@@ -166,6 +166,8 @@ public:
   // Answer handlers, with the object the projectile touched.
   void TowerRightArrowAction(engine::Transform& other);
   void TowerLeftArrowAction(engine::Transform& other);
+  void SpearContact(engine::Transform& other, const char* spear, const char* thrower, size_t attacker, int kind,
+                    engine::ParticleSystem* whoosh);
   void ChariotRightArrowAction(engine::Transform& other);
   void ChariotLeftArrowAction(engine::Transform& other);
   void ChariotUpShieledAction(engine::Transform& other);

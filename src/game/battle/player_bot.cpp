@@ -20,6 +20,9 @@ constexpr std::array<int, 7> kKindOfProjectile{kRightSpear, kLeftSpear, kChariot
 constexpr float kHeroMiddleHeight = 1.6f;
 // Slower than this (units per second) a projectile counts as standing.
 constexpr float kMovingSpeed = 0.5f;
+// How long after a press that left the tutorial freeze standing the bot
+// looks again (its reaction time comes on top).
+constexpr double kPressAgainSeconds = 0.3;
 }  // namespace
 
 PlayerBot::PlayerBot(engine::Engine& engine, platform::RandomSource& random, PlayerBotSettings settings)
@@ -69,6 +72,7 @@ void PlayerBot::FindDirector() {
       if (engine::Transform* t = director_->aiObjects[i]) renderers_[i] = t->gameObject().GetComponent<engine::SpriteRenderer>();
   Forget();
   pressControl_ = -1;
+  wasFrozen_ = false;
 }
 
 void PlayerBot::Forget() {
@@ -85,6 +89,7 @@ void PlayerBot::Update() {
   if (ai.isPlayerDie) {
     Forget();
     pressControl_ = -1;
+    wasFrozen_ = false;
     lastSeen_ = now;
     return;
   }
@@ -145,6 +150,13 @@ void PlayerBot::Update() {
     decided_ = false;
   }
   bool frozen = ai.stopInTutorial && episodeKind_ >= 0;
+  if (frozen && !wasFrozen_) pressedInFreeze_ = false;
+  wasFrozen_ = frozen;
+  // The freeze still stands after the bot's press: that press went to a
+  // greyed control or came before the input was allowed again.
+  if (frozen && decided_ && pressControl_ < 0 &&
+      (!pressedInFreeze_ || now + 1e-6 >= lastPressAt_ + kPressAgainSeconds))
+    decided_ = false;
   if (episodeKind_ >= 0 && !decided_ &&
       (frozen || (soonestKind >= 0 && soonest <= LeadFor(episodeKind_) + reaction))) {
     decided_ = true;
@@ -162,6 +174,8 @@ void PlayerBot::Update() {
     engine_.inputFeed().Release(kKeys[static_cast<size_t>(pressControl_)]);
     ++presses_;
     pressControl_ = -1;
+    lastPressAt_ = now;
+    if (frozen) pressedInFreeze_ = true;
   }
 }
 

@@ -31,8 +31,11 @@ struct PlayerBotSettings {
 // and acts on it `reactionMs` later; each incoming projectile gets one press,
 // aimed a little before the projectile arrives (when the reaction time leaves
 // room for that, otherwise as soon as it can). With probability `errorRate`
-// that press is one of the two wrong controls. Its own random generator is
-// seeded once from the game's random source.
+// that press is one of the two wrong controls. While a tutorial holds the
+// battle, a press that did not resume it (a wrong control, or one that came
+// while the hero's input was still blocked) is followed by another one, as a
+// player would press again. Its own random generator is seeded once from the
+// game's random source.
 //
 // Call Update() once per frame after Engine::Frame. It finds the battle's
 // director in the active scene by itself, again after every scene load, and
@@ -83,6 +86,11 @@ private:
   double pressAt_ = 0;
   int pressControl_ = -1;
   int presses_ = 0, mistakes_ = 0;
+  // The tutorial freeze seen in the last update, and whether a press has
+  // been made since it began, and when the last press was made.
+  bool wasFrozen_ = false;
+  bool pressedInFreeze_ = false;
+  double lastPressAt_ = 0;
 };
 
 }  // namespace ir::game

@@ -4,12 +4,12 @@
 
 namespace ir::game {
 
-OnlineServices::OnlineServices(Services& services, const platform::WallClock& clock, platform::UrlOpener& urlOpener,
-                               platform::PreferenceStore& prefs, OnlineServicesParts parts)
+OnlineServices::OnlineServices(Services& services, platform::IDelayScheduler& scheduler, const platform::WallClock& clock,
+                               platform::UrlOpener& urlOpener, platform::PreferenceStore& prefs, OnlineServicesParts parts)
     : services_(services),
-      firebase_(services.worker, clock, services.logger, parts.settings, parts.remoteConfigCacheFile),
+      firebase_(scheduler, clock, services.logger, parts.settings, parts.remoteConfigCacheFile),
       messagingRandom_(parts.messagingSeed),
-      messaging_(services.worker, messagingRandom_, services.logger, parts.messagingTokenFile),
+      messaging_(scheduler, messagingRandom_, services.logger, parts.messagingTokenFile),
       connection_(services, firebase_.app) {
   // The data assets first: they subscribe to the activation before the
   // forced-update check does.

@@ -42,8 +42,10 @@ struct OnlineServicesParts {
 
 class OnlineServices {
 public:
-  OnlineServices(Services& services, const platform::WallClock& clock, platform::UrlOpener& urlOpener,
-                 platform::PreferenceStore& prefs, OnlineServicesParts parts);
+  // The stand-ins run their latencies on `scheduler` (the game's service
+  // scheduler: real time with a window, the virtual clock headless).
+  OnlineServices(Services& services, platform::IDelayScheduler& scheduler, const platform::WallClock& clock,
+                 platform::UrlOpener& urlOpener, platform::PreferenceStore& prefs, OnlineServicesParts parts);
   ~OnlineServices();
   OnlineServices(const OnlineServices&) = delete;
   OnlineServices& operator=(const OnlineServices&) = delete;

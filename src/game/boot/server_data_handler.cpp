@@ -143,14 +143,18 @@ void ServerDataHandler::Update() {
 
 bool ServerDataHandler::ExpectsWorkerSteps() const {
   if (!sheetRead_ || sheetFailed_ || progress_->isSceneLoaded || progress_->isGameLoadedOffline) return false;
+  // The finish signal is on its way once an activation was counted and the
+  // check did not stop at the update popup.
+  if (!progress_->isLiveposFetchedChecked || progress_->isForceUpdateChecked) return false;
   return !(context_.forceUpdate && context_.forceUpdate->IsPopupShown());
 }
 
 void ServerDataHandler::PaceHeadlessFrame() {
-  if (!context_.waitForWorkers || !ExpectsWorkerSteps()) return;
-  const float frame = engine().time().unscaledDeltaTime();
-  const auto wait = std::chrono::milliseconds(std::max(1, static_cast<int>(frame * 1000.0f)));
-  context_.services.mainThread.WaitForWork(wait);
+  constexpr double kMaxWaitSeconds = 3.0;
+  if (!context_.waitForWorkers || !ExpectsWorkerSteps() || headlessWaitSeconds_ >= kMaxWaitSeconds) return;
+  const auto start = std::chrono::steady_clock::now();
+  context_.services.mainThread.WaitForWork(std::chrono::milliseconds(1000));
+  headlessWaitSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void ServerDataHandler::OnFirebaseInitReported(const FirebaseInitSignal&) {

@@ -77,9 +77,11 @@ struct ServerDataHandlerContext {
   std::function<void(const std::string&)> onSheetFailed = {};
   // The forced-update check of the process, if the online services run.
   const ForceUpdateController* forceUpdate = nullptr;
-  // Headless runs: while the online services still have to report in, each
-  // frame waits (up to its own length) for their completions, so the
-  // virtual clock does not run ahead of the services' real latencies.
+  // Headless runs: the stand-ins run on the virtual clock, but the signal
+  // bus delivers the forced-update finish from its background timer after
+  // 0.2 s of real time. Once that signal is sure to come, the frame waits
+  // for it (up to a second, three in all), so it lands in the next frame in
+  // every run instead of whenever the wall clock allows.
   bool waitForWorkers = false;
 };
 
@@ -146,6 +148,7 @@ private:
   bool sheetRead_ = false;
   bool sheetFailed_ = false;
   bool timeoutReported_ = false;
+  double headlessWaitSeconds_ = 0;  // wall seconds spent waiting for the finish signal
   bool reportedInit_ = false, reportedActivation_ = false, reportedFinish_ = false;
   int backListener_ = -1;
   bool enabledBackAction_ = false;

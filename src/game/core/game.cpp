@@ -112,7 +112,26 @@ bool Game::Init(GameParts parts, std::string& error) {
 
 Game::~Game() { Shutdown(); }
 
+platform::IDelayScheduler& Game::serviceScheduler() {
+  if (options_.headless) return headlessServiceScheduler_;
+  return services_->worker;
+}
+
 void Game::Frame() {
+  if (options_.headless) {
+    // As the background timer does, a piece of work that throws is logged
+    // and the rest still runs.
+    for (int round = 0; round < 64; ++round) {
+      const double now = engine_->time().realtimeSinceStartup();
+      if (now <= headlessServiceScheduler_.Now()) break;
+      try {
+        headlessServiceScheduler_.Advance(static_cast<float>(now - headlessServiceScheduler_.Now()));
+        break;
+      } catch (const std::exception& e) {
+        log_.Error(fmt::format("Background work failed: {}", e.what()));
+      }
+    }
+  }
   // Drain leaves the rest of its batch queued when a piece throws; the next
   // round runs it, so one failing completion cannot hold back the others.
   for (int round = 0; round < 64; ++round) {

@@ -37,6 +37,7 @@
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/random_source.h"
+#include "platform/services/delay_scheduler.h"
 #include "platform/reachability.h"
 #include "platform/url_opener.h"
 #include "platform/wall_clock.h"
@@ -110,6 +111,11 @@ public:
   platform::UrlOpener& urlOpener() { return *urlOpener_; }
   TraceHub& trace() { return trace_; }
   Services& services() { return *services_; }
+  // Where the local stand-ins of the outside services run their latencies:
+  // the background timer with a window; in headless runs a scheduler on the
+  // virtual clock that Frame() advances, so their completions land at the
+  // same frames in every run of a seed.
+  platform::IDelayScheduler& serviceScheduler();
 
   Global& global() { return *global_; }
   BalanceTables& balanceTables() { return tables_; }
@@ -125,9 +131,10 @@ public:
 
   engine::Engine& engine() { return *engine_; }
 
-  // One frame of the game: the work that worker threads handed to the main
-  // thread (service completions, delayed signals) runs first, then the
-  // engine's frame. The app's loop calls this; tests that need no outside
+  // One frame of the game: the headless service scheduler catches up with
+  // the virtual clock, the work that worker threads handed to the main
+  // thread (service completions, delayed signals) runs, then the engine's
+  // frame. The app's loop calls this; tests that need no outside
   // service may call engine().Frame() directly. Work that throws is logged
   // as an error and dropped; the frame goes on.
   void Frame();
@@ -161,6 +168,8 @@ private:
   RecordingGamesService gamesService_;
   std::unique_ptr<AchievementManager> achievementManager_;
   ScreensStatics screensStatics_;
+  // Outlives the services whose stand-ins schedule on it.
+  platform::ManualScheduler headlessServiceScheduler_;
   // The process-wide services (and the single instances registered in them)
   // may use the state above while they are destroyed.
   std::unique_ptr<Services> services_;

@@ -1,7 +1,6 @@
 #include "game/input/input_controller.h"
 
-#include <fstream>
-#include <sstream>
+#include "platform/text_file.h"
 
 namespace ir::game {
 
@@ -97,14 +96,12 @@ std::unique_ptr<InputController> InputController::Create(std::string_view json, 
 }
 
 std::unique_ptr<InputController> InputController::Load(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = platform::ReadTextFile(path);
+  if (!text) {
     error = "cannot open input action asset " + path;
     return nullptr;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return Create(text.str(), path, error);
+  return Create(*text, path, error);
 }
 
 const engine::InputControlScheme* InputController::FindControlScheme(std::string_view name) const {

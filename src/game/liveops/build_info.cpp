@@ -1,10 +1,9 @@
 #include "game/liveops/build_info.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/text_file.h"
 
 namespace ir::game {
 
@@ -50,15 +49,13 @@ BuildInfoResult ParseBuildInfo(const std::string& text, const std::string& where
 }
 
 BuildInfoResult LoadBuildInfo(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = platform::ReadTextFile(path);
+  if (!text) {
     BuildInfoResult result;
     result.error = fmt::format("{}: cannot be opened", path);
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseBuildInfo(text.str(), path);
+  return ParseBuildInfo(*text, path);
 }
 
 }  // namespace ir::game

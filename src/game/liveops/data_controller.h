@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/foundation/services.h"
+#include "platform/text_file.h"
 
 namespace ir::game {
 
@@ -43,16 +44,14 @@ public:
 protected:
   std::shared_ptr<TScriptable> Load() {
     const std::filesystem::path file = ResourceFile();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = platform::ReadTextFile(file);
+    if (!text) {
       services_.logger.Error(fmt::format("LiveOps asset {}: cannot be opened", file.string()));
       return nullptr;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     nlohmann::json object;
     try {
-      object = nlohmann::json::parse(text.str());
+      object = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
       services_.logger.Error(fmt::format("LiveOps asset {}: not valid JSON: {}", file.string(), e.what()));
       return nullptr;

@@ -102,6 +102,9 @@ void DeathMenuState::OnEnter() {
   if (day.store) prefs.SetString("currentDay", DateTimeText(savedDate));
 
   checkSound();
+  // Nothing else counts the runs that beat the overall best, so the results
+  // screen does, once per run, to make "Beat_your_high_score_10_times" earnable.
+  beatHighScoreAchievement();
   g.set_deathCounter(g.deathCounter() + 1);
   g.deathCounterShowAd += 1;
   if (g.isAdFree) g.deathCounterShowAd = 0;
@@ -382,18 +385,7 @@ void DeathMenuState::OnClickAchievementButton() {
 }
 
 void DeathMenuState::OnClickGooglePlayBtn() {
-  Sound(ScreenCue::UI_BTN);
-  LaterParts& later = ctx().later;
-  if (later.LocalUserAuthenticated()) {
-    if (later.CheckAuthentication())
-      later.SetCheckAuthentication(false);
-    else
-      later.GPGLogin();
-  } else if (Online()) {
-    later.GPGInit();
-  } else {
-    NoInternetNotice("game_over");
-  }
+  GamesServiceButton("game_over");
   updateGooglePlayBtn();
 }
 
@@ -427,7 +419,9 @@ void DeathMenuState::beatHighScoreAchievement() {
   if (!g.beatenHighScoreThisGame) return;
   g.set_beatHighScoreCounter(g.beatHighScoreCounter() + 1);
   const auto& thresholds = ctx().tables.AchievementManager.achievementUnlockValue;
-  if (thresholds.size() > 8 && g.beatHighScoreCounter() == thresholds[8])
+  // At or past the threshold: a sheet that lowers it below a counter already
+  // reached must not make the achievement unreachable (it is recorded once).
+  if (thresholds.size() > 8 && g.beatHighScoreCounter() >= thresholds[8])
     ctx().later.CheckAchievement("Beat_your_high_score_10_times");
 }
 

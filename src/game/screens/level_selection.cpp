@@ -403,18 +403,7 @@ void LevelSelection::OnClickSoundButton() {
 }
 
 void LevelSelection::OnClickGooglePlayBtn() {
-  Sound(ScreenCue::UI_BTN);
-  LaterParts& later = ctx().later;
-  if (later.LocalUserAuthenticated()) {
-    if (later.CheckAuthentication())
-      later.SetCheckAuthentication(false);
-    else
-      later.GPGLogin();
-  } else if (Online()) {
-    later.GPGInit();
-  } else {
-    NoInternetNotice("locationscreen");
-  }
+  GamesServiceButton("locationscreen");
   if (root().deathMenu) root().deathMenu->updateGooglePlayBtn();
   UpdateSocialButton();
 }

@@ -96,6 +96,21 @@ void MenuState::NoInternetNotice(const std::string& sourceScreen) {
   Invoke("DisableNoInternetPopup", timeDelay);
 }
 
+void MenuState::GamesServiceButton(const std::string& sourceScreen) {
+  Sound(ScreenCue::UI_BTN);
+  LaterParts& later = ctx().later;
+  if (later.LocalUserAuthenticated()) {
+    if (later.CheckAuthentication())
+      later.SetCheckAuthentication(false);
+    else
+      later.GPGLogin();
+  } else if (Online()) {
+    later.GPGInit();
+  } else {
+    NoInternetNotice(sourceScreen);
+  }
+}
+
 void MenuState::DisableNoInternetPopup() {
   if (Shown(noInternetPopup_)) Show(noInternetPopup_, false);
 }

@@ -75,6 +75,9 @@ protected:
   // The no-internet notice: source screen, Misc_Nointernet, the popup, and
   // DisableNoInternetPopup after timeDelay seconds of game time.
   void NoInternetNotice(const std::string& sourceScreen);
+  // The games-service sign-in button of the map and the results: signs in,
+  // finishes a pending check, or starts the service; offline, the notice.
+  void GamesServiceButton(const std::string& sourceScreen);
   virtual void DisableNoInternetPopup();
   engine::GameObject* noInternetPopup_ = nullptr;
   float timeDelay = 1.0f;

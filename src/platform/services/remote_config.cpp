@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/json_util.h"
+#include "platform/text_file.h"
 
 namespace ir::platform {
 
@@ -197,15 +198,13 @@ LocalServicesSettingsResult ParseLocalServicesSettings(std::string_view text, st
 }
 
 LocalServicesSettingsResult LoadLocalServicesSettings(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::optional<std::string> text = ReadTextFile(path);
+  if (!text) {
     LocalServicesSettingsResult result;
     result.error = fmt::format("{}: cannot be opened", path);
     return result;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseLocalServicesSettings(text.str(), path);
+  return ParseLocalServicesSettings(*text, path);
 }
 
 LocalRemoteConfig::LocalRemoteConfig(IDelayScheduler& scheduler, const WallClock& clock, Logger& log,

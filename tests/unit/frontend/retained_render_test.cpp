@@ -42,14 +42,14 @@ std::shared_ptr<engine::VectorArt> Gem() {
   auto art = std::make_shared<engine::VectorArt>();
   engine::VectorPolygon p;
   p.points = {{0, -0.8f}, {0.6f, 0}, {0, 0.8f}, {-0.6f, 0}};
-  p.colors = {Color(0.9f, 0.2f, 0.2f), Color(0.9f, 0.8f, 0.2f)};
+  p.colors = {Color(0.9f, 0.2f, 0.2f), Color(0.9f, 0.8f, 0.2f), Color(0.9f, 0.2f, 0.2f), Color(0.9f, 0.8f, 0.2f)};
   p.outlineWidth = 0.08f;
   p.outlineColor = Color(0.1f, 0.1f, 0.1f);
   art->polygons.push_back(p);
   return art;
 }
 
-// A battle-like scene: a sky over the whole view, a tower, a gem that moves,
+// A battle-like scene: a sky over most of the view, a tower, a gem that moves,
 // translucent sparks, a score text, and an opaque panel (hidden at first)
 // that covers the left half of the view with one world sprite entirely under
 // it and another peeking out by a pixel.
@@ -63,7 +63,7 @@ struct TestScene {
 void Build(engine::Scene& s, TestScene& out) {
   s.CreateGameObject("Main Camera").AddComponent<engine::Camera>().backgroundColor = Color(0.1f, 0.1f, 0.2f);
   s.CreateGameObject("Sky").AddComponent<engine::SpriteRenderer>(
-      Box(-10, -5.625f, 10, 5.625f, Color(0.4f, 0.7f, 0.9f), Color(0.8f, 0.9f, 0.9f)));
+      Box(-10, -1, 10, 5.625f, Color(0.4f, 0.7f, 0.9f), Color(0.8f, 0.9f, 0.9f)));  // the camera's colour below
   auto& tower = s.CreateGameObject("Tower");
   tower.AddComponent<engine::SpriteRenderer>(Box(-1, -5, 1, 1, Color(0.6f, 0.6f, 0.6f), Color(0.4f, 0.4f, 0.4f)))
       .sortingOrder = 1;
@@ -192,7 +192,7 @@ TEST_F(FrontendRetainedRender, RedrawingOnlyWhatChangedGivesTheWholeFramesPictur
   const Step steps[] = {
       {"the gem and its sparks move", [&] { scene.gem->transform().SetLocalPosition(Vector2{4.4f, 0.3f}); }},
       {"the score changes", [&] { scene.score->SetText("Score 20"); }},
-      {"the gem goes behind the tower", [&] {
+      {"the gem goes behind the tower, half below the sky", [&] {
          scene.gem->transform().SetLocalPosition(Vector2{0.5f, -1});
          scene.gem->GetComponent<engine::SpriteRenderer>()->sortingOrder = 0;
        }},

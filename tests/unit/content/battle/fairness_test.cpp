@@ -6,6 +6,7 @@
 // Set IR_BATTLE_WINDOWS=all to measure all twenty steps and print the table.
 #include <cstdlib>
 
+#include "game/battle/dragon.h"
 #include "unit/content/battle/battle_harness.h"
 
 namespace ir::content::testing {
@@ -22,7 +23,7 @@ class Windows : public ::testing::Test {
 protected:
   BattleHarness h;
 
-  static int CastleFor(int kind) { return kind >= game::kRightBomb ? 1 : 0; }
+  static int CastleFor(int kind) { return kind == game::kFireBall ? 2 : (kind >= game::kRightBomb ? 1 : 0); }
   static int ControlFor(int kind) { return kind == game::kRightSpear ? 1 : (kind == game::kLeftSpear ? 0 : 2); }
 
   // One attack of `kind` at `step`, answered with `control` pressed in the
@@ -36,7 +37,16 @@ protected:
     ai.spear_speed = t.spear_speed_Array[static_cast<size_t>(step)];
     ai.bombSpeed = t.bombSpeedArray[static_cast<size_t>(step)];
     h.global().levelHighestScore = {1000, 1000, 1000};
-    EXPECT_TRUE(h.RunUntil([&] { return h.WindingUp(); }, 3)) << "no wind-up";
+    if (kind == game::kFireBall) {
+      // A dragon is called in at once; its spit is the fireball's wind-up.
+      ai.dragonFireBallSpeed = t.fireBallSpeedArray[static_cast<size_t>(step)];
+      ai.inGameWaveCounter = h.game.balanceTables().AIHandler.dragonSpawnInterval;
+      EXPECT_TRUE(ai.dragonController);
+      if (ai.dragonController) ai.dragonController->CheckDragonForSpawn();
+      EXPECT_TRUE(h.RunUntil([&] { return ai.dragonAnimator->IsCurrentState("DRAGON SPIT"); }, 10)) << "no spit";
+    } else {
+      EXPECT_TRUE(h.RunUntil([&] { return h.WindingUp(); }, 3)) << "no wind-up";
+    }
     const double start = h.Now();
     const int killsBefore = ai.Total_Enemies_Killed;
     Trial r;
@@ -94,7 +104,7 @@ protected:
 };
 
 const char* KindName(int kind) {
-  static const char* names[] = {"right spear", "left spear", "chariot volley", "right bomb", "left bomb"};
+  static const char* names[] = {"right spear", "left spear", "chariot volley", "right bomb", "left bomb", "fireball"};
   return names[kind];
 }
 
@@ -104,7 +114,7 @@ TEST_F(Windows, EveryAttackLeavesEnoughTimeAndALateAnswerFails) {
   if (all)
     for (int s = 0; s < 20; ++s) steps.push_back(s);
   std::printf("| Attack | Step | Release | Earliest press | Latest press |\n|---|---|---|---|---|\n");
-  for (int kind = 0; kind <= 4; ++kind) {
+  for (int kind = 0; kind <= 5; ++kind) {
     for (int step : steps) {
       SCOPED_TRACE(::testing::Message() << KindName(kind) << " at step " << step);
       Window w = Measure(kind, step);

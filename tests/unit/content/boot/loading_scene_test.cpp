@@ -1,6 +1,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,9 @@ std::filesystem::path TempDir(const std::string& name) {
 }
 
 // The real loading scene with the real (local) online services; the main
-// scene is a stand-in. Frames run on the virtual clock and drain the
-// main-thread queue as the game loop does.
+// scene is a stand-in. Frames run on the virtual clock as the game loop
+// runs them (Game::Frame: the services' scheduler, the main-thread queue,
+// the engine).
 struct BootedGame {
   explicit BootedGame(game::GameOptions options = {}) : test(std::move(options)) {
     RegisterScenes(*test.game);
@@ -39,10 +41,7 @@ struct BootedGame {
   }
   game::Game& game() { return *test.game; }
   std::string SceneName() { return game().engine().activeScene()->name(); }
-  void Frame() {
-    game().engine().Frame();
-    game().services().mainThread.Drain();
-  }
+  void Frame() { game().Frame(); }
   // Runs frames until `done` or `wallSeconds` of wall time have passed.
   template <class Done>
   bool RunUntil(Done done, double wallSeconds = 5.0) {
@@ -71,6 +70,21 @@ TEST(LoadingSceneTest, OnlineBootTakesTheFourStepsInOrderThenOpensTheMainScene) 
     if (at < std::size(order) && line.find(order[at]) != std::string::npos) ++at;
   EXPECT_EQ(at, std::size(order)) << "missing or out of order: " << order[std::min(at, std::size(order) - 1)];
   EXPECT_EQ(boot.test.prefs->GetInt("isGrantedAccessFineLocationPermission", 0), 1);
+}
+
+// Headless, the stand-ins' latencies run on the virtual clock: every boot of
+// a seed reaches the main scene in the same frame, 0.3 s (the dependency
+// check) + 0.05 s (defaults) + 0.05 s (the cached activation) into the run,
+// the finish signal landing one frame after the activation.
+TEST(LoadingSceneTest, HeadlessOnlineBootTakesTheSameFramesEveryRun) {
+  std::vector<int64_t> frames;
+  for (int run = 0; run < 2; ++run) {
+    BootedGame boot;
+    ASSERT_TRUE(boot.RunUntil([&] { return boot.SceneName() == kMainSceneName; }));
+    frames.push_back(boot.game().engine().time().frameCount());
+  }
+  EXPECT_EQ(frames[0], frames[1]);
+  EXPECT_LE(frames[0], 20);
 }
 
 TEST(LoadingSceneTest, RequiredUpdateBlocksTheBootAndItsButtonOpensTheStore) {

@@ -168,6 +168,19 @@ TEST_F(ResultsTest, DeathAchievementsAreCheckedFromTheirThreshold) {
   }
 }
 
+TEST_F(ResultsTest, RunsThatBeatTheBestCountTowardsTheirAchievement) {
+  tables.AchievementManager.achievementUnlockValue[8] = 2;
+  const std::vector<std::pair<bool, int>> runs = {{true, 0}, {false, 0}, {true, 1}, {true, 2}};
+  for (auto [beaten, checks] : runs) {
+    Build(true);  // the run starts with the flag cleared
+    global.beatenHighScoreThisGame = beaten;
+    battle.dead = true;
+    fsm().changeState(StateID::DeathMenuState, false);
+    EXPECT_EQ(trace.CountSeam("AchievementManager.CheckAchievement"), checks);
+  }
+  EXPECT_EQ(global.beatHighScoreCounter(), 3);
+}
+
 TEST_F(ResultsTest, PopupChainRunsItemRankCastleThenPanel) {
   later.SetAnyItemUnlocked(true);
   later.rankUpgrade = true;
