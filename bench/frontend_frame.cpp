@@ -5,14 +5,18 @@
 // skipped); "Headless" draws with the software renderer offscreen. The
 // counter process_cpu_ms is the process CPU time (all threads) per frame,
 // the figure bench/README.md compares with bare_sdl. IR_BENCH_SPRITES=N
-// sets the number of sprites (0 also drops the particles).
+// sets the number of sprites (0 also drops the particles); IR_BENCH_MOVING=M
+// turns the first M sprites a little every frame (default 8), so a window
+// that keeps its picture redraws what a battle's animations would.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "engine/canvas.h"
 #include "engine/engine.h"
+#include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/particle_system.h"
 #include "engine/scene.h"
@@ -76,9 +80,15 @@ void BuildBattleLike(engine::Scene& scene) {
 void RunFrames(benchmark::State& state, frontend::Frontend& fe, engine::Engine& engine) {
   frontend::FrontendEvents events;
   int64_t frames = 0;
+  const int moving = std::getenv("IR_BENCH_MOVING") ? std::atoi(std::getenv("IR_BENCH_MOVING")) : 8;
+  std::vector<engine::GameObject*> turning;
+  for (engine::GameObject* o : engine.activeScene()->roots())
+    if (o->name() == "Sprite" && static_cast<int>(turning.size()) < moving) turning.push_back(o);
   const double start = CpuSeconds();
   for (auto _ : state) {
     events.Clear();
+    for (size_t i = 0; i < turning.size(); ++i)
+      turning[i]->transform().SetLocalRotation(static_cast<float>(i * 7 + frames * 3));
     fe.PollEvents(engine.inputFeed(), events);
     fe.Render(engine.activeScene());
     fe.Present();

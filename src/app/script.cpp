@@ -16,17 +16,6 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-constexpr std::array<std::pair<game::StateID, std::string_view>, 8> kStateNames = {{
-    {game::StateID::NullStateID, "NullStateID"},
-    {game::StateID::DeathMenuState, "DeathMenuState"},
-    {game::StateID::PauseMenuState, "PauseMenuState"},
-    {game::StateID::StoreMenuState, "StoreMenuState"},
-    {game::StateID::InGameMenuState, "InGameMenuState"},
-    {game::StateID::WatchVideoState, "WatchVideoState"},
-    {game::StateID::LevelSelectionState, "LevelSelectionState"},
-    {game::StateID::MissionMenuState, "MissionMenuState"},
-}};
-
 struct Token {
   std::string text;
   bool quoted = false;
@@ -266,18 +255,6 @@ bool ValueEquals(const nlohmann::json& v, const std::string& want) {
 }
 
 }  // namespace
-
-std::string_view StateIDName(game::StateID id) {
-  for (auto [value, name] : kStateNames)
-    if (value == id) return name;
-  return "unknown";
-}
-
-std::optional<game::StateID> ParseStateID(std::string_view name) {
-  for (auto [value, n] : kStateNames)
-    if (n == name) return value;
-  return std::nullopt;
-}
 
 ScriptParseResult ParseScript(std::string_view text) {
   ScriptParseResult result;

@@ -23,9 +23,9 @@ namespace ir::app {
 
 class InputRecorder;
 
-// "NullStateID", "DeathMenuState", ... and back.
-std::string_view StateIDName(game::StateID id);
-std::optional<game::StateID> ParseStateID(std::string_view name);
+// Screens are named in scripts as the game names them.
+using game::ParseStateID;
+using game::StateIDName;
 
 struct ScriptCommand {
   enum class Kind {

@@ -68,8 +68,9 @@ public:
   // The output's pixels were lost (resized, exposed): draw the next frame whole.
   void InvalidateRetained();
 
-  // The whole view is drawn at least this often while the output is retained.
-  static constexpr int kWholeFrameEvery = 120;
+  // The whole view is drawn at least this often (30 s at 30 fps) while the
+  // output is retained, in case the driver lost it unannounced.
+  static constexpr int kWholeFrameEvery = 900;
   static constexpr size_t kMaxDamageRects = 6;
 
   // The 16:9 view of the last frame, in output pixels.

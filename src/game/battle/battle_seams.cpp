@@ -4,24 +4,9 @@
 
 namespace ir::game {
 
-namespace {
-const char* StateName(StateID s) {
-  switch (s) {
-    case StateID::NullStateID: return "NullStateID";
-    case StateID::DeathMenuState: return "DeathMenuState";
-    case StateID::PauseMenuState: return "PauseMenuState";
-    case StateID::StoreMenuState: return "StoreMenuState";
-    case StateID::InGameMenuState: return "InGameMenuState";
-    case StateID::WatchVideoState: return "WatchVideoState";
-    case StateID::LevelSelectionState: return "LevelSelectionState";
-    case StateID::MissionMenuState: return "MissionMenuState";
-  }
-  return "Unknown";
-}
-}  // namespace
 
 void BattleSeams::ChangeState(StateID state) {
-  trace_.Event("screen_request", {{"state", StateName(state)}, {"id", static_cast<int>(state)}});
+  trace_.Event("screen_request", {{"state", StateIDName(state)}, {"id", static_cast<int>(state)}});
 }
 void BattleSeams::ReportAchievement(std::string_view name) { trace_.Event("achievement", {{"name", name}}); }
 void BattleSeams::CheckMission(int kind) { trace_.Event("mission_check", {{"kind", kind}}); }

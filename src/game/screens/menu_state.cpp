@@ -11,20 +11,6 @@
 
 namespace ir::game {
 
-const char* StateIDName(StateID id) {
-  switch (id) {
-    case StateID::NullStateID: return "NullStateID";
-    case StateID::DeathMenuState: return "DeathMenuState";
-    case StateID::PauseMenuState: return "PauseMenuState";
-    case StateID::StoreMenuState: return "StoreMenuState";
-    case StateID::InGameMenuState: return "InGameMenuState";
-    case StateID::WatchVideoState: return "WatchVideoState";
-    case StateID::LevelSelectionState: return "LevelSelectionState";
-    case StateID::MissionMenuState: return "MissionMenuState";
-  }
-  return "Unknown";
-}
-
 const char* ScreenCueName(ScreenCue cue) {
   switch (cue) {
     case ScreenCue::MENU_BG: return "MENU_BG";

@@ -22,9 +22,6 @@ class Text;
 
 namespace ir::game {
 
-// The member name of a StateID ("LevelSelectionState").
-const char* StateIDName(StateID id);
-
 // The three pairs of sound-button objects a screen carries.
 struct SoundSwitch {
   std::array<engine::GameObject*, 3> on{};

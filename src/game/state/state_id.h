@@ -3,6 +3,8 @@
 // its own and keeps NullStateID. Kept here, beside Global, because the game
 // state remembers the current screen.
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace ir::game {
 
@@ -16,5 +18,10 @@ enum class StateID : int32_t {
   LevelSelectionState = 6,
   MissionMenuState = 7,
 };
+
+// The enumerator's name ("LevelSelectionState"); "Unknown" for other values.
+const char* StateIDName(StateID id);
+// The id of an enumerator's name; nothing for any other text.
+std::optional<StateID> ParseStateID(std::string_view name);
 
 }  // namespace ir::game

@@ -55,7 +55,9 @@ TEST_F(BotAtTheDragonTutorial, PressesAgainWhenItsFirstPressDidNotEndTheFreeze) 
     ASSERT_EQ(trace.Of("tutorial_resume").size(), 1u) << "presses " << bot.presses();
     EXPECT_EQ(trace.Of("tutorial_resume")[0].fields["record"], 19);
     EXPECT_GE(bot.presses(), 2) << "the first press cannot have resumed the battle";
-    if (c.settings.errorRate > 0) EXPECT_GE(bot.mistakes(), 1);
+    if (c.settings.errorRate > 0) {
+      EXPECT_GE(bot.mistakes(), 1);
+    }
     EXPECT_FALSE(ai->stopInTutorial);
     EXPECT_EQ(global.currentAnimState, PlayerState::JUMP_BLOCK) << "the resuming press raised the shield";
   }
