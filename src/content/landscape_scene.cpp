@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/audio/engine_clip.h"
 #include "content/audio/sound_clips.h"
 #include "content/battle/battle_world.h"
 #include "content/progression/mission_screen.h"
@@ -23,16 +24,12 @@ namespace ir::content {
 
 namespace {
 
-std::vector<std::shared_ptr<const engine::AudioClip>> MakeClips() {
+// A headless game is never heard: its clips keep only their lengths, which
+// is all the sources' timing needs.
+std::vector<std::shared_ptr<const engine::AudioClip>> MakeClips(bool heard) {
   std::vector<std::shared_ptr<const engine::AudioClip>> clips;
-  for (SynthClip& synth : BuildSoundClips()) {
-    auto clip = std::make_shared<engine::AudioClip>();
-    clip->name = std::move(synth.name);
-    clip->sampleRate = synth.sampleRate;
-    clip->channels = synth.channels;
-    clip->samples = std::move(synth.samples);
-    clips.push_back(std::move(clip));
-  }
+  for (SynthClip& synth : BuildSoundClips(heard ? ClipSamples::Keep : ClipSamples::LengthOnly))
+    clips.push_back(std::make_shared<engine::AudioClip>(ToEngineClip(std::move(synth))));
   return clips;
 }
 
@@ -58,7 +55,7 @@ LandscapeProcess& EnsureLandscapeProcess(game::Game& game) {
   if (auto existing = game.services().resolver.Resolve<LandscapeProcess>()) return *existing;
   auto process = std::make_shared<LandscapeProcess>();
   process->later = MakeLaterParts(game);
-  process->clips = MakeClips();
+  process->clips = MakeClips(!game.options().headless);
   const auto build = game::LoadBuildInfo((game.options().assetsDir / "build_info.json").string());
   if (build.info) {
     process->clientVersion = build.info->clientVersion;

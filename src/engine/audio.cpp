@@ -213,10 +213,15 @@ void Mixer::Render(float* out, size_t frames, int sampleRate) {
       const int ch = clip.channels == 2 ? 2 : 1;
       const double step = static_cast<double>(clip.sampleRate) / sampleRate * v.pitch;
       const float gain = v.volume * master;
+      const bool silent = clip.samples.empty();
       for (size_t f = 0; f < frames; ++f) {
         if (v.position >= static_cast<double>(n)) {
           if (!v.loop) break;
           v.position = std::fmod(v.position, static_cast<double>(n));
+        }
+        if (silent) {
+          v.position += step;
+          continue;
         }
         size_t i0 = static_cast<size_t>(v.position);
         size_t i1 = i0 + 1 < n ? i0 + 1 : (v.loop ? 0 : i0);

@@ -30,8 +30,15 @@ struct AudioClip {
   int sampleRate = 44100;
   int channels = 1;  // 1 or 2
   std::vector<float> samples;
+  // A clip known only by its length (where nothing is heard, as in headless
+  // runs): with no samples it plays silent for this many frames, so every
+  // source keeps the state and timing it has with sound.
+  size_t silentFrames = 0;
 
-  size_t frames() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+  size_t frames() const {
+    if (samples.empty()) return silentFrames;
+    return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0;
+  }
   double length() const { return sampleRate > 0 ? static_cast<double>(frames()) / sampleRate : 0; }
 };
 

@@ -12,10 +12,11 @@ namespace ir::content::synth {
 // click) and normalises the peak to kClipPeak.
 SynthClip OneShot(std::string name, Buffer samples, double fadeInSeconds = 0.002, double fadeOutSeconds = 0.015);
 
-// Music loops (music.cpp).
-SynthClip MenuMusic();    // clip 0
-SynthClip BattleMusic();  // clip 10
-SynthClip DeathLoop();    // clip 20
+// Music loops (music.cpp). LengthOnly gives the loop's length without
+// rendering it (rendering a loop needs several whole-loop buffers at once).
+SynthClip MenuMusic(ClipSamples samples = ClipSamples::Keep);    // clip 0
+SynthClip BattleMusic(ClipSamples samples = ClipSamples::Keep);  // clip 10
+SynthClip DeathLoop(ClipSamples samples = ClipSamples::Keep);    // clip 20
 
 // Musical one-shots (stings.cpp).
 SynthClip DeathSting(int variant);  // clips 11..14, variant 0..3

@@ -10,6 +10,7 @@ engine::AudioClip ToEngineClip(const SynthClip& clip) {
   out.sampleRate = clip.sampleRate;
   out.channels = clip.channels;
   out.samples = clip.samples;
+  out.silentFrames = clip.silentFrames;
   return out;
 }
 
@@ -19,6 +20,7 @@ engine::AudioClip ToEngineClip(SynthClip&& clip) {
   out.sampleRate = clip.sampleRate;
   out.channels = clip.channels;
   out.samples = std::move(clip.samples);
+  out.silentFrames = clip.silentFrames;
   return out;
 }
 

@@ -172,7 +172,8 @@ constexpr DrumLine kDeathDrums[] = {
 
 }  // namespace
 
-SynthClip MenuMusic() {
+SynthClip MenuMusic(ClipSamples samples) {
+  if (samples == ClipSamples::LengthOnly) return LoopBus::Silent("menu_music", kMenuBeat, kMenuBeats);
   LoopBus bus(kMenuBeat, kMenuBeats, 0.55f, 0.4f, 0x4D454E55u);
   bus.Play(kMenuTune, Horn, 0.55f, 0.1f, 0.3f);
   bus.Play(kMenuRecorder, Recorder, 0.3f, 0.45f, 0.4f);
@@ -184,7 +185,8 @@ SynthClip MenuMusic() {
   return bus.Finish("menu_music");
 }
 
-SynthClip BattleMusic() {
+SynthClip BattleMusic(ClipSamples samples) {
+  if (samples == ClipSamples::LengthOnly) return LoopBus::Silent("battle_music", kBattleBeat, kBattleBeats);
   LoopBus bus(kBattleBeat, kBattleBeats, 0.35f, 0.5f, 0x42415454u);
   bus.Play(kBattleTune, Lead, 0.38f, 0.15f, 0.2f);
   std::vector<Note> bass;
@@ -209,7 +211,8 @@ SynthClip BattleMusic() {
   return bus.Finish("battle_music");
 }
 
-SynthClip DeathLoop() {
+SynthClip DeathLoop(ClipSamples samples) {
+  if (samples == ClipSamples::LengthOnly) return LoopBus::Silent("death_loop_music", kDeathBeat, kDeathBeats);
   LoopBus bus(kDeathBeat, kDeathBeats, 0.8f, 0.5f, 0x44454144u);
   bus.Play(kDeathPad, Pad, 0.35f, 0.0f, 0.5f);
   bus.Play(kDeathLowString, Cello, 0.4f, -0.2f, 0.3f);

@@ -94,6 +94,16 @@ void LoopBus::PlayDrums(std::span<const DrumLine> lines, float send) {
   }
 }
 
+SynthClip LoopBus::Silent(std::string name, std::size_t samplesPerBeat, int beats) {
+  SynthClip clip;
+  clip.name = std::move(name);
+  clip.sampleRate = kSampleRate;
+  clip.channels = 2;
+  clip.loop = true;
+  clip.silentFrames = samplesPerBeat * static_cast<std::size_t>(std::max(beats, 1));
+  return clip;
+}
+
 SynthClip LoopBus::Finish(std::string name) {
   for (std::size_t i = 0; i < send_.size(); ++i) {
     const auto [l, r] = reverb_.Process(send_[i]);

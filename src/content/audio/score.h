@@ -89,6 +89,8 @@ class LoopBus {
   void PlayDrums(std::span<const DrumLine> lines, float send);
   // Renders the reverb, folds the tail onto the start, removes DC and normalises to kClipPeak.
   SynthClip Finish(std::string name);
+  // The clip Finish would make, by its length only (no samples).
+  static SynthClip Silent(std::string name, std::size_t samplesPerBeat, int beats);
 
  private:
   std::size_t samplesPerBeat_;

@@ -24,11 +24,23 @@ SynthClip OneShot(std::string name, Buffer samples, double fadeInSeconds, double
 
 }  // namespace synth
 
-std::vector<SynthClip> BuildSoundClips() {
+std::vector<SynthClip> BuildSoundClips(ClipSamples samples) {
   using namespace synth;
-  std::vector<SynthClip> clips;
-  clips.reserve(kSoundClipCount);
-  clips.push_back(MenuMusic());          // 0  MENU_BG
+  std::vector<SynthClip> made;
+  made.reserve(kSoundClipCount);
+  // Appends one clip, keeping only its length when asked to.
+  struct Appender {
+    std::vector<SynthClip>& list;
+    bool lengthOnly;
+    void push_back(SynthClip clip) {
+      if (lengthOnly) {
+        clip.silentFrames = clip.Frames();
+        clip.samples = {};
+      }
+      list.push_back(std::move(clip));
+    }
+  } clips{made, samples == ClipSamples::LengthOnly};
+  clips.push_back(MenuMusic(samples));          // 0  MENU_BG
   clips.push_back(ButtonTap());          // 1  UI_BTN
   clips.push_back(PlayButton());         // 2  PLAY_BTN
   for (int v = 0; v < 3; ++v) {
@@ -37,7 +49,7 @@ std::vector<SynthClip> BuildSoundClips() {
   for (int v = 0; v < 4; ++v) {
     clips.push_back(EnemyDeath(v));      // 6..9  ENEMY_DEATH
   }
-  clips.push_back(BattleMusic());        // 10 IN_GAME_BG
+  clips.push_back(BattleMusic(samples));        // 10 IN_GAME_BG
   for (int v = 0; v < 4; ++v) {
     clips.push_back(DeathSting(v));      // 11..14 GAME_OVER (11 times the death loop)
   }
@@ -46,7 +58,7 @@ std::vector<SynthClip> BuildSoundClips() {
   clips.push_back(ShieldBlock());        // 17 SHIELD_BLOCK
   clips.push_back(SpearThrow());         // 18 THROW_SINGLE_SPEAR
   clips.push_back(ChariotVolley());      // 19 THROW_TWO_SPEAR
-  clips.push_back(DeathLoop());          // 20 GAME_OVER_LOOP
+  clips.push_back(DeathLoop(samples));          // 20 GAME_OVER_LOOP
   clips.push_back(Revive());             // 21 REVIVE
   clips.push_back(HighScore());          // 22 HIGH_SCORE
   clips.push_back(DragonSpit());         // 23 DRAGON_SPIT
@@ -59,7 +71,7 @@ std::vector<SynthClip> BuildSoundClips() {
   clips.push_back(HeroBurn());           // 30 HERO_BURN
   clips.push_back(DisabledButton());     // 31 DISABLE_BTN
   clips.push_back(HeartAdd());           // 32 HEART_ADD
-  return clips;
+  return made;
 }
 
 }  // namespace ir::content

@@ -16,9 +16,14 @@ struct SynthClip {
   int channels = 1;
   std::vector<float> samples;
   bool loop = false;
+  // Set instead of samples for a clip kept only by its length.
+  std::size_t silentFrames = 0;
 
   // Frames (samples per channel) and length in seconds.
-  std::size_t Frames() const { return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+  std::size_t Frames() const {
+    if (samples.empty()) return silentFrames;
+    return channels > 0 ? samples.size() / static_cast<std::size_t>(channels) : 0;
+  }
   double Seconds() const { return sampleRate > 0 ? static_cast<double>(Frames()) / sampleRate : 0.0; }
 };
 
@@ -27,8 +32,11 @@ inline constexpr std::size_t kSoundClipCount = 33;
 // Peak level every clip is normalised to: -1 dBFS.
 inline constexpr float kClipPeak = 0.891f;
 
+enum class ClipSamples { Keep, LengthOnly };
+
 // Builds all 33 clips, in list order (0 menu music … 32 heart add). Deterministic: two calls give
-// identical samples.
-std::vector<SynthClip> BuildSoundClips();
+// identical samples. LengthOnly (for a game nobody hears) drops each clip's samples as soon as it is
+// made and keeps its length, so the clips hold no memory.
+std::vector<SynthClip> BuildSoundClips(ClipSamples samples = ClipSamples::Keep);
 
 }  // namespace ir::content

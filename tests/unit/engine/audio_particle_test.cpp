@@ -94,6 +94,24 @@ TEST_F(AudioTest, MixerRendersWhatTheFrameHandedOver) {
   EXPECT_EQ(engine.mixer().activeVoices(), 0u);
 }
 
+TEST_F(AudioTest, AClipKnownByItsLengthTimesLikeOneWithSamplesAndRendersSilence) {
+  auto silent = std::make_shared<AudioClip>();
+  silent->name = "silent";
+  silent->sampleRate = 1000;
+  silent->silentFrames = 500;  // 0.5 s, as Tone(0.5)
+  src->clip = silent;
+  src->Play();
+  Frames(14);
+  EXPECT_TRUE(src->isPlaying());
+  EXPECT_NEAR(src->time(), 14.0 / 30, 1e-6);
+  std::vector<float> buf(2 * 64, 1.0f);
+  engine.mixer().Render(buf.data(), 64, 1000);  // must not read samples it does not have
+  EXPECT_EQ(buf[0], 0.0f);
+  EXPECT_EQ(engine.mixer().activeVoices(), 1u);
+  Frames(1);
+  EXPECT_FALSE(src->isPlaying());
+}
+
 TEST_F(EngineTest, ParticlesAreDeterministicAndFollowPlayStop) {
   auto run = [&](uint64_t seed) {
     platform::RandomSource r(seed);

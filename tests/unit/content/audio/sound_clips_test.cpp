@@ -81,6 +81,19 @@ TEST_F(SoundClipsTest, ClipsComeInThePlayersOrderWithLoopsFlaggedAndBuildDetermi
   }
 }
 
+TEST_F(SoundClipsTest, LengthOnlyClipsKeepEveryClipsLengthAndFormWithoutSamples) {
+  const std::vector<SynthClip> silent = BuildSoundClips(ClipSamples::LengthOnly);
+  ASSERT_EQ(silent.size(), Clips().size());
+  for (std::size_t i = 0; i < silent.size(); ++i) {
+    const SynthClip& heard = Clips()[i];
+    EXPECT_TRUE(silent[i].samples.empty()) << heard.name;
+    EXPECT_EQ(silent[i].name, heard.name);
+    EXPECT_EQ(silent[i].Frames(), heard.Frames()) << heard.name;
+    EXPECT_EQ(silent[i].channels, heard.channels) << heard.name;
+    EXPECT_EQ(silent[i].loop, heard.loop) << heard.name;
+  }
+}
+
 // Helpers of the well-formedness test, one aspect each.
 void ExpectSamplesSane(const SynthClip& clip) {
   EXPECT_EQ(clip.sampleRate, 48000);
