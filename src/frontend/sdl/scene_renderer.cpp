@@ -14,6 +14,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/text.h"
 #include "frontend/sdl/damage_tracker.h"
+#include "frontend/sdl/sdl_color.h"
 #include "platform/log.h"
 
 namespace ir::frontend {
@@ -23,10 +24,6 @@ using engine::Matrix2D;
 using engine::Vector2;
 
 namespace {
-
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f)); }
-
-SDL_Color ToSdl(Color c) { return SDL_Color{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)}; }
 
 float LinearScale(const Matrix2D& m) { return std::sqrt(std::fabs(m.Determinant())); }
 

@@ -8,8 +8,9 @@
 // buffer kept from frame to frame; draws hidden under a later opaque
 // rectangle or outside the view are then dropped, and the rest go out in
 // painter's order, consecutive geometry in one SDL_RenderGeometry call
-// (blending switched off for runs that are wholly opaque). Polygon
-// triangulations are kept per piece of art.
+// (blending switched off for runs that are wholly opaque). On an output that
+// keeps its pixels between frames only the rectangles whose pixels changed
+// are drawn again. Polygon triangulations are kept per piece of art.
 #include <SDL.h>
 
 #include <array>
@@ -63,7 +64,8 @@ public:
 
   // The output keeps its pixels from one presented frame to the next (the
   // window's renderer was tested for it): from then on only the rectangles
-  // whose pixels changed are drawn, and the whole view every few seconds.
+  // whose pixels changed are drawn, and the whole view at least every
+  // kWholeFrameEvery frames.
   void SetRetainedOutput(bool keepsPixels);
   // The output's pixels were lost (resized, exposed): draw the next frame whole.
   void InvalidateRetained();
@@ -115,8 +117,9 @@ private:
     float textScale = 0, textAlpha = 0;
   };
 
-  // Geometry recorded between BeginOp and EndOp is one draw; `occluder`
-  // marks an opaque axis-aligned rectangle.
+  // Geometry recorded between BeginOp and EndOp is one draw;
+  // `occluderCandidate`: it may be an opaque axis-aligned rectangle that
+  // hides what lies under it.
   void BeginOp();
   void EndOp(bool occluderCandidate = false);
   void AddFan(const std::vector<ColoredPoint>& pixelPolygon);

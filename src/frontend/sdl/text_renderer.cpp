@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/text.h"
+#include "frontend/sdl/sdl_color.h"
 #include "platform/log.h"
 
 namespace ir::frontend {
@@ -16,8 +17,6 @@ constexpr uint64_t kKeepFrames = 90;  // unused pieces and layouts live this lon
 constexpr int kMinPoint = 1, kMaxPoint = 400;
 
 SDL_Color White() { return SDL_Color{255, 255, 255, 255}; }
-
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(engine::Clamp01(v) * 255.0f)); }
 
 // Splits text into pieces that may start a new line: words with the spaces
 // after them; '\n' is its own piece.

@@ -137,8 +137,6 @@ protected:
   }
 };
 
-}  // namespace
-
 TEST_F(FrontendHeadlessRender, KnownSceneLandsWhereItShould) {
   const auto img = Shoot(1280, 720, "known");
   ASSERT_EQ(img.width, 1280);
@@ -202,3 +200,5 @@ TEST(FrontendPng, UnreadableFilesAreNamedInTheError) {
   EXPECT_NE(frontend::WritePng(dir / "empty.png", empty), "");
   EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
 }
+
+}  // namespace

@@ -11,7 +11,7 @@ using namespace ir::frontend;
 
 namespace {
 
-std::filesystem::path TempDir(const std::string& name) {
+std::filesystem::path SettingsDir(const std::string& name) {
   const char* base = std::getenv("IR_TEST_TMP");
   auto dir = std::filesystem::path(base ? base : "/tmp") / "frontend" / name;
   std::filesystem::remove_all(dir);
@@ -30,7 +30,7 @@ struct Capture {
 }  // namespace
 
 TEST(FrontendWindowSettings, SavedSizeAndFullscreenComeBack) {
-  const auto file = TempDir("roundtrip") / "window.json";
+  const auto file = SettingsDir("roundtrip") / "window.json";
   Capture c;
   WindowSettings s;
   s.width = 1600;
@@ -45,7 +45,7 @@ TEST(FrontendWindowSettings, SavedSizeAndFullscreenComeBack) {
 }
 
 TEST(FrontendWindowSettings, BadFilesFallBackToDefaultsAndSayWhere) {
-  const auto dir = TempDir("bad");
+  const auto dir = SettingsDir("bad");
   struct Case { std::string text; int w, h; bool fullscreen; std::string message; };
   const Case cases[] = {
       {"{not json", 0, 0, false, "is not a JSON object"},
