@@ -28,8 +28,10 @@ namespace {
 // is all the sources' timing needs.
 std::vector<std::shared_ptr<const engine::AudioClip>> MakeClips(bool heard) {
   std::vector<std::shared_ptr<const engine::AudioClip>> clips;
-  for (SynthClip& synth : BuildSoundClips(heard ? ClipSamples::Keep : ClipSamples::LengthOnly))
+  clips.reserve(kSoundClipCount);
+  BuildSoundClips(heard ? ClipSamples::Keep : ClipSamples::LengthOnly, [&clips](SynthClip&& synth) {
     clips.push_back(std::make_shared<engine::AudioClip>(ToEngineClip(std::move(synth))));
+  });
   return clips;
 }
 

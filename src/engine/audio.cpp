@@ -8,6 +8,10 @@
 
 namespace ir::engine {
 
+int16_t AudioClip::FromLevel(float level) {
+  return static_cast<int16_t>(std::lrint(std::clamp(level, -1.0f, 1.0f) * kFullScale));
+}
+
 // --- AudioSource ------------------------------------------------------------------
 
 void AudioSource::OnEnable() {
@@ -214,6 +218,7 @@ void Mixer::Render(float* out, size_t frames, int sampleRate) {
       const double step = static_cast<double>(clip.sampleRate) / sampleRate * v.pitch;
       const float gain = v.volume * master;
       const bool silent = clip.samples.empty();
+      const float pcmGain = gain / AudioClip::kFullScale;
       for (size_t f = 0; f < frames; ++f) {
         if (v.position >= static_cast<double>(n)) {
           if (!v.loop) break;
@@ -227,14 +232,15 @@ void Mixer::Render(float* out, size_t frames, int sampleRate) {
         size_t i1 = i0 + 1 < n ? i0 + 1 : (v.loop ? 0 : i0);
         float t = static_cast<float>(v.position - static_cast<double>(i0));
         float l, r;
+        auto at = [&clip](size_t i) { return static_cast<float>(clip.samples[i]); };
         if (ch == 1) {
-          l = r = clip.samples[i0] + (clip.samples[i1] - clip.samples[i0]) * t;
+          l = r = at(i0) + (at(i1) - at(i0)) * t;
         } else {
-          l = clip.samples[2 * i0] + (clip.samples[2 * i1] - clip.samples[2 * i0]) * t;
-          r = clip.samples[2 * i0 + 1] + (clip.samples[2 * i1 + 1] - clip.samples[2 * i0 + 1]) * t;
+          l = at(2 * i0) + (at(2 * i1) - at(2 * i0)) * t;
+          r = at(2 * i0 + 1) + (at(2 * i1 + 1) - at(2 * i0 + 1)) * t;
         }
-        out[2 * f] += l * gain;
-        out[2 * f + 1] += r * gain;
+        out[2 * f] += l * pcmGain;
+        out[2 * f + 1] += r * pcmGain;
         v.position += step;
       }
     }

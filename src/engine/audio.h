@@ -24,12 +24,19 @@
 
 namespace ir::engine {
 
-// PCM float samples, interleaved when stereo.
+// 16-bit PCM samples, interleaved when stereo. Sixteen bits are all a
+// listener hears of a clip and take half the memory of float samples (the
+// music loops are long).
 struct AudioClip {
+  // A sample's value at full scale: the mixer hears value / kFullScale.
+  static constexpr float kFullScale = 32767.0f;
+  // The sample of a level in [-1, 1] (beyond it, clipped).
+  static int16_t FromLevel(float level);
+
   std::string name;
   int sampleRate = 44100;
   int channels = 1;  // 1 or 2
-  std::vector<float> samples;
+  std::vector<int16_t> samples;
   // A clip known only by its length (where nothing is heard, as in headless
   // runs): with no samples it plays silent for this many frames, so every
   // source keeps the state and timing it has with sound.

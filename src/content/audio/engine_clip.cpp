@@ -9,18 +9,15 @@ engine::AudioClip ToEngineClip(const SynthClip& clip) {
   out.name = clip.name;
   out.sampleRate = clip.sampleRate;
   out.channels = clip.channels;
-  out.samples = clip.samples;
+  out.samples.reserve(clip.samples.size());
+  for (float level : clip.samples) out.samples.push_back(engine::AudioClip::FromLevel(level));
   out.silentFrames = clip.silentFrames;
   return out;
 }
 
 engine::AudioClip ToEngineClip(SynthClip&& clip) {
-  engine::AudioClip out;
-  out.name = std::move(clip.name);
-  out.sampleRate = clip.sampleRate;
-  out.channels = clip.channels;
-  out.samples = std::move(clip.samples);
-  out.silentFrames = clip.silentFrames;
+  engine::AudioClip out = ToEngineClip(static_cast<const SynthClip&>(clip));
+  clip.samples = {};  // the float samples are not needed once converted
   return out;
 }
 

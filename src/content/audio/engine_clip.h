@@ -6,10 +6,11 @@
 
 namespace ir::content {
 
-// The engine clip with the same name, rate, channels and samples. Looping is a property of the
-// engine's audio source, not of its clip: whoever plays a clip with `loop` set loops its source.
+// The engine clip with the same name, rate, channels and samples (as 16-bit PCM). Looping is a
+// property of the engine's audio source, not of its clip: whoever plays a clip with `loop` set
+// loops its source.
 engine::AudioClip ToEngineClip(const SynthClip& clip);
-// The same, moving the samples instead of copying them.
+// The same, releasing the float samples of `clip` once they are converted.
 engine::AudioClip ToEngineClip(SynthClip&& clip);
 
 }  // namespace ir::content

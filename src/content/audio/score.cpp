@@ -110,15 +110,18 @@ SynthClip LoopBus::Finish(std::string name) {
     left_[i] += l;
     right_[i] += r;
   }
-  Buffer loopL(loopFrames_, 0.0f);
-  Buffer loopR(loopFrames_, 0.0f);
-  for (std::size_t i = 0; i < left_.size(); ++i) {
-    loopL[i % loopFrames_] += left_[i];
-    loopR[i % loopFrames_] += right_[i];
+  Buffer().swap(send_);
+  // The tail past the loop's end folds onto its start, in place: a loop
+  // holds several seconds of stereo, and no extra copy of it is needed.
+  for (std::size_t i = loopFrames_; i < left_.size(); ++i) {
+    left_[i % loopFrames_] += left_[i];
+    right_[i % loopFrames_] += right_[i];
   }
-  RemoveDc(loopL);
-  RemoveDc(loopR);
-  const float peak = std::max(Peak(loopL), Peak(loopR));
+  left_.resize(loopFrames_);
+  right_.resize(loopFrames_);
+  RemoveDc(left_);
+  RemoveDc(right_);
+  const float peak = std::max(Peak(left_), Peak(right_));
   const float scale = peak > 0.0f ? kClipPeak / peak : 1.0f;
 
   SynthClip clip;
@@ -128,9 +131,11 @@ SynthClip LoopBus::Finish(std::string name) {
   clip.loop = true;
   clip.samples.resize(loopFrames_ * 2);
   for (std::size_t i = 0; i < loopFrames_; ++i) {
-    clip.samples[2 * i] = loopL[i] * scale;
-    clip.samples[2 * i + 1] = loopR[i] * scale;
+    clip.samples[2 * i] = left_[i] * scale;
+    clip.samples[2 * i + 1] = right_[i] * scale;
   }
+  Buffer().swap(left_);
+  Buffer().swap(right_);
   return clip;
 }
 

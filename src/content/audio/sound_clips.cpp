@@ -25,21 +25,26 @@ SynthClip OneShot(std::string name, Buffer samples, double fadeInSeconds, double
 }  // namespace synth
 
 std::vector<SynthClip> BuildSoundClips(ClipSamples samples) {
-  using namespace synth;
   std::vector<SynthClip> made;
   made.reserve(kSoundClipCount);
-  // Appends one clip, keeping only its length when asked to.
-  struct Appender {
-    std::vector<SynthClip>& list;
+  BuildSoundClips(samples, [&made](SynthClip&& clip) { made.push_back(std::move(clip)); });
+  return made;
+}
+
+void BuildSoundClips(ClipSamples samples, const std::function<void(SynthClip&&)>& take) {
+  using namespace synth;
+  // Hands over one clip, keeping only its length when asked to.
+  struct Handover {
+    const std::function<void(SynthClip&&)>& take;
     bool lengthOnly;
     void push_back(SynthClip clip) {
       if (lengthOnly) {
         clip.silentFrames = clip.Frames();
         clip.samples = {};
       }
-      list.push_back(std::move(clip));
+      take(std::move(clip));
     }
-  } clips{made, samples == ClipSamples::LengthOnly};
+  } clips{take, samples == ClipSamples::LengthOnly};
   clips.push_back(MenuMusic(samples));          // 0  MENU_BG
   clips.push_back(ButtonTap());          // 1  UI_BTN
   clips.push_back(PlayButton());         // 2  PLAY_BTN
@@ -71,7 +76,6 @@ std::vector<SynthClip> BuildSoundClips(ClipSamples samples) {
   clips.push_back(HeroBurn());           // 30 HERO_BURN
   clips.push_back(DisabledButton());     // 31 DISABLE_BTN
   clips.push_back(HeartAdd());           // 32 HEART_ADD
-  return made;
 }
 
 }  // namespace ir::content

@@ -2,6 +2,7 @@
 // The game's 33 sound clips, synthesised at start in the order of the sound player's clip list.
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,8 @@ enum class ClipSamples { Keep, LengthOnly };
 // identical samples. LengthOnly (for a game nobody hears) drops each clip's samples as soon as it is
 // made and keeps its length, so the clips hold no memory.
 std::vector<SynthClip> BuildSoundClips(ClipSamples samples = ClipSamples::Keep);
+// The same, handing each clip to `take` as soon as it is made (in list order), so a caller that
+// converts or stores clips never holds all of them as float samples at once.
+void BuildSoundClips(ClipSamples samples, const std::function<void(SynthClip&&)>& take);
 
 }  // namespace ir::content

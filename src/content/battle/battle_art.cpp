@@ -15,8 +15,8 @@ using shapes::Outline;
 using shapes::Shade;
 
 namespace {
-const Outline kInk{Color::RGBA8(34, 26, 22), 0.06f};
-const Outline kInkThin{Color::RGBA8(34, 26, 22), 0.035f};
+const Outline& kInk = shapes::kPeopleInk;
+const Outline& kInkThin = shapes::kPeopleInkThin;
 const Outline kInkWorld{Color::RGBA8(34, 26, 22), 0.04f};
 }  // namespace
 

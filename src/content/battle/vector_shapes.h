@@ -28,6 +28,11 @@ struct Outline {
   float width = 0;
 };
 
+// The ink the people of the battle are drawn with (the hero, his helmets
+// and the attackers, wherever they appear), in world units.
+inline const Outline kPeopleInk{Color::RGBA8(34, 26, 22), 0.06f};
+inline const Outline kPeopleInkThin{Color::RGBA8(34, 26, 22), 0.035f};
+
 // Builder of one picture.
 class Art {
 public:

@@ -19,8 +19,8 @@ namespace {
 
 const Outline kItemOutline{Color::RGBA8(34, 26, 22), 0.025f};
 const Outline kItemOutlineThin{Color::RGBA8(34, 26, 22), 0.015f};
-const Outline kHeadOutline{Color::RGBA8(34, 26, 22), 0.06f};
-const Outline kHeadOutlineThin{Color::RGBA8(34, 26, 22), 0.035f};
+const Outline& kHeadOutline = shapes::kPeopleInk;
+const Outline& kHeadOutlineThin = shapes::kPeopleInkThin;
 
 // The six kinds of item, one per slot of a castle, and each castle's metal.
 enum class ItemKind { Sword, Shield, Bow, Boots, Ring, Banner };

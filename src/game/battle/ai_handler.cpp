@@ -839,6 +839,12 @@ void AIHandler::ChariotRightArrowAction(engine::Transform& other) {
   const std::string& tag = other.gameObject().tag();
   if (tag != "Chariot Left") return;
   ReportContact("ChariotRightArrow", tag, "kill");
+  ChariotKill();
+}
+
+// A volley the hero jumped over reached the other chariot: both bolts are
+// spent, the volley scores once.
+void AIHandler::ChariotKill() {
   isAIWorking = false;
   if (sound) sound->PlaySoundState(SoundState::ENEMY_DEATH);
   ResetArrows("ChariotArrow");
@@ -860,17 +866,7 @@ void AIHandler::ChariotLeftArrowAction(engine::Transform& other) {
     GameOver(kChariots);
   } else if (tag == "Chariot Right") {
     ReportContact("ChariotLeftArrow", tag, "kill");
-    isAIWorking = false;
-    if (sound) sound->PlaySoundState(SoundState::ENEMY_DEATH);
-    ResetArrows("ChariotArrow");
-    PlayFx(whoosh_DL);
-    PlayFx(whoosh_DR);
-    Kill(T().crossbowmanScore, kChariots);
-    Check_For_Next_Wave();
-    Achievements_SCORE();
-    ctx.global.set_jumpOverCounter(ctx.global.jumpOverCounter() + 1);
-    Achievements_JUMPOVER();
-    ctx.seams.CheckMission(kChariots);
+    ChariotKill();
   }
 }
 

@@ -170,6 +170,7 @@ public:
                     engine::ParticleSystem* whoosh);
   void ChariotRightArrowAction(engine::Transform& other);
   void ChariotLeftArrowAction(engine::Transform& other);
+  void ChariotKill();
   void ChariotUpShieledAction(engine::Transform& other);
 
   // Run end and revive.

@@ -13,7 +13,7 @@ std::shared_ptr<AudioClip> Tone(double seconds, int rate = 1000, float value = 0
   auto c = std::make_shared<AudioClip>();
   c->name = "tone";
   c->sampleRate = rate;
-  c->samples.assign(static_cast<size_t>(seconds * rate), value);
+  c->samples.assign(static_cast<size_t>(seconds * rate), AudioClip::FromLevel(value));
   return c;
 }
 
@@ -72,19 +72,19 @@ TEST_F(AudioTest, MixerRendersWhatTheFrameHandedOver) {
   stereo->name = "stereo";
   stereo->sampleRate = 1000;
   stereo->channels = 2;
-  stereo->samples = std::vector<float>(200, 0);
-  for (size_t i = 0; i < stereo->samples.size(); i += 2) stereo->samples[i] = 0.25f;  // left only
-  src->volume = 0.5f;
+  stereo->samples = std::vector<int16_t>(200, 0);
+  for (size_t i = 0; i < stereo->samples.size(); i += 2) stereo->samples[i] = AudioClip::FromLevel(0.5f);  // left only
+  src->volume = 1.0f;
   src->PlayOneShot(stereo);
-  src->PlayOneShot(Tone(1.0, 1000, 2.0f));
+  src->PlayOneShot(Tone(1.0, 1000, 1.0f));
   engine.mixer().Render(buf.data(), 64, 1000);
   EXPECT_EQ(buf[0], 0.0f);  // not handed over before the frame ends
   Frames(1);
   // Rendering on another thread, as the audio device does.
   std::thread audio([&] { engine.mixer().Render(buf.data(), 64, 1000); });
   audio.join();
-  EXPECT_FLOAT_EQ(buf[0], 1.0f);                  // 0.125 + 1.0, clamped to 1
-  EXPECT_NEAR(buf[1], 1.0f, 1e-6);                // 0 + 1.0
+  EXPECT_FLOAT_EQ(buf[0], 1.0f);                  // 0.5 + 1.0, clamped to 1
+  EXPECT_NEAR(buf[1], 1.0f, 1e-6);                // 0 + 1.0 (full scale)
   EXPECT_EQ(engine.mixer().activeVoices(), 2u);
   EXPECT_EQ(played, (std::vector<std::string>{"SoundManager:stereo", "SoundManager:tone"}));
   src->Stop();

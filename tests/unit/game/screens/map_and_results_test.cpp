@@ -62,15 +62,17 @@ TEST_F(MapTest, ChoicesAreIgnoredRightAfterEntry) {
 }
 
 TEST_F(MapTest, TooLittleEnergyOnlyPlaysTheSound) {
-  struct NoEnergy : testing::TestLaterParts {
-    using TestLaterParts::TestLaterParts;
-    bool CheckEnergyPoints() override { return false; }
-  };
   global.set_isEnergyEnabled(true);
+  later.enoughEnergy = false;
   OpenMap();
-  NoEnergy parts{trace, engine.sceneManager()};
-  root->ctx.later.~LaterParts();  // not used: swap the reference target below instead
-  (void)parts;
+  const int loads = engine.sceneManager().loadCount();
+  root->levelSelection->OnCastleSelect(0);
+  EXPECT_EQ(battle.sounds.back(), ScreenCue::PLAY_BTN);
+  EXPECT_FALSE(global.isGamePlayState);
+  EXPECT_FALSE(global.ftueEventCalled[14]);
+  Frames(2);
+  EXPECT_EQ(engine.sceneManager().loadCount(), loads);
+  EXPECT_EQ(current(), StateID::LevelSelectionState);
 }
 
 TEST_F(MapTest, CastleTwoBeforeCastleOneShowsThePreUnlockPopup) {

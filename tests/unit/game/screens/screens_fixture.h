@@ -84,6 +84,8 @@ struct FakeBattle : BattleLink {
 // Mission and rank answers a test can set.
 struct TestLaterParts : LaterParts {
   using LaterParts::LaterParts;
+  bool enoughEnergy = true;
+  bool CheckEnergyPoints() override { return enoughEnergy; }
   bool rankUpgrade = false;
   bool IsRankUpgrade() override { return rankUpgrade; }
   void ClearRankUpgrade() override {
