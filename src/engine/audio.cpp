@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 #include "engine/engine.h"
 #include "engine/game_object.h"
@@ -171,6 +173,61 @@ void Mixer::Submit(std::vector<MixerCommand> commands) {
   } else {
     for (auto& c : commands) queued_.push_back(std::move(c));
   }
+  if (queued_.size() > kBacklogToFold) FoldBacklog(queued_);
+}
+
+size_t Mixer::queuedCommands() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return queued_.size();
+}
+
+void Mixer::FoldBacklog(std::vector<MixerCommand>& queue) {
+  // Render applies every queued command before it mixes, so only the net
+  // effect counts: the last parameters, pause state and listener pause win,
+  // and a voice started and stopped within the queue leaves nothing.
+  using K = MixerCommand::Kind;
+  struct VoiceCommands {
+    std::optional<size_t> start, params, pause;
+  };
+  std::vector<bool> dropped(queue.size(), false);
+  std::unordered_map<uint64_t, VoiceCommands> voices;
+  std::optional<size_t> listenerPause;
+  auto supersede = [&dropped](std::optional<size_t>& slot, size_t i) {
+    if (slot) dropped[*slot] = true;
+    slot = i;
+  };
+  for (size_t i = 0; i < queue.size(); ++i) {
+    const MixerCommand& c = queue[i];
+    switch (c.kind) {
+      case K::Start: voices[c.voice] = VoiceCommands{i, {}, {}}; break;
+      case K::Stop: {
+        auto it = voices.find(c.voice);
+        if (it == voices.end()) break;  // a voice the renderer holds: the stop stays
+        for (auto slot : {it->second.params, it->second.pause})
+          if (slot) dropped[*slot] = true;
+        if (it->second.start) {
+          dropped[*it->second.start] = true;
+          dropped[i] = true;
+        }
+        voices.erase(it);
+        break;
+      }
+      case K::Pause:
+      case K::Resume: supersede(voices[c.voice].pause, i); break;
+      case K::SetParams: supersede(voices[c.voice].params, i); break;
+      case K::ListenerPause: supersede(listenerPause, i); break;
+      case K::StopAll:
+        // Every voice ends here; the listener's pause state carries on.
+        for (size_t j = 0; j < i; ++j)
+          if (queue[j].kind != K::ListenerPause) dropped[j] = true;
+        voices.clear();
+        break;
+    }
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < queue.size(); ++i)
+    if (!dropped[i]) queue[kept++] = std::move(queue[i]);
+  queue.resize(kept);
 }
 
 void Mixer::Render(float* out, size_t frames, int sampleRate) {

@@ -110,8 +110,18 @@ public:
   void SetMasterVolume(float v) { masterVolume_.store(v); }
   // Voices the render thread currently holds (after its last Render).
   size_t activeVoices() const { return activeVoices_.load(); }
+  // Commands submitted and not yet taken by a Render.
+  size_t queuedCommands();
+
+  // When nobody renders (a headless game, no audio device, a device gone
+  // for a while) commands would pile up without end: past this many, the
+  // queue is folded to its net effect (a voice started and stopped since the
+  // last Render leaves nothing), which is as small as what would be sounding.
+  static constexpr size_t kBacklogToFold = 256;
 
 private:
+  static void FoldBacklog(std::vector<MixerCommand>& queue);
+
   struct Voice {
     uint64_t id;
     std::shared_ptr<const AudioClip> clip;

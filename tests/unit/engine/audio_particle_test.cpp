@@ -112,6 +112,28 @@ TEST_F(AudioTest, AClipKnownByItsLengthTimesLikeOneWithSamplesAndRendersSilence)
   EXPECT_FALSE(src->isPlaying());
 }
 
+TEST_F(AudioTest, CommandsNobodyRendersFoldToWhatWouldBeSounding) {
+  // A headless game or a missing audio device never renders: an hour of
+  // sounds must not pile up, and a later Render must still hear the truth.
+  auto& effects = Empty().CreateGameObject("Effects").AddComponent<AudioSource>();
+  src->clip = Tone(1.0, 1000, 0.5f);
+  src->loop = true;
+  src->Play();
+  for (int frame = 0; frame < 6000; ++frame) {
+    effects.PlayOneShot(Tone(0.01));  // ends before the next frame
+    effects.volume = frame % 2 ? 1.0f : 0.5f;
+    engine.audio().SetListenerPause(frame % 3 == 0);
+    Frames(1);
+  }
+  engine.audio().SetListenerPause(false);
+  Frames(1);
+  EXPECT_LE(engine.mixer().queuedCommands(), Mixer::kBacklogToFold);
+  std::vector<float> buf(2 * 8, 0.0f);
+  engine.mixer().Render(buf.data(), 8, 1000);
+  EXPECT_EQ(engine.mixer().activeVoices(), 1u);  // only the loop
+  EXPECT_NEAR(buf[0], 0.5f, 1e-3);               // heard, not paused
+}
+
 TEST_F(EngineTest, ParticlesAreDeterministicAndFollowPlayStop) {
   auto run = [&](uint64_t seed) {
     platform::RandomSource r(seed);
