@@ -13,10 +13,10 @@ using shapes::Hex;
 using shapes::Mix;
 using shapes::Outline;
 using shapes::Shade;
+using shapes::kPeopleInk;
+using shapes::kPeopleInkThin;
 
 namespace {
-const Outline& kInk = shapes::kPeopleInk;
-const Outline& kInkThin = shapes::kPeopleInkThin;
 const Outline kInkWorld{Color::RGBA8(34, 26, 22), 0.04f};
 }  // namespace
 
@@ -193,8 +193,8 @@ ArtPtr SiegeTower(const CastleLook& l, int castle) {
 
 ArtPtr HeroLeg() {
   Art a("HeroLeg");
-  a.Box(-0.32f, 0.35f, 0.32f, 2.7f, Hex(0x6b4f3a), Hex(0x4a3628), kInk);  // trousers
-  a.Poly({{-0.45f, 0.0f}, {0.55f, 0.0f}, {0.5f, 0.45f}, {-0.38f, 0.5f}}, {Hex(0x3a2a20)}, kInk);  // boot
+  a.Box(-0.32f, 0.35f, 0.32f, 2.7f, Hex(0x6b4f3a), Hex(0x4a3628), kPeopleInk);  // trousers
+  a.Poly({{-0.45f, 0.0f}, {0.55f, 0.0f}, {0.5f, 0.45f}, {-0.38f, 0.5f}}, {Hex(0x3a2a20)}, kPeopleInk);  // boot
   return a.Build();
 }
 
@@ -202,10 +202,10 @@ ArtPtr HeroTorso() {
   Art a("HeroTorso");
   // Mail shirt and a blue surcoat with a golden cross.
   a.Poly({{-1.1f, 2.3f}, {1.1f, 2.3f}, {1.2f, 5.1f}, {-1.2f, 5.1f}},
-         {Hex(0x1f4e8c), Hex(0x1a3f72), Hex(0x3a78c8), Hex(0x3a78c8)}, kInk);
+         {Hex(0x1f4e8c), Hex(0x1a3f72), Hex(0x3a78c8), Hex(0x3a78c8)}, kPeopleInk);
   a.Box(-0.16f, 2.5f, 0.16f, 4.8f, Hex(0xf5d142), Hex(0xd4a017));
   a.Box(-0.7f, 3.9f, 0.7f, 4.2f, Hex(0xf5d142), Hex(0xd4a017));
-  a.Box(-1.15f, 2.35f, 1.15f, 2.75f, Hex(0x6d4c2f), Hex(0x4e3420), kInk);  // belt
+  a.Box(-1.15f, 2.35f, 1.15f, 2.75f, Hex(0x6d4c2f), Hex(0x4e3420), kPeopleInk);  // belt
   a.Box(-0.2f, 2.4f, 0.2f, 2.7f, Hex(0xe0c050), Hex(0xb08a20));
   return a.Build();
 }
@@ -213,7 +213,7 @@ ArtPtr HeroTorso() {
 ArtPtr HeroHead() {
   Art a("HeroHead");
   // Face.
-  a.Disc({0.0f, 5.85f}, 0.72f, 0.78f, Hex(0xf2c9a0), Hex(0xd9a679), kInk, 24);
+  a.Disc({0.0f, 5.85f}, 0.72f, 0.78f, Hex(0xf2c9a0), Hex(0xd9a679), kPeopleInk, 24);
   a.Disc({0.25f, 5.9f}, 0.09f, 0.11f, Hex(0x2a1e18), Hex(0x2a1e18), {}, 8);
   a.Disc({-0.25f, 5.9f}, 0.09f, 0.11f, Hex(0x2a1e18), Hex(0x2a1e18), {}, 8);
   a.Box(-0.35f, 5.35f, 0.35f, 5.45f, Hex(0x8a4b3a));  // mouth
@@ -226,21 +226,21 @@ ArtPtr HeroHead() {
     dome.push_back({0.86f * std::cos(t), 6.05f + 0.95f * std::sin(t)});
     steel.push_back(Mix(Hex(0x9aa6b2), Hex(0xe8eef3), std::sin(t) * (0.6f + 0.4f * std::cos(t))));
   }
-  a.Poly(dome, steel, kInk);
-  a.Box(-0.92f, 5.95f, 0.92f, 6.25f, Hex(0xc9d2da), Hex(0x8c98a4), kInk);
-  a.Box(-0.08f, 5.45f, 0.08f, 6.1f, Hex(0xb8c2cc), Hex(0x8c98a4), kInkThin);
-  a.Poly({{-0.92f, 6.0f}, {-0.62f, 6.0f}, {-0.66f, 5.3f}, {-0.9f, 5.45f}}, {Hex(0xaab4be)}, kInkThin);
-  a.Poly({{0.92f, 6.0f}, {0.62f, 6.0f}, {0.66f, 5.3f}, {0.9f, 5.45f}}, {Hex(0xaab4be)}, kInkThin);
+  a.Poly(dome, steel, kPeopleInk);
+  a.Box(-0.92f, 5.95f, 0.92f, 6.25f, Hex(0xc9d2da), Hex(0x8c98a4), kPeopleInk);
+  a.Box(-0.08f, 5.45f, 0.08f, 6.1f, Hex(0xb8c2cc), Hex(0x8c98a4), kPeopleInkThin);
+  a.Poly({{-0.92f, 6.0f}, {-0.62f, 6.0f}, {-0.66f, 5.3f}, {-0.9f, 5.45f}}, {Hex(0xaab4be)}, kPeopleInkThin);
+  a.Poly({{0.92f, 6.0f}, {0.62f, 6.0f}, {0.66f, 5.3f}, {0.9f, 5.45f}}, {Hex(0xaab4be)}, kPeopleInkThin);
   a.Poly({{-0.15f, 6.95f}, {0.15f, 6.95f}, {0.55f, 7.7f}, {0.1f, 7.55f}, {-0.35f, 7.75f}},
-         {Hex(0xe74c3c), Hex(0xe74c3c), Hex(0xff7a6a), Hex(0xc0392b), Hex(0xff7a6a)}, kInk);
+         {Hex(0xe74c3c), Hex(0xe74c3c), Hex(0xff7a6a), Hex(0xc0392b), Hex(0xff7a6a)}, kPeopleInk);
   return a.Build();
 }
 
 ArtPtr HeroArm() {
   Art a("HeroArm");
   // Pivot at the shoulder; the arm hangs along -y.
-  a.Box(-0.28f, -1.7f, 0.28f, 0.2f, Hex(0x3a78c8), Hex(0x1f4e8c), kInk);
-  a.Disc({0.0f, -1.85f}, 0.3f, 0.3f, Hex(0xf2c9a0), Hex(0xd9a679), kInk, 12);
+  a.Box(-0.28f, -1.7f, 0.28f, 0.2f, Hex(0x3a78c8), Hex(0x1f4e8c), kPeopleInk);
+  a.Disc({0.0f, -1.85f}, 0.3f, 0.3f, Hex(0xf2c9a0), Hex(0xd9a679), kPeopleInk, 12);
   return a.Build();
 }
 
@@ -253,7 +253,7 @@ ArtPtr HeroShield() {
          {Hex(0xf0e6d2), Hex(0xf0e6d2), Hex(0xd8ccb4), Hex(0xc8bca4), Hex(0xd8ccb4)});
   a.Box(-0.09f, -0.9f, 0.09f, 1.2f, Hex(0xc0392b), Hex(0x962d22));
   a.Box(-0.33f, 0.35f, 0.33f, 0.55f, Hex(0xc0392b), Hex(0x962d22));
-  a.Disc({0.0f, 0.45f}, 0.12f, 0.12f, Hex(0xf5d142), Hex(0xd4a017), kInkThin, 10);
+  a.Disc({0.0f, 0.45f}, 0.12f, 0.12f, Hex(0xf5d142), Hex(0xd4a017), kPeopleInkThin, 10);
   return a.Build();
 }
 
@@ -271,8 +271,8 @@ ArtPtr HeroTopShield() {
   a.Poly(dome, shade, {Hex(0x3b2414), 0.1f});
   // Wooden planks under the paint, and the boss.
   for (float x : {-0.9f, 0.0f, 0.9f}) a.Box(x - 0.04f, -0.1f, x + 0.04f, 0.45f, Hex(0x8a4a1a));
-  a.Box(-1.85f, -0.42f, 1.85f, -0.1f, Hex(0xd8e0e8), Hex(0x7d8893), kInkThin);
-  a.Disc({0.0f, 0.18f}, 0.38f, 0.24f, Hex(0xffe066), Hex(0xd4a017), kInkThin, 14);
+  a.Box(-1.85f, -0.42f, 1.85f, -0.1f, Hex(0xd8e0e8), Hex(0x7d8893), kPeopleInkThin);
+  a.Disc({0.0f, 0.18f}, 0.38f, 0.24f, Hex(0xffe066), Hex(0xd4a017), kPeopleInkThin, 14);
   return a.Build();
 }
 
@@ -317,32 +317,32 @@ ArtPtr EnemyBody(const CastleLook& l, int castle) {
   const float cx = -1.1f;
   Color tunic = l.enemyTunic, trim = l.enemyTrim;
   // Legs.
-  a.Box(cx - 0.3f, -2.55f, cx - 0.06f, -1.55f, Hex(0x3d3226), Hex(0x2a2119), kInkThin);
-  a.Box(cx + 0.06f, -2.55f, cx + 0.3f, -1.55f, Hex(0x3d3226), Hex(0x2a2119), kInkThin);
+  a.Box(cx - 0.3f, -2.55f, cx - 0.06f, -1.55f, Hex(0x3d3226), Hex(0x2a2119), kPeopleInkThin);
+  a.Box(cx + 0.06f, -2.55f, cx + 0.3f, -1.55f, Hex(0x3d3226), Hex(0x2a2119), kPeopleInkThin);
   // Tunic.
   a.Poly({{cx - 0.5f, -1.75f}, {cx + 0.5f, -1.75f}, {cx + 0.42f, -0.5f}, {cx - 0.42f, -0.5f}},
-         {Shade(tunic, 0.75f), Shade(tunic, 0.75f), tunic, tunic}, kInkThin);
+         {Shade(tunic, 0.75f), Shade(tunic, 0.75f), tunic, tunic}, kPeopleInkThin);
   a.Box(cx - 0.5f, -1.75f, cx + 0.5f, -1.6f, trim, Shade(trim, 0.8f));
   a.Box(cx - 0.45f, -1.2f, cx + 0.45f, -1.08f, Hex(0x3b2a1c), Hex(0x2a1e14));
   // Head and helmet, by castle.
-  a.Disc({cx, -0.18f}, 0.3f, 0.32f, Hex(0xe8b98c), Hex(0xc99468), kInkThin, 16);
+  a.Disc({cx, -0.18f}, 0.3f, 0.32f, Hex(0xe8b98c), Hex(0xc99468), kPeopleInkThin, 16);
   a.Disc({cx - 0.14f, -0.14f}, 0.05f, 0.06f, Hex(0x1a1410), Hex(0x1a1410), {}, 6);
   if (castle == 0) {
     // Conical helmet with a nasal.
-    a.Poly({{cx - 0.36f, -0.05f}, {cx + 0.36f, -0.05f}, {cx, 0.52f}}, {Shade(l.enemyHelmet, 0.8f), l.enemyHelmet, Mix(l.enemyHelmet, Color::white(), 0.4f)}, kInkThin);
+    a.Poly({{cx - 0.36f, -0.05f}, {cx + 0.36f, -0.05f}, {cx, 0.52f}}, {Shade(l.enemyHelmet, 0.8f), l.enemyHelmet, Mix(l.enemyHelmet, Color::white(), 0.4f)}, kPeopleInkThin);
     a.Box(cx - 0.3f, -0.1f, cx - 0.22f, -0.3f, l.enemyHelmet);
   } else if (castle == 1) {
     // Turban-like wrap with a red jewel.
-    a.Disc({cx, 0.06f}, 0.38f, 0.22f, Hex(0xf3ead2), Hex(0xcfc2a0), kInkThin, 16);
+    a.Disc({cx, 0.06f}, 0.38f, 0.22f, Hex(0xf3ead2), Hex(0xcfc2a0), kPeopleInkThin, 16);
     a.Disc({cx - 0.2f, 0.05f}, 0.07f, 0.07f, Hex(0xe74c3c), Hex(0xa93226), {}, 8);
   } else {
     // Horned dark helmet.
-    a.Disc({cx, 0.02f}, 0.36f, 0.26f, Mix(l.enemyHelmet, Color::white(), 0.2f), l.enemyHelmet, kInkThin, 16);
-    a.Poly({{cx - 0.3f, 0.1f}, {cx - 0.2f, 0.22f}, {cx - 0.55f, 0.6f}}, {Hex(0xe8e0c8)}, kInkThin);
-    a.Poly({{cx + 0.3f, 0.1f}, {cx + 0.2f, 0.22f}, {cx + 0.55f, 0.6f}}, {Hex(0xe8e0c8)}, kInkThin);
+    a.Disc({cx, 0.02f}, 0.36f, 0.26f, Mix(l.enemyHelmet, Color::white(), 0.2f), l.enemyHelmet, kPeopleInkThin, 16);
+    a.Poly({{cx - 0.3f, 0.1f}, {cx - 0.2f, 0.22f}, {cx - 0.55f, 0.6f}}, {Hex(0xe8e0c8)}, kPeopleInkThin);
+    a.Poly({{cx + 0.3f, 0.1f}, {cx + 0.2f, 0.22f}, {cx + 0.55f, 0.6f}}, {Hex(0xe8e0c8)}, kPeopleInkThin);
   }
   // The other (shield) arm and a small round buckler at the back.
-  a.Disc({cx + 0.42f, -1.1f}, 0.28f, 0.36f, Shade(trim, 0.9f), Shade(trim, 0.6f), kInkThin, 14);
+  a.Disc({cx + 0.42f, -1.1f}, 0.28f, 0.36f, Shade(trim, 0.9f), Shade(trim, 0.6f), kPeopleInkThin, 14);
   return a.Build();
 }
 
@@ -350,8 +350,8 @@ ArtPtr EnemyArm(const CastleLook& l) {
   Art a("EnemyArm");
   // Pivot at the shoulder, the arm reaching forward (-x) and slightly down.
   a.Poly({{0.0f, 0.1f}, {-0.75f, -0.05f}, {-0.75f, -0.25f}, {0.0f, -0.12f}}, {l.enemyTunic, Shade(l.enemyTunic, 0.8f)},
-         kInkThin);
-  a.Disc({-0.82f, -0.15f}, 0.12f, 0.12f, Hex(0xe8b98c), Hex(0xc99468), kInkThin, 10);
+         kPeopleInkThin);
+  a.Disc({-0.82f, -0.15f}, 0.12f, 0.12f, Hex(0xe8b98c), Hex(0xc99468), kPeopleInkThin, 10);
   return a.Build();
 }
 
@@ -359,22 +359,22 @@ ArtPtr HeldSpear() {
   Art a("HeldSpear");
   // Held in the hand at (-0.82, -0.15) of the arm, pointing forward.
   a.Box(-1.55f, -0.19f, 0.5f, -0.11f, Hex(0x8a5a2b), Hex(0x5e3d1c));
-  a.Poly({{-1.55f, -0.05f}, {-1.55f, -0.25f}, {-1.95f, -0.15f}}, {Hex(0xdfe6ec), Hex(0x9aa6b2)}, kInkThin);
+  a.Poly({{-1.55f, -0.05f}, {-1.55f, -0.25f}, {-1.95f, -0.15f}}, {Hex(0xdfe6ec), Hex(0x9aa6b2)}, kPeopleInkThin);
   return a.Build();
 }
 
 ArtPtr Spear() {
   Art a("Spear");
   // Centred on the object's origin, the point at -x (the flight direction).
-  a.Box(-0.35f, -0.04f, 0.62f, 0.04f, Hex(0x9a6a3c), Hex(0x6b4524), kInkThin);
-  a.Poly({{-0.35f, 0.1f}, {-0.35f, -0.1f}, {-0.62f, 0.0f}}, {Hex(0xeef2f5), Hex(0x9aa6b2)}, kInkThin);
+  a.Box(-0.35f, -0.04f, 0.62f, 0.04f, Hex(0x9a6a3c), Hex(0x6b4524), kPeopleInkThin);
+  a.Poly({{-0.35f, 0.1f}, {-0.35f, -0.1f}, {-0.62f, 0.0f}}, {Hex(0xeef2f5), Hex(0x9aa6b2)}, kPeopleInkThin);
   a.Poly({{0.5f, 0.04f}, {0.66f, 0.14f}, {0.62f, 0.0f}, {0.66f, -0.14f}, {0.5f, -0.04f}}, {Hex(0xe74c3c)});
   return a.Build();
 }
 
 ArtPtr Bomb() {
   Art a("Bomb");
-  a.Disc({0.0f, 0.0f}, 0.24f, 0.24f, Hex(0x4a4f57), Hex(0x15171a), kInkThin, 18);
+  a.Disc({0.0f, 0.0f}, 0.24f, 0.24f, Hex(0x4a4f57), Hex(0x15171a), kPeopleInkThin, 18);
   a.Disc({-0.08f, 0.08f}, 0.07f, 0.05f, Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0.25f}, {}, 8);
   a.Box(-0.06f, 0.2f, 0.06f, 0.32f, Hex(0x8a8f96), Hex(0x5a5f66));
   a.Poly({{0.0f, 0.32f}, {0.08f, 0.45f}, {0.02f, 0.5f}}, {Hex(0xffcf3a)});
@@ -392,7 +392,7 @@ ArtPtr ChariotCart(const CastleLook& l, int castle) {
     a.Box(x + 0.56f, -0.68f, x + 0.6f, 0.03f, Shade(w, 0.55f));
   }
   // Spiked front.
-  a.Poly({{-1.3f, -0.55f}, {-1.75f, -0.4f}, {-1.3f, -0.25f}}, {Hex(0xb8c2cc)}, kInkThin);
+  a.Poly({{-1.3f, -0.55f}, {-1.75f, -0.4f}, {-1.3f, -0.25f}}, {Hex(0xb8c2cc)}, kPeopleInkThin);
   // Wheels.
   for (float x : {-0.75f, 0.8f}) {
     a.Disc({x, -0.85f}, 0.42f, 0.42f, Hex(0x5e3d22), Hex(0x3b2414), kInkWorld, 16);
@@ -405,9 +405,9 @@ ArtPtr Crossbowman(const CastleLook& l) {
   Art a("Crossbowman");
   // Behind the crossbow, his head above it.
   a.Poly({{0.1f, 0.0f}, {0.8f, 0.0f}, {0.72f, 0.75f}, {0.18f, 0.75f}}, {Shade(l.enemyTunic, 0.8f), l.enemyTunic},
-         kInkThin);
-  a.Disc({0.45f, 0.98f}, 0.26f, 0.28f, Hex(0xe8b98c), Hex(0xc99468), kInkThin, 14);
-  a.Disc({0.45f, 1.12f}, 0.3f, 0.16f, Mix(l.enemyHelmet, Color::white(), 0.3f), l.enemyHelmet, kInkThin, 14);
+         kPeopleInkThin);
+  a.Disc({0.45f, 0.98f}, 0.26f, 0.28f, Hex(0xe8b98c), Hex(0xc99468), kPeopleInkThin, 14);
+  a.Disc({0.45f, 1.12f}, 0.3f, 0.16f, Mix(l.enemyHelmet, Color::white(), 0.3f), l.enemyHelmet, kPeopleInkThin, 14);
   a.Disc({0.33f, 0.98f}, 0.04f, 0.05f, Hex(0x1a1410), Hex(0x1a1410), {}, 6);
   return a.Build();
 }
@@ -415,17 +415,17 @@ ArtPtr Crossbowman(const CastleLook& l) {
 ArtPtr Crossbow() {
   Art a("Crossbow");
   // Stock along -x at the bolt's height (0.29); limbs across at x -1.2.
-  a.Box(-1.3f, 0.23f, 0.3f, 0.35f, Hex(0x7a4e2a), Hex(0x4e3018), kInkThin);
-  a.Poly({{-1.25f, 0.29f}, {-1.1f, 0.75f}, {-1.02f, 0.72f}, {-1.15f, 0.29f}}, {Hex(0x3b2414)}, kInkThin);
-  a.Poly({{-1.25f, 0.29f}, {-1.1f, -0.17f}, {-1.02f, -0.14f}, {-1.15f, 0.29f}}, {Hex(0x3b2414)}, kInkThin);
+  a.Box(-1.3f, 0.23f, 0.3f, 0.35f, Hex(0x7a4e2a), Hex(0x4e3018), kPeopleInkThin);
+  a.Poly({{-1.25f, 0.29f}, {-1.1f, 0.75f}, {-1.02f, 0.72f}, {-1.15f, 0.29f}}, {Hex(0x3b2414)}, kPeopleInkThin);
+  a.Poly({{-1.25f, 0.29f}, {-1.1f, -0.17f}, {-1.02f, -0.14f}, {-1.15f, 0.29f}}, {Hex(0x3b2414)}, kPeopleInkThin);
   return a.Build();
 }
 
 ArtPtr Bolt() {
   Art a("Bolt");
   // Centred, the point at -x.
-  a.Box(-0.3f, -0.03f, 0.4f, 0.03f, Hex(0x8a5a2b), Hex(0x5e3d1c), kInkThin);
-  a.Poly({{-0.3f, 0.08f}, {-0.3f, -0.08f}, {-0.48f, 0.0f}}, {Hex(0xeef2f5), Hex(0x9aa6b2)}, kInkThin);
+  a.Box(-0.3f, -0.03f, 0.4f, 0.03f, Hex(0x8a5a2b), Hex(0x5e3d1c), kPeopleInkThin);
+  a.Poly({{-0.3f, 0.08f}, {-0.3f, -0.08f}, {-0.48f, 0.0f}}, {Hex(0xeef2f5), Hex(0x9aa6b2)}, kPeopleInkThin);
   a.Poly({{0.3f, 0.03f}, {0.45f, 0.12f}, {0.4f, 0.0f}, {0.45f, -0.12f}, {0.3f, -0.03f}}, {Hex(0xf0f0f0)});
   return a.Build();
 }

@@ -10,7 +10,7 @@
 namespace ir::game {
 
 namespace {
-constexpr const char* kPrefix = "[ForceUpdateController] - ";
+constexpr const char* kForceUpdatePrefix = "[ForceUpdateController] - ";
 }
 
 ForceUpdateController::ForceUpdateController(Services& services, BuildInfo currentBuildInfo,
@@ -30,38 +30,38 @@ ForceUpdateController::~ForceUpdateController() {
 }
 
 void ForceUpdateController::OnFirebaseInit(const FirebaseInitSignal& signal) {
-  services_.logger.Debug(fmt::format("{}Firebase Inits: {}.", kPrefix, FormatBool(signal.isConnected)));
+  services_.logger.Debug(fmt::format("{}Firebase Inits: {}.", kForceUpdatePrefix, FormatBool(signal.isConnected)));
 }
 
 void ForceUpdateController::OnLiveOpsDataActivated(const LiveOpsDataActivated&) {
-  services_.logger.Debug(std::string(kPrefix) + "LiveOps Data Fetched, Will check for force update");
+  services_.logger.Debug(std::string(kForceUpdatePrefix) + "LiveOps Data Fetched, Will check for force update");
   CheckForForceUpdate();
 }
 
 void ForceUpdateController::CheckForForceUpdate() {
   auto& log = services_.logger;
-  log.Debug(std::string(kPrefix) + "Checking Overall Force Update.");
+  log.Debug(std::string(kForceUpdatePrefix) + "Checking Overall Force Update.");
   const auto settings = ForceUpdateLiveOpsController::Me(services_);
   if (!settings) {
-    log.Error(std::string(kPrefix) + "The ForceUpdateLiveOps asset is not loaded; the check passes.");
+    log.Error(std::string(kForceUpdatePrefix) + "The ForceUpdateLiveOps asset is not loaded; the check passes.");
     PassForceUpdate();
     return;
   }
   if (!settings->IsActive()) {
-    log.Debug(std::string(kPrefix) + "Overall Force Update is off from LiveOps.");
+    log.Debug(std::string(kForceUpdatePrefix) + "Overall Force Update is off from LiveOps.");
     PassForceUpdate();
     return;
   }
-  log.Debug(std::string(kPrefix) + "Trying to get specific Force Update Settings.");
-  log.Debug(std::string(kPrefix) + "Getting Platform/factor specific Force Update Settings.");
-  log.Debug(std::string(kPrefix) + "Getting Android Phone/TV specific Force Update Settings.");
+  log.Debug(std::string(kForceUpdatePrefix) + "Trying to get specific Force Update Settings.");
+  log.Debug(std::string(kForceUpdatePrefix) + "Getting Platform/factor specific Force Update Settings.");
+  log.Debug(std::string(kForceUpdatePrefix) + "Getting Android Phone/TV specific Force Update Settings.");
   const bool isTv = tvCheck_ && tvCheck_();
   updateInfo_ = isTv ? settings->AndroidTv() : settings->AndroidPhone();
   const nlohmann::ordered_json entry = {
       {"isActive", updateInfo_->isActive}, {"version", updateInfo_->version}, {"storeUrl", updateInfo_->storeUrl}};
-  log.Debug(std::string(kPrefix) + "Force Update info " + ir::platform::CompactJson(entry));
+  log.Debug(std::string(kForceUpdatePrefix) + "Force Update info " + ir::platform::CompactJson(entry));
   if (!updateInfo_->IsActive()) {
-    log.Debug(std::string(kPrefix) +
+    log.Debug(std::string(kForceUpdatePrefix) +
               "Either Force Update Info is null or not active for current Platform and/or platform factor.");
     PassForceUpdate();
     return;
@@ -73,34 +73,34 @@ void ForceUpdateController::CheckForForceUpdate() {
     if (!remoteVersion) {
       log.Error(fmt::format("{}Force Update version \"{}\" of the {} entry is not two to four dot-separated integers; "
                             "the check passes.",
-                            kPrefix, updateInfo_->version, isTv ? "androidTv" : "androidPhone"));
+                            kForceUpdatePrefix, updateInfo_->version, isTv ? "androidTv" : "androidPhone"));
     }
     if (!buildVersion) {
       log.Error(fmt::format("{}Build version \"{}\" is not two to four dot-separated integers; the check passes.",
-                            kPrefix, currentBuildInfo_.ClientVersionText()));
+                            kForceUpdatePrefix, currentBuildInfo_.ClientVersionText()));
     }
     PassForceUpdate();
     return;
   }
-  log.Debug(fmt::format("{}Force Update Info Available. Live Ops Info: `{}` with Build Info `{}`", kPrefix,
+  log.Debug(fmt::format("{}Force Update Info Available. Live Ops Info: `{}` with Build Info `{}`", kForceUpdatePrefix,
                         remoteVersion->ToString(), buildVersion->ToString()));
   if (*remoteVersion > *buildVersion) {
-    log.Debug(std::string(kPrefix) + "Force Update Condition matched, Showing Force Update Popup.");
+    log.Debug(std::string(kForceUpdatePrefix) + "Force Update Condition matched, Showing Force Update Popup.");
     ShowForceUpdateWindow();
     return;
   }
-  log.Debug(std::string(kPrefix) + "Force Update check Passed based on version values.");
+  log.Debug(std::string(kForceUpdatePrefix) + "Force Update check Passed based on version values.");
   PassForceUpdate();
 }
 
 void ForceUpdateController::ShowForceUpdateWindow() {
-  services_.logger.Debug(std::string(kPrefix) + "ShowForceUpdateWindow()");
+  services_.logger.Debug(std::string(kForceUpdatePrefix) + "ShowForceUpdateWindow()");
   popupShown_ = true;
   if (forceUpdatePopup_) forceUpdatePopup_->ShowForceUpdateWindow(*updateInfo_);
 }
 
 void ForceUpdateController::PassForceUpdate() {
-  services_.logger.Debug(std::string(kPrefix) + "PassForceUpdate(). Firing signal");
+  services_.logger.Debug(std::string(kForceUpdatePrefix) + "PassForceUpdate(). Firing signal");
   bus_->DelayedFire(ForceUpdateCheckFinishSignal{}, kFinishSignalDelaySeconds);
 }
 

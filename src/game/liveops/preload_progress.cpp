@@ -8,7 +8,7 @@
 namespace ir::game {
 
 namespace {
-constexpr const char* kPrefix = "[ServerDataHandler] - ";
+constexpr const char* kPreloadPrefix = "[ServerDataHandler] - ";
 }
 
 PreloadProgress::PreloadProgress(Services& services, std::function<void(const std::string&)> loadScene)
@@ -32,7 +32,7 @@ PreloadProgress::~PreloadProgress() {
 void PreloadProgress::OnSheetRead(bool online) {
   const int previous = progressCounter;
   ++progressCounter;
-  services_.logger.Debug(fmt::format("{}Preload Progress updated from (Offline Game Data) {} to {}/{}.", kPrefix,
+  services_.logger.Debug(fmt::format("{}Preload Progress updated from (Offline Game Data) {} to {}/{}.", kPreloadPrefix,
                                      previous, progressCounter, LOADING_STEP_LOAD_SCENE));
   if (!online) isGameLoadedOffline = true;
   sheetRead_ = true;
@@ -45,7 +45,7 @@ void PreloadProgress::Update(float realSeconds) {
   if (secondsSinceSheet_ < kOnlineTimeoutSeconds) return;
   timedOut_ = true;
   services_.logger.Warning(fmt::format(
-      "{}No LiveOps data within {} seconds of start (Firebase Init counted: {}); continuing as an offline game.", kPrefix,
+      "{}No LiveOps data within {} seconds of start (Firebase Init counted: {}); continuing as an offline game.", kPreloadPrefix,
       FormatFloat(kOnlineTimeoutSeconds), FormatBool(isFirebaseInitChecked)));
   isGameLoadedOffline = true;
   StartProgress(progressCounter);
@@ -58,14 +58,14 @@ void PreloadProgress::StartProgress(int nextStep) {
   services_.logger.Debug(fmt::format(
       "{}PC: {},Loading steps {}, isSceneLoaded: {}, isProgressCompleted {}, isForceUpdateDisabled {}, "
       "isGameLoadedOffline {}",
-      kPrefix, progressCounter, LOADING_STEP_LOAD_SCENE, FormatBool(isSceneLoaded), FormatBool(ready),
+      kPreloadPrefix, progressCounter, LOADING_STEP_LOAD_SCENE, FormatBool(isSceneLoaded), FormatBool(ready),
       FormatBool(isForceUpdateDisabled), FormatBool(isGameLoadedOffline)));
   // A step arriving after the load has started (offline, or a late signal)
   // must not start it again.
   if (isSceneLoaded) return;
   if ((ready && isForceUpdateDisabled) || isGameLoadedOffline) {
     services_.logger.Debug(
-        fmt::format("{}StartProgress => Progress >= {}, Trying to change scene", kPrefix, LOADING_STEP_LOAD_SCENE));
+        fmt::format("{}StartProgress => Progress >= {}, Trying to change scene", kPreloadPrefix, LOADING_STEP_LOAD_SCENE));
     ChangeScene();
   }
 }
@@ -74,9 +74,9 @@ void PreloadProgress::ChangeScene() {
   isSceneLoaded = true;
   ++progressCounter;
   services_.logger.Debug(
-      fmt::format("{}ChangeScene => PC: {}, Change Scene => Next Scene: {}", kPrefix, progressCounter, nextScene));
+      fmt::format("{}ChangeScene => PC: {}, Change Scene => Next Scene: {}", kPreloadPrefix, progressCounter, nextScene));
   if (loadScene_) loadScene_(nextScene);
-  services_.logger.Debug(std::string(kPrefix) + "ChangeScene => Scene Load Started");
+  services_.logger.Debug(std::string(kPreloadPrefix) + "ChangeScene => Scene Load Started");
 }
 
 void PreloadProgress::OnForceUpdateCheckFinish() {
@@ -86,7 +86,7 @@ void PreloadProgress::OnForceUpdateCheckFinish() {
     const int previous = progressCounter;
     ++progressCounter;
     services_.logger.Debug(fmt::format(
-        "{}Force Update Check Finished. Preload Progress Updated from {} to {}/{}, Will Update Progress...", kPrefix,
+        "{}Force Update Check Finished. Preload Progress Updated from {} to {}/{}, Will Update Progress...", kPreloadPrefix,
         previous, progressCounter, LOADING_STEP_LOAD_SCENE));
     isForceUpdateDisabled = true;
     StartProgress(progressCounter);
@@ -102,7 +102,7 @@ void PreloadProgress::OnFirebaseInit(const FirebaseInitSignal& signal) {
     ++progressCounter;
     services_.logger.Debug(fmt::format(
         "{}Preload Progress updated from (Firebase Init) {} to {}/{}, Firebase Inits: {}, Will Update Progress...",
-        kPrefix, previous, progressCounter, LOADING_STEP_LOAD_SCENE, FormatBool(connected)));
+        kPreloadPrefix, previous, progressCounter, LOADING_STEP_LOAD_SCENE, FormatBool(connected)));
     StartProgress(progressCounter);
   });
 }
@@ -116,7 +116,7 @@ void PreloadProgress::OnLiveOpsDataActivated(const LiveOpsDataActivated&) {
     services_.logger.Debug(fmt::format(
         "{}Preload Progress updated from (Firebase Remote Config) {} to {}/{}, LiveOps (Firebase Remote Config) Data "
         "Fetched, Will Update Progress",
-        kPrefix, previous, progressCounter, LOADING_STEP_LOAD_SCENE));
+        kPreloadPrefix, previous, progressCounter, LOADING_STEP_LOAD_SCENE));
     StartProgress(progressCounter);
   });
 }
