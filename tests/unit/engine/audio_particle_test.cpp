@@ -115,7 +115,7 @@ TEST_F(AudioTest, AClipKnownByItsLengthTimesLikeOneWithSamplesAndRendersSilence)
 TEST_F(AudioTest, CommandsNobodyRendersFoldToWhatWouldBeSounding) {
   // A headless game or a missing audio device never renders: an hour of
   // sounds must not pile up, and a later Render must still hear the truth.
-  auto& effects = Empty().CreateGameObject("Effects").AddComponent<AudioSource>();
+  auto& effects = src->gameObject().AddComponent<AudioSource>();
   src->clip = Tone(1.0, 1000, 0.5f);
   src->loop = true;
   src->Play();
