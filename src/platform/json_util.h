@@ -1,6 +1,9 @@
 #pragma once
-// JSON helpers shared by every layer: the compact form used in log lines.
+// JSON helpers shared by every layer: the compact form used in log lines,
+// and reading a data file whose top level is an object.
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -11,5 +14,9 @@ namespace ir::platform {
 // so a log line can never fail.
 std::string CompactJson(const nlohmann::json& value);
 std::string CompactJson(const nlohmann::ordered_json& value);
+
+// The object `text` holds; otherwise nothing, and `error` says what is wrong,
+// starting with `where` (the file's name).
+std::optional<nlohmann::json> ParseJsonObject(std::string_view text, std::string_view where, std::string& error);
 
 }  // namespace ir::platform

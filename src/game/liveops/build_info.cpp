@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_util.h"
 #include "platform/text_file.h"
 
 namespace ir::game {
@@ -16,17 +17,9 @@ void BuildInfo::GetInfo(std::string productName, std::string version, std::strin
 
 BuildInfoResult ParseBuildInfo(const std::string& text, const std::string& where) {
   BuildInfoResult result;
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    result.error = fmt::format("{}: not valid JSON: {}", where, e.what());
-    return result;
-  }
-  if (!root.is_object()) {
-    result.error = fmt::format("{}: the top level must be a JSON object", where);
-    return result;
-  }
+  const std::optional<nlohmann::json> parsed = platform::ParseJsonObject(text, where, result.error);
+  if (!parsed) return result;
+  const nlohmann::json& root = *parsed;
   BuildInfo info;
   const std::pair<const char*, std::string*> members[] = {
       {"name", &info.clientName}, {"version", &info.clientVersion}, {"engineName", &info.engineName},

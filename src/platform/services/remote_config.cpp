@@ -122,17 +122,9 @@ Converted<std::vector<uint8_t>> RemoteConfigValue::ByteArrayValue() const {
 
 LocalServicesSettingsResult ParseLocalServicesSettings(std::string_view text, std::string_view where) {
   LocalServicesSettingsResult result;
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    result.error = fmt::format("{}: not valid JSON: {}", where, e.what());
-    return result;
-  }
-  if (!root.is_object()) {
-    result.error = fmt::format("{}: the top level must be a JSON object", where);
-    return result;
-  }
+  const std::optional<nlohmann::json> parsed = ParseJsonObject(text, where, result.error);
+  if (!parsed) return result;
+  const nlohmann::json& root = *parsed;
   LocalServicesSettings settings;
   auto fail = [&](const std::string& message) {
     result.error = fmt::format("{}: {}", where, message);

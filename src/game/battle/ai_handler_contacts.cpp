@@ -1,0 +1,233 @@
+// The director's answers to contacts: what each projectile does when it
+// touches a shield, the hero or an attacker (kills, scores, counters,
+// missions), and the achievement checks those counters feed. The rest of
+// AIHandler is in ai_handler.cpp.
+#include <string>
+
+#include "game/battle/ai_handler.h"
+#include "game/battle/battle_fx.h"
+#include "game/battle/dragon.h"
+#include "game/battle/sound_manager.h"
+
+namespace ir::game {
+
+// ---------------------------------------------------------------------------
+// Achievements
+
+void AIHandler::Achievements_WAVE() {
+  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
+  int w = ctx.global.waveCounterForAchievement;
+  static constexpr std::pair<int, std::string_view> kWave[] = {
+      {0, "Survive_the_first_wave"}, {1, "Survive_the_second_wave"}, {2, "Survive_five_waves"},
+      {3, "Survive_ten_waves"},      {4, "Survive_fifteen_waves"},   {23, "Survive_50_waves"}};
+  for (auto [i, name] : kWave)
+    if (static_cast<size_t>(i) < v.size() && w >= v[static_cast<size_t>(i)]) ctx.seams.ReportAchievement(name);
+}
+
+void AIHandler::Achievements_SCORE() {
+  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
+  auto at = [&v](int i) { return static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : INT32_MAX; };
+  int score = ctx.global.currentScore;
+  int total = ctx.global.totalScoreCounter();
+  if (score >= at(5)) ctx.seams.ReportAchievement("Reach_a_score_of_20");
+  if (score >= at(6)) ctx.seams.ReportAchievement("Reach_a_score_of_50");
+  if (score >= at(7)) ctx.seams.ReportAchievement("Reach_a_score_of_100");
+  if (total >= at(17)) ctx.seams.ReportAchievement("Kill_100_soldiers");
+  if (total >= at(18)) ctx.seams.ReportAchievement("Kill_1000_soldiers");
+}
+
+void AIHandler::Achievements_DEFLECT() {
+  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
+  int d = ctx.global.deflectCounter();
+  if (v.size() > 14) {
+    if (d >= v[12]) ctx.seams.ReportAchievement("Deflect_50_spears");
+    if (d >= v[13]) ctx.seams.ReportAchievement("Deflect_100_spears");
+    if (d >= v[14]) ctx.seams.ReportAchievement("Deflect_250_spears");
+  }
+}
+
+void AIHandler::Achievements_JUMPOVER() {
+  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
+  int j = ctx.global.jumpOverCounter();
+  if (v.size() > 16) {
+    if (j >= v[15]) ctx.seams.ReportAchievement("Jump_over_100_spears");
+    if (j >= v[16]) ctx.seams.ReportAchievement("Jump_over_500_spears");
+  }
+}
+
+void AIHandler::Achievements_BOMBDEFLECT() {
+  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
+  if (v.size() > 22 && ctx.global.bombDeflectCounter() >= v[22]) ctx.seams.ReportAchievement("Deflect_50_bombs");
+}
+
+void AIHandler::Achievements_FIREBALLDEFLECT() {
+  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
+  if (v.size() > 19 && ctx.global.fireballDeflectCounter() >= v[19])
+    ctx.seams.ReportAchievement("Deflect_5_fireballs");
+}
+
+void AIHandler::Achievements_DRAGONKILLED() {
+  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
+  int k = ctx.global.dragonKilledCounter;
+  if (v.size() > 21) {
+    if (k >= v[20]) ctx.seams.ReportAchievement("Slay_a_dragon");
+    if (k >= v[21]) ctx.seams.ReportAchievement("Slay_5_dragons");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Answer handlers
+
+void AIHandler::ReportContact(std::string_view projectile, std::string_view tag, std::string_view outcome) {
+  if (ctx.trace.Enabled())
+    ctx.trace.Event("contact", {{"projectile", projectile}, {"tag", tag}, {"outcome", outcome}});
+}
+
+void AIHandler::Kill(int score, int kind) {
+  (void)kind;
+  Total_Enemies_Killed += score;
+  ctx.global.currentScore = Total_Enemies_Killed;
+  ctx.global.set_totalScoreCounter(ctx.global.totalScoreCounter() + score);
+  Enemies_Killed_in_curr_wave += 1;
+}
+
+void AIHandler::TowerRightArrowAction(engine::Transform& other) {
+  SpearContact(other, "TowerRightArrow", "TowerRight", 0, kRightSpear, whoosh_TR);
+}
+
+void AIHandler::TowerLeftArrowAction(engine::Transform& other) {
+  SpearContact(other, "TowerLeftArrow", "TowerLeft", 1, kLeftSpear, whoosh_TL);
+}
+
+// Both spears answer alike: the shield turns the spear back at its thrower,
+// the hero's body ends the run, the thrower's own tower is a kill.
+void AIHandler::SpearContact(engine::Transform& other, const char* spear, const char* thrower, size_t attacker,
+                             int kind, engine::ParticleSystem* whoosh) {
+  const std::string& tag = other.gameObject().tag();
+  if (tag == "Shield_Block") {
+    ReportContact(spear, tag, "block");
+    if (sound) sound->PlaySoundState(SoundState::SHIELD_BLOCK);
+    if (aiObjects[attacker]) aiObjects[attacker]->SetLocalRotation(static_cast<float>(arrowRotation + 179));
+    if (shieldHitEffect && aiObjects[attacker])
+      shieldHitEffect->transform().SetPosition(aiObjects[attacker]->position());
+    PlayFx(shieldHitEffect);
+  } else if (tag == "Fighter") {
+    ReportContact(spear, tag, "death");
+    ResetArrows(spear);
+    GameOver(kind);
+  } else if (tag == thrower) {
+    ReportContact(spear, tag, "kill");
+    isAIWorking = false;
+    if (sound) sound->PlaySoundState(SoundState::ENEMY_DEATH);
+    ResetArrows(spear);
+    PlayFx(whoosh);
+    Kill(T().spearmanScore, kind);
+    Check_For_Next_Wave();
+    Achievements_SCORE();
+    ctx.global.set_deflectCounter(ctx.global.deflectCounter() + 1);
+    Achievements_DEFLECT();
+    ctx.seams.CheckMission(kind);
+  }
+}
+
+void AIHandler::ChariotRightArrowAction(engine::Transform& other) {
+  const std::string& tag = other.gameObject().tag();
+  if (tag != "Chariot Left") return;
+  ReportContact("ChariotRightArrow", tag, "kill");
+  ChariotKill();
+}
+
+// A volley the hero jumped over reached the other chariot: both bolts are
+// spent, the volley scores once.
+void AIHandler::ChariotKill() {
+  isAIWorking = false;
+  if (sound) sound->PlaySoundState(SoundState::ENEMY_DEATH);
+  ResetArrows("ChariotArrow");
+  PlayFx(whoosh_DL);
+  PlayFx(whoosh_DR);
+  Kill(T().crossbowmanScore, kChariots);
+  Check_For_Next_Wave();
+  Achievements_SCORE();
+  ctx.global.set_jumpOverCounter(ctx.global.jumpOverCounter() + 1);
+  Achievements_JUMPOVER();
+  ctx.seams.CheckMission(kChariots);
+}
+
+void AIHandler::ChariotLeftArrowAction(engine::Transform& other) {
+  const std::string& tag = other.gameObject().tag();
+  if (tag == "Fighter") {
+    ReportContact("ChariotLeftArrow", tag, "death");
+    ResetArrows("ChariotArrow");
+    GameOver(kChariots);
+  } else if (tag == "Chariot Right") {
+    ReportContact("ChariotLeftArrow", tag, "kill");
+    ChariotKill();
+  }
+}
+
+void AIHandler::ChariotUpShieledAction(engine::Transform& other) {
+  const std::string& tag = other.gameObject().tag();
+  int kind = currentAINumber;
+  if (kind < kRightBomb) return;
+  auto index = static_cast<size_t>(kind + 1);
+  std::string_view projectile = kProjectileNames[index];
+  const AchievementTables& at = ctx.tables.AchievementManager;
+  auto threshold = [&at](int i) {
+    return static_cast<size_t>(i) < at.achievementUnlockValue.size() ? at.achievementUnlockValue[static_cast<size_t>(i)]
+                                                                      : 0;
+  };
+  if (tag == "Fighter") {
+    ReportContact(projectile, tag, "death");
+    ResetArrows(projectile);
+    if (blastEffect && playerCollider) blastEffect->transform().SetPosition(playerCollider->WorldCenter());
+    PlayFx(blastEffect);
+    if (sound) sound->PlaySoundState(kind == kFireBall ? SoundState::HERO_BURN : SoundState::BOMB_BLAST_HERO);
+    Invoke("BlastImpact", 1.0f);
+    GameOver(kind);
+  } else if (tag == "Shield_Block") {
+    ReportContact(projectile, tag, "block");
+    if (sound) sound->PlaySoundState(SoundState::SHIELD_BLOCK);
+    if (shieldHitEffect && aiObjects[index]) shieldHitEffect->transform().SetPosition(aiObjects[index]->position());
+    PlayFx(shieldHitEffect);
+    if (kind == kRightBomb) {
+      if (bomb_RT_Animator) bomb_RT_Animator->SetFloat("BombSpeed", -bombSpeed);
+      if (towerRightCollider) towerRightCollider->SetEnabled(true);
+    } else if (kind == kLeftBomb) {
+      if (bomb_LT_Animator) bomb_LT_Animator->SetFloat("BombSpeed", -bombSpeed);
+      if (towerLeftCollider) towerLeftCollider->SetEnabled(true);
+    } else {
+      if (dragonCollider) dragonCollider->SetEnabled(true);
+      if (aiObjects[6]) aiDirection = aiObjects[6]->up();
+      if (ctx.global.fireballDeflectCounter() < threshold(19)) {
+        ctx.global.set_fireballDeflectCounter(ctx.global.fireballDeflectCounter() + 1);
+        Achievements_FIREBALLDEFLECT();
+      }
+    }
+  } else if ((tag == "TowerRight" && kind == kRightBomb) || (tag == "TowerLeft" && kind == kLeftBomb)) {
+    bool right = kind == kRightBomb;
+    ReportContact(projectile, tag, "kill");
+    isAIWorking = false;
+    if (auto* a = right ? bomb_RT_Animator : bomb_LT_Animator) a->SetTrigger("BombIdle");
+    if (sound) sound->PlaySoundState(SoundState::BOMB_BLAST_ENEMY);
+    ResetArrows(projectile);
+    Kill(T().cannoneerScore, kind);
+    if (right) {
+      Check_For_Next_Wave();
+      Achievements_SCORE();
+      ctx.seams.CheckMission(kind);
+    } else {
+      ctx.seams.CheckMission(kind);
+      Check_For_Next_Wave();
+      Achievements_SCORE();
+    }
+    if (ctx.global.bombDeflectCounter() < threshold(22)) {
+      ctx.global.set_bombDeflectCounter(ctx.global.bombDeflectCounter() + 1);
+      Achievements_BOMBDEFLECT();
+    }
+    PlayFx(right ? towerBlastR : towerBlastL);
+  }
+  // Dragon hook: a returned fireball wounds the dragon.
+  if (tag == "Dragon" && kind == kFireBall && dragonController) dragonController->DragonHit();
+}
+
+}  // namespace ir::game
