@@ -1,7 +1,7 @@
 // The least a frame can cost: a 1280 x 720 window with the renderer SDL picks,
 // cleared, one line of text drawn (its texture made once), presented. Prints
 // the process CPU time per presented frame (every thread counts: Mesa's
-// software GL draws on worker threads).
+// software GL draws on worker threads) and when the first frame was presented.
 //   bare_sdl [--frames N]     (default 300; no frame pacing, vsync off)
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   SDL_GetRendererInfo(renderer, &info);
 
   const double start = CpuSeconds();
+  timespec firstPresent{};
   for (int f = 0; f < frames; ++f) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -63,10 +65,14 @@ int main(int argc, char** argv) {
     SDL_RenderClear(renderer);
     SDL_RenderCopy(renderer, text, nullptr, &dst);
     SDL_RenderPresent(renderer);
+    if (f == 0) clock_gettime(CLOCK_REALTIME, &firstPresent);
   }
   const double cpu = CpuSeconds() - start;
   std::printf("bare_sdl: renderer %s, %d frames, process CPU %.3f ms per frame\n", info.name, frames,
               cpu * 1000.0 / frames);
+  // Unix time of the first present: the start-up bench subtracts its launch time.
+  std::printf("bare_sdl: first frame presented at %.6f\n",
+              static_cast<double>(firstPresent.tv_sec) + static_cast<double>(firstPresent.tv_nsec) / 1e9);
   SDL_DestroyTexture(text);
   TTF_CloseFont(font);
   SDL_DestroyRenderer(renderer);

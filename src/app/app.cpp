@@ -16,6 +16,7 @@
 #include "app/trace_hooks.h"
 #include "app/trace_writer.h"
 #include "content/boot/loading_scene.h"
+#include "content/landscape_scene.h"
 #include "content/scene_registry.h"
 #include "engine/scene.h"
 #include "frontend/frontend.h"
@@ -124,6 +125,8 @@ std::string EmptyDataFolder(const std::filesystem::path& folder) {
       remove.push_back(entry.path());
     } else if (entry.is_directory() && name == "screenshots") {
       continue;  // the player's pictures stay
+    } else if (entry.is_directory() && name == "cache") {
+      continue;  // made again when missing, and no part of the game's state
     } else if (entry.is_regular_file() && IsOwnDataFile(name)) {
       remove.push_back(entry.path());
     } else {
@@ -187,6 +190,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
   game::GameOptions gameOptions;
   gameOptions.dataDir = dataDir;
   gameOptions.logDir = options.dataDir.empty() ? platform::DefaultStateFolder() : dataDir / "logs";
+  gameOptions.cacheDir = options.dataDir.empty() ? platform::DefaultCacheFolder() : dataDir / "cache";
   gameOptions.seed = options.seed;
   gameOptions.network = options.network;
   gameOptions.tv = options.tv;
@@ -208,6 +212,8 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
 
   content::RegisterScenes(game);
   if (setup) setup(game);
+  // The sounds are made while the window opens and the loading scene runs.
+  content::StartSoundSynthesis(game);
 
   std::unique_ptr<TraceWriter> writer;
   if (!options.traceFile.empty()) {
@@ -355,6 +361,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
         }
       }
       frontend->Present();
+      if (!options.headless && options.traceFrames) TraceHooks::Presented(game);
       if (!options.headless) frontend->FrameRatePacing(time.targetFrameRate());
     }
     if (writer) writer->Flush();

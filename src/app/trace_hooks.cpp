@@ -1,6 +1,7 @@
 #include "app/trace_hooks.h"
 
 #include <array>
+#include <chrono>
 #include <variant>
 
 #include "engine/audio.h"
@@ -173,6 +174,14 @@ void TraceHooks::FrameSummary(game::Game& game) {
                         {"timeScale", time.timeScale()},
                         {"scene", scene ? scene->name() : std::string()},
                         {"objects", scene ? scene->objectCount() : 0}});
+}
+
+void TraceHooks::Presented(game::Game& game) {
+  game::TraceHub& trace = game.trace();
+  if (!trace.Enabled()) return;
+  // The system clock itself, not the game's wall clock (which a test may set).
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  trace.Event("present", {{"wall", std::chrono::duration<double>(since).count()}});
 }
 
 }  // namespace ir::app

@@ -30,6 +30,10 @@ public:
 
   // The "frame" summary, written after each frame with --trace-frames.
   static void FrameSummary(game::Game& game);
+  // "present", written after each frame the window presented, with
+  // --trace-frames: the Unix time it was handed to the display, so a tool
+  // outside can time the start-up from the process's launch.
+  static void Presented(game::Game& game);
 
   // The device side of "input": the events queued for the next frame (from
   // the window's devices, a script or the bot) are noted before the frame

@@ -2,8 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "content/audio/engine_clip.h"
-#include "content/audio/sound_clips.h"
+#include "content/audio/clip_synthesis.h"
 #include "content/battle/battle_world.h"
 #include "content/progression/mission_screen.h"
 #include "content/progression/progression_scene.h"
@@ -18,22 +17,12 @@
 #include "game/battle/sound_manager.h"
 #include "game/core/game.h"
 #include "game/liveops/build_info.h"
+#include "platform/build_id.h"
 #include "game/screens/menu_system.h"
 
 namespace ir::content {
 
 namespace {
-
-// A headless game is never heard: its clips keep only their lengths, which
-// is all the sources' timing needs.
-std::vector<std::shared_ptr<const engine::AudioClip>> MakeClips(bool heard) {
-  std::vector<std::shared_ptr<const engine::AudioClip>> clips;
-  clips.reserve(kSoundClipCount);
-  BuildSoundClips(heard ? ClipSamples::Keep : ClipSamples::LengthOnly, [&clips](SynthClip&& synth) {
-    clips.push_back(std::make_shared<engine::AudioClip>(ToEngineClip(std::move(synth))));
-  });
-  return clips;
-}
 
 std::vector<std::string> Texts(auto&& list) {
   std::vector<std::string> out;
@@ -53,11 +42,26 @@ std::unique_ptr<game::LaterParts> MakeLaterParts(game::Game& game) {
 
 }  // namespace
 
+void StartSoundSynthesis(game::Game& game) {
+  game::DependencyResolver& resolver = game.services().resolver;
+  if (resolver.Resolve<ClipSynthesis>()) return;
+  // A headless game is never heard: its clips keep only their lengths, which
+  // is all the sources' timing needs (and nothing is cached for it).
+  const bool heard = !game.options().headless;
+  ClipCacheSettings cache;
+  if (heard && !game.options().cacheDir.empty()) cache = {game.options().cacheDir, platform::ExecutableBuildId()};
+  resolver.Register<ClipSynthesis>(std::make_shared<ClipSynthesis>(
+      heard ? ClipSamples::Keep : ClipSamples::LengthOnly, ClipSynthesis::DefaultWorkers(), std::move(cache)));
+}
+
 LandscapeProcess& EnsureLandscapeProcess(game::Game& game) {
   if (auto existing = game.services().resolver.Resolve<LandscapeProcess>()) return *existing;
   auto process = std::make_shared<LandscapeProcess>();
   process->later = MakeLaterParts(game);
-  process->clips = MakeClips(!game.options().headless);
+  StartSoundSynthesis(game);
+  auto synthesis = game.services().resolver.Resolve<ClipSynthesis>();
+  process->clips = synthesis->Take();
+  for (const ClipSynthesis::Note& note : synthesis->notes()) game.log().Log(note.level, note.line);
   const auto build = game::LoadBuildInfo((game.options().assetsDir / "build_info.json").string());
   if (build.info) {
     process->clientVersion = build.info->clientVersion;

@@ -39,6 +39,11 @@ struct LandscapeProcess {
   std::unique_ptr<game::BattleLink> battleLink;
 };
 
+// Starts making the sound clips on worker threads, once per process. The app
+// calls it before opening the window; the main scene's first build (which
+// starts it if nobody did) waits for the clips.
+void StartSoundSynthesis(game::Game& game);
+
 // The process-wide values, made on first use.
 LandscapeProcess& EnsureLandscapeProcess(game::Game& game);
 

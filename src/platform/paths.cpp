@@ -48,4 +48,6 @@ std::filesystem::path DefaultStateFolder(const EnvLookup& env) {
   return XdgFolder(env, "XDG_STATE_HOME", ".local/state");
 }
 
+std::filesystem::path DefaultCacheFolder(const EnvLookup& env) { return XdgFolder(env, "XDG_CACHE_HOME", ".cache"); }
+
 }  // namespace ir::platform

@@ -1,7 +1,9 @@
 #pragma once
 // Where the game keeps its files on a desktop system, following the XDG base
 // directory rules: saved data under $XDG_DATA_HOME (else ~/.local/share),
-// logs under $XDG_STATE_HOME (else ~/.local/state), each in "iron-rampart".
+// logs under $XDG_STATE_HOME (else ~/.local/state), what can be made again
+// (the rendered sounds) under $XDG_CACHE_HOME (else ~/.cache), each in
+// "iron-rampart".
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -23,5 +25,6 @@ inline constexpr const char* kAppFolderName = "iron-rampart";
 // home folder; an empty path means no folder could be determined.
 std::filesystem::path DefaultDataFolder(const EnvLookup& env = SystemEnv);
 std::filesystem::path DefaultStateFolder(const EnvLookup& env = SystemEnv);
+std::filesystem::path DefaultCacheFolder(const EnvLookup& env = SystemEnv);
 
 }  // namespace ir::platform

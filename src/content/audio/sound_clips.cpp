@@ -1,6 +1,7 @@
 #include "content/audio/sound_clips.h"
 
 #include <algorithm>
+#include <array>
 
 #include "content/audio/clip_recipes.h"
 
@@ -24,6 +25,59 @@ SynthClip OneShot(std::string name, Buffer samples, double fadeInSeconds, double
 
 }  // namespace synth
 
+namespace {
+
+using Recipe = SynthClip (*)(ClipSamples);
+
+// The sound player's clip list; the music loops render nothing for a game
+// nobody hears.
+constexpr std::array<Recipe, kSoundClipCount> kRecipes{
+    [](ClipSamples s) { return synth::MenuMusic(s); },      // 0  MENU_BG
+    [](ClipSamples) { return synth::ButtonTap(); },         // 1  UI_BTN
+    [](ClipSamples) { return synth::PlayButton(); },        // 2  PLAY_BTN
+    [](ClipSamples) { return synth::Cheer(0); },            // 3..5  CHEER
+    [](ClipSamples) { return synth::Cheer(1); },
+    [](ClipSamples) { return synth::Cheer(2); },
+    [](ClipSamples) { return synth::EnemyDeath(0); },       // 6..9  ENEMY_DEATH
+    [](ClipSamples) { return synth::EnemyDeath(1); },
+    [](ClipSamples) { return synth::EnemyDeath(2); },
+    [](ClipSamples) { return synth::EnemyDeath(3); },
+    [](ClipSamples s) { return synth::BattleMusic(s); },    // 10 IN_GAME_BG
+    [](ClipSamples) { return synth::DeathSting(0); },       // 11..14 GAME_OVER (11 times the death loop)
+    [](ClipSamples) { return synth::DeathSting(1); },
+    [](ClipSamples) { return synth::DeathSting(2); },
+    [](ClipSamples) { return synth::DeathSting(3); },
+    [](ClipSamples) { return synth::Jump(); },              // 15 JUMP
+    [](ClipSamples) { return synth::ShieldRaise(); },       // 16 SHIELD_BTN
+    [](ClipSamples) { return synth::ShieldBlock(); },       // 17 SHIELD_BLOCK
+    [](ClipSamples) { return synth::SpearThrow(); },        // 18 THROW_SINGLE_SPEAR
+    [](ClipSamples) { return synth::ChariotVolley(); },     // 19 THROW_TWO_SPEAR
+    [](ClipSamples s) { return synth::DeathLoop(s); },      // 20 GAME_OVER_LOOP
+    [](ClipSamples) { return synth::Revive(); },            // 21 REVIVE
+    [](ClipSamples) { return synth::HighScore(); },         // 22 HIGH_SCORE
+    [](ClipSamples) { return synth::DragonSpit(); },        // 23 DRAGON_SPIT
+    [](ClipSamples) { return synth::DragonMoan(); },        // 24 DRAGON_MOAN
+    [](ClipSamples) { return synth::DragonRoar(); },        // 25 DRAGON_ROAR
+    [](ClipSamples) { return synth::WingFlap(); },          // 26 DRAGON_WINGS_FLAP
+    [](ClipSamples) { return synth::BombFall(); },          // 27 BOMB_FALL
+    [](ClipSamples) { return synth::BombBlastHero(); },     // 28 BOMB_BLAST_HERO
+    [](ClipSamples) { return synth::BombBlastEnemy(); },    // 29 BOMB_BLAST_ENEMY
+    [](ClipSamples) { return synth::HeroBurn(); },          // 30 HERO_BURN
+    [](ClipSamples) { return synth::DisabledButton(); },    // 31 DISABLE_BTN
+    [](ClipSamples) { return synth::HeartAdd(); },          // 32 HEART_ADD
+};
+
+}  // namespace
+
+SynthClip MakeSoundClip(std::size_t index, ClipSamples samples) {
+  SynthClip clip = kRecipes.at(index)(samples);
+  if (samples == ClipSamples::LengthOnly) {
+    clip.silentFrames = clip.Frames();
+    clip.samples = {};
+  }
+  return clip;
+}
+
 std::vector<SynthClip> BuildSoundClips(ClipSamples samples) {
   std::vector<SynthClip> made;
   made.reserve(kSoundClipCount);
@@ -32,50 +86,7 @@ std::vector<SynthClip> BuildSoundClips(ClipSamples samples) {
 }
 
 void BuildSoundClips(ClipSamples samples, const std::function<void(SynthClip&&)>& take) {
-  using namespace synth;
-  // Hands over one clip, keeping only its length when asked to.
-  struct Handover {
-    const std::function<void(SynthClip&&)>& take;
-    bool lengthOnly;
-    void push_back(SynthClip clip) {
-      if (lengthOnly) {
-        clip.silentFrames = clip.Frames();
-        clip.samples = {};
-      }
-      take(std::move(clip));
-    }
-  } clips{take, samples == ClipSamples::LengthOnly};
-  clips.push_back(MenuMusic(samples));          // 0  MENU_BG
-  clips.push_back(ButtonTap());          // 1  UI_BTN
-  clips.push_back(PlayButton());         // 2  PLAY_BTN
-  for (int v = 0; v < 3; ++v) {
-    clips.push_back(Cheer(v));           // 3..5  CHEER
-  }
-  for (int v = 0; v < 4; ++v) {
-    clips.push_back(EnemyDeath(v));      // 6..9  ENEMY_DEATH
-  }
-  clips.push_back(BattleMusic(samples));        // 10 IN_GAME_BG
-  for (int v = 0; v < 4; ++v) {
-    clips.push_back(DeathSting(v));      // 11..14 GAME_OVER (11 times the death loop)
-  }
-  clips.push_back(Jump());               // 15 JUMP
-  clips.push_back(ShieldRaise());        // 16 SHIELD_BTN
-  clips.push_back(ShieldBlock());        // 17 SHIELD_BLOCK
-  clips.push_back(SpearThrow());         // 18 THROW_SINGLE_SPEAR
-  clips.push_back(ChariotVolley());      // 19 THROW_TWO_SPEAR
-  clips.push_back(DeathLoop(samples));          // 20 GAME_OVER_LOOP
-  clips.push_back(Revive());             // 21 REVIVE
-  clips.push_back(HighScore());          // 22 HIGH_SCORE
-  clips.push_back(DragonSpit());         // 23 DRAGON_SPIT
-  clips.push_back(DragonMoan());         // 24 DRAGON_MOAN
-  clips.push_back(DragonRoar());         // 25 DRAGON_ROAR
-  clips.push_back(WingFlap());           // 26 DRAGON_WINGS_FLAP
-  clips.push_back(BombFall());           // 27 BOMB_FALL
-  clips.push_back(BombBlastHero());      // 28 BOMB_BLAST_HERO
-  clips.push_back(BombBlastEnemy());     // 29 BOMB_BLAST_ENEMY
-  clips.push_back(HeroBurn());           // 30 HERO_BURN
-  clips.push_back(DisabledButton());     // 31 DISABLE_BTN
-  clips.push_back(HeartAdd());           // 32 HEART_ADD
+  for (std::size_t i = 0; i < kSoundClipCount; ++i) take(MakeSoundClip(i, samples));
 }
 
 }  // namespace ir::content

@@ -49,11 +49,6 @@ public:
     input_.SetWindowSize(w, h);
     input_.OpenAttachedControllers();
     nextFrame_ = std::chrono::steady_clock::now();
-    // Redrawing only what changed needs a back buffer that survives Present.
-    const bool kept = OutputKeepsPixels(renderer_);
-    scene_.SetRetainedOutput(kept);
-    log_->Info(kept ? "frontend: the window keeps its picture between frames; only what changes is drawn again"
-                    : "frontend: the window does not keep its picture between frames; every frame is drawn whole");
   }
 
   ~SdlFrontend() override {
@@ -117,8 +112,18 @@ public:
       else
         log_->Error(fmt::format("frontend: {}", error));
     }
+    // Redrawing only what changed needs a back buffer that survives Present;
+    // the frames after the first find out (drawn whole until then). The
+    // first is left alone: it is the one a starting player waits for.
+    if (rendered_ && presented_ > 0) probe_.BeforePresent(renderer_);
     SDL_RenderPresent(renderer_);
+    ++presented_;
     rendered_ = false;
+    if (const std::optional<bool> kept = probe_.AfterPresent(renderer_)) {
+      scene_.SetRetainedOutput(*kept);
+      log_->Info(*kept ? "frontend: the window keeps its picture between frames; only what changes is drawn again"
+                       : "frontend: the window does not keep its picture between frames; every frame is drawn whole");
+    }
   }
 
   std::string SaveScreenshot(const std::filesystem::path& path) override {
@@ -213,6 +218,8 @@ private:
   SceneRenderer scene_;
   AudioOutput audio_;
   InputRouter input_;
+  RetainedOutputProbe probe_;
+  long long presented_ = 0;
   engine::Color fill_ = engine::Color::black();
   int outW_ = 0, outH_ = 0;
   bool rendered_ = false;

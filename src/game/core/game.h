@@ -51,6 +51,9 @@ struct GameOptions {
   std::filesystem::path dataDir;
   // The rotating log file goes here; empty: no log file.
   std::filesystem::path logDir;
+  // What the game can make again but keeps to start faster (the rendered
+  // sounds of this build); empty: nothing is kept.
+  std::filesystem::path cacheDir;
   // Built-in data: build settings, balance sheet, input actions, live-ops
   // defaults.
   std::filesystem::path assetsDir = std::filesystem::path(IR_SOURCE_DIR) / "assets";

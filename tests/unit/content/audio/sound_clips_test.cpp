@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "content/audio/clip_recipes.h"
+#include "content/audio/clip_synthesis.h"
 #include "content/audio/wav_writer.h"
 
 namespace ir::content {
@@ -92,6 +93,20 @@ TEST_F(SoundClipsTest, LengthOnlyClipsKeepEveryClipsLengthAndFormWithoutSamples)
     EXPECT_EQ(silent[i].channels, heard.channels) << heard.name;
     EXPECT_EQ(silent[i].loop, heard.loop) << heard.name;
   }
+}
+
+TEST_F(SoundClipsTest, WorkerThreadsMakeTheSameClipsInListOrder) {
+  // Out of order and on three threads, as the game starts them.
+  ClipSynthesis synthesis(ClipSamples::LengthOnly, 3);
+  const ClipList made = synthesis.Take();
+  ASSERT_EQ(made.size(), Clips().size());
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    ASSERT_TRUE(made[i]) << "clip " << i;
+    EXPECT_EQ(made[i]->name, Clips()[i].name);
+    EXPECT_EQ(made[i]->frames(), Clips()[i].Frames()) << Clips()[i].name;
+    EXPECT_EQ(made[i]->channels, Clips()[i].channels) << Clips()[i].name;
+  }
+  EXPECT_TRUE(synthesis.notes().empty()) << "no cache without a folder";
 }
 
 // Helpers of the well-formedness test, one aspect each.

@@ -1,0 +1,137 @@
+// The sound cache: what was written is read back exactly; a file that is
+// damaged, cut short, padded, of another build or of another clip count is
+// refused with its reason; a missing file is no problem; writing clears the
+// caches of other builds. The synthesis reads a usable cache instead of
+// making the clips.
+#include "content/audio/clip_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "content/audio/clip_synthesis.h"
+
+namespace ir::content {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path SoundCacheFolder(const std::string& name) {
+  const char* base = std::getenv("IR_TEST_TMP");
+  const fs::path dir = fs::path(base ? base : "/tmp") / "sound-cache" / name;
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+ClipList SmallClips(std::size_t count) {
+  ClipList clips;
+  for (std::size_t i = 0; i < count; ++i) {
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = "clip_" + std::to_string(i);
+    clip->sampleRate = 48000;
+    clip->channels = i % 2 == 0 ? 1 : 2;
+    for (int s = 0; s < 6 + static_cast<int>(i) * 2; ++s) clip->samples.push_back(static_cast<int16_t>(s * 1000 - 7000));
+    clips.push_back(std::move(clip));
+  }
+  return clips;
+}
+
+std::string Bytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void PutBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void ExpectSameClips(const ClipList& a, const ClipList& b) {
+  ASSERT_EQ(a.size(), b.size());
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    EXPECT_EQ(a[i]->name, b[i]->name);
+    EXPECT_EQ(a[i]->sampleRate, b[i]->sampleRate);
+    EXPECT_EQ(a[i]->channels, b[i]->channels);
+    EXPECT_EQ(a[i]->samples, b[i]->samples) << a[i]->name;
+  }
+}
+
+TEST(ClipCache, ReadsBackWhatWasWritten) {
+  const fs::path path = ClipCachePath(SoundCacheFolder("round-trip"), "abc123");
+  const ClipList clips = SmallClips(5);
+  ASSERT_EQ(WriteClipCache(path, "abc123", clips), "");
+  std::string problem = "unset";
+  const std::optional<ClipList> read = ReadClipCache(path, "abc123", 5, problem);
+  ASSERT_TRUE(read) << problem;
+  EXPECT_EQ(problem, "");
+  ExpectSameClips(*read, clips);
+}
+
+TEST(ClipCache, AFileThatCannotBeUsedIsRefusedWithItsReason) {
+  const fs::path folder = SoundCacheFolder("refused");
+  const fs::path path = ClipCachePath(folder, "abc123");
+  ASSERT_EQ(WriteClipCache(path, "abc123", SmallClips(5)), "");
+  const std::string good = Bytes(path);
+
+  struct Case {
+    const char* what;
+    std::function<std::string(std::string)> damage;
+    std::string buildId;
+    std::size_t count;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {"a sample byte flipped", [](std::string b) { b[b.size() - 20] ^= 0x40; return b; }, "abc123", 5,
+       "its checksum does not match"},
+      {"cut inside a clip", [](std::string b) { return b.substr(0, b.size() - 30); }, "abc123", 5,
+       "it ends inside clip 4"},
+      {"cut in the checksum", [](std::string b) { return b.substr(0, b.size() - 3); }, "abc123", 5,
+       "it ends before its checksum"},
+      {"a byte after the checksum", [](std::string b) { return b + "x"; }, "abc123", 5,
+       "it goes on past its checksum"},
+      {"another build's id", [](std::string b) { return b; }, "def456", 5, "it was made by another build"},
+      {"another clip count", [](std::string b) { return b; }, "abc123", 6, "it was made by another build"},
+      {"not a cache at all", [](std::string) { return std::string("hello, world"); }, "abc123", 5,
+       "it is not a sound cache"},
+      {"an empty file", [](std::string) { return std::string(); }, "abc123", 5, "it is not a sound cache"},
+  };
+  for (const Case& c : cases) {
+    PutBytes(path, c.damage(good));
+    std::string problem;
+    EXPECT_FALSE(ReadClipCache(path, c.buildId, c.count, problem)) << c.what;
+    EXPECT_EQ(problem, c.problem) << c.what;
+  }
+
+  std::string problem = "unset";
+  EXPECT_FALSE(ReadClipCache(folder / "none.bin", "abc123", 5, problem));
+  EXPECT_EQ(problem, "") << "a missing cache is no problem";
+}
+
+TEST(ClipCache, WritingClearsOtherBuildsCachesOnly) {
+  const fs::path folder = SoundCacheFolder("stale");
+  PutBytes(folder / "sounds-old.bin", "old");
+  PutBytes(folder / "notes.txt", "mine");
+  ASSERT_EQ(WriteClipCache(ClipCachePath(folder, "new"), "new", SmallClips(2)), "");
+  EXPECT_FALSE(fs::exists(folder / "sounds-old.bin"));
+  EXPECT_TRUE(fs::exists(folder / "notes.txt"));
+  EXPECT_TRUE(fs::exists(ClipCachePath(folder, "new")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2) << "no temporary file left";
+}
+
+TEST(ClipCache, TheSynthesisTakesAUsableCacheInsteadOfMakingTheClips) {
+  // Tiny stand-ins under the build's name: only a cache read can give them.
+  const fs::path folder = SoundCacheFolder("synthesis");
+  const ClipList cached = SmallClips(kSoundClipCount);
+  ASSERT_EQ(WriteClipCache(ClipCachePath(folder, "build-1"), "build-1", cached), "");
+  ClipSynthesis synthesis(ClipSamples::Keep, 2, {folder, "build-1"});
+  ExpectSameClips(synthesis.Take(), cached);
+  ASSERT_EQ(synthesis.notes().size(), 1u);
+  EXPECT_EQ(synthesis.notes()[0].line, "sounds: read from " + ClipCachePath(folder, "build-1").string());
+}
+
+}  // namespace
+}  // namespace ir::content
