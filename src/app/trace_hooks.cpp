@@ -93,6 +93,9 @@ TraceHooks::TraceHooks(game::Game& game, bool traceLog) : game_(game) {
   scenes.sceneLoaded.push_back([&trace, &scenes](engine::Scene& scene) {
     if (trace.Enabled()) trace.Event("scene", {{"name", scene.name()}, {"loads", scenes.loadCount()}});
   });
+  scenes.loadRequested.push_back([&trace](std::string_view name) {
+    if (trace.Enabled()) trace.Event("scene_load", {{"name", std::string(name)}});
+  });
 
   for (const auto& map : game.inputController().asset().actionMaps()) {
     for (const auto& action : map->actions()) {

@@ -20,6 +20,9 @@ bool SceneManager::LoadScene(std::string_view name) {
     return false;
   }
   pending_ = std::string(name);
+  auto callbacks = loadRequested;
+  for (auto& cb : callbacks)
+    if (cb) cb(name);
   return true;
 }
 

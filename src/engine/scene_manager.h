@@ -41,6 +41,8 @@ public:
 
   // Called after each new scene is built and awake (for traces).
   std::vector<std::function<void(Scene&)>> sceneLoaded;
+  // Called when a load is queued for the end of the frame (for traces).
+  std::vector<std::function<void(std::string_view name)>> loadRequested;
 
   // --- Engine side --------------------------------------------------------------
   void ApplyPendingLoad();

@@ -105,6 +105,8 @@ TEST(TraceHooks, ReportPrefsAnalyticsScenesInputAndLogs) {
     hooks.NoteQueuedInputs(game.engine().inputFeed());
     game.engine().Frame();
     hooks.ReportAppliedInputs();
+    game.engine().sceneManager().LoadScene("LandscapeScene");  // built at the end of the next frame
+    game.engine().Frame();
     auto clip = std::make_shared<engine::AudioClip>();
     clip->name = "jump";
     clip->samples.assign(441, 0.0f);
@@ -135,6 +137,13 @@ TEST(TraceHooks, ReportPrefsAnalyticsScenesInputAndLogs) {
   ASSERT_TRUE(analytics);
   EXPECT_EQ((*analytics)["params"]["session_count"], "1");
   EXPECT_TRUE(find("scene", "name", "LandscapeScene"));
+  // The requested load, then its build.
+  const auto request = std::find_if(c.events.begin(), c.events.end(), [](const auto& e) { return e["type"] == "scene_load"; });
+  ASSERT_NE(request, c.events.end());
+  EXPECT_EQ((*request)["fields"], (nlohmann::json{{"name", "LandscapeScene"}}));
+  EXPECT_TRUE(std::any_of(request, c.events.end(), [](const auto& e) {
+    return e["type"] == "scene" && e["fields"]["loads"] == 2;
+  }));
   const nlohmann::json* input = find("input", "action", "MenuSystem/jump");
   ASSERT_TRUE(input);
   EXPECT_EQ((*input)["control"], "<Keyboard>/space");
@@ -160,6 +169,7 @@ TEST(EmptyDataFolder, DeletesOnlyTheGamesOwnFiles) {
   EXPECT_EQ(EmptyDataFolder(dir), "");  // missing is fine
   fs::create_directories(dir / "logs");
   fs::create_directories(dir / "screenshots");
+  fs::create_directories(dir / "cache");
   for (const char* name : {"preferences.db", "preferences.db-wal", "preferences.db-shm",
                            "preferences.db.corrupt-20240101-120000", "device_id", "window.json", "messaging_token",
                            "remote_config_cache.json", "remote_config_cache.json.corrupt"})
@@ -167,10 +177,12 @@ TEST(EmptyDataFolder, DeletesOnlyTheGamesOwnFiles) {
   Write(dir / "logs" / "iron-rampart.log", "x");
   Write(dir / "logs" / "iron-rampart.log.1", "x");
   Write(dir / "screenshots" / "screenshot-0001.png", "x");
+  Write(dir / "cache" / "sounds-1234.bin", "x");
   EXPECT_EQ(EmptyDataFolder(dir), "");
   EXPECT_FALSE(fs::exists(dir / "preferences.db"));
   EXPECT_FALSE(fs::exists(dir / "logs"));
   EXPECT_TRUE(fs::exists(dir / "screenshots" / "screenshot-0001.png"));
+  EXPECT_TRUE(fs::exists(dir / "cache" / "sounds-1234.bin"));
 
   Write(dir / "preferences.db", "x");
   Write(dir / "notes.txt", "mine");
