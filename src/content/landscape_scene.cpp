@@ -18,6 +18,7 @@
 #include "game/core/game.h"
 #include "game/liveops/build_info.h"
 #include "platform/build_id.h"
+#include "platform/memory.h"
 #include "game/screens/menu_system.h"
 
 namespace ir::content {
@@ -61,6 +62,8 @@ LandscapeProcess& EnsureLandscapeProcess(game::Game& game) {
   StartSoundSynthesis(game);
   auto synthesis = game.services().resolver.Resolve<ClipSynthesis>();
   process->clips = synthesis->Take();
+  // The synthesis's buffers are gone; its threads' arenas would keep them.
+  platform::ReturnFreedMemory();
   for (const ClipSynthesis::Note& note : synthesis->notes()) game.log().Log(note.level, note.line);
   const auto build = game::LoadBuildInfo((game.options().assetsDir / "build_info.json").string());
   if (build.info) {
