@@ -8,7 +8,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include "unit/frontend/software_output.h"
+
 #include <optional>
 #include <vector>
 
@@ -18,18 +19,8 @@ constexpr int kProbeW = 64, kProbeH = 36;
 
 enum class Driver { Keeps, HandsBackBlack, HandsBackOlderFrame };
 
-struct ProbeOutput {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kProbeW, kProbeH, 32, SDL_PIXELFORMAT_RGBA32);
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  ~ProbeOutput() {
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(surface);
-  }
-  std::vector<Uint8> Pixels() const {
-    const auto* p = static_cast<const Uint8*>(surface->pixels);
-    return {p, p + static_cast<size_t>(surface->pitch) * kProbeH};
-  }
-  void SetPixels(const std::vector<Uint8>& pixels) { std::memcpy(surface->pixels, pixels.data(), pixels.size()); }
+struct ProbeOutput : ir::frontend::testing::SoftwareOutput {
+  ProbeOutput() : SoftwareOutput(kProbeW, kProbeH) {}
 };
 
 // Draws the same picture every frame (the loading screen does), marks it,

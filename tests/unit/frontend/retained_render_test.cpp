@@ -18,6 +18,7 @@
 #include "engine/text.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/sdl_capture.h"
+#include "unit/frontend/software_output.h"
 #include "platform/log.h"
 #include "platform/random_source.h"
 
@@ -112,13 +113,8 @@ protected:
   }
 
   // An offscreen output with its own renderer.
-  struct Output {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    ~Output() {
-      SDL_DestroyRenderer(renderer);
-      SDL_FreeSurface(surface);
-    }
+  struct Output : frontend::testing::SoftwareOutput {
+    Output() : SoftwareOutput(kW, kH) {}
   };
 
   frontend::RgbaImage Capture(SDL_Renderer* renderer) {

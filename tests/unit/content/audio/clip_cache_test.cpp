@@ -7,26 +7,20 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 
 #include "content/audio/clip_synthesis.h"
+#include "unit/platform/temp_folder.h"
 
 namespace ir::content {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path SoundCacheFolder(const std::string& name) {
-  const char* base = std::getenv("IR_TEST_TMP");
-  const fs::path dir = fs::path(base ? base : "/tmp") / "sound-cache" / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+using platform::testing::ReadFile;
+using platform::testing::TempFolder;
 
 ClipList SmallClips(std::size_t count) {
   ClipList clips;
@@ -39,11 +33,6 @@ ClipList SmallClips(std::size_t count) {
     clips.push_back(std::move(clip));
   }
   return clips;
-}
-
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 void PutBytes(const fs::path& path, const std::string& bytes) {
@@ -61,7 +50,8 @@ void ExpectSameClips(const ClipList& a, const ClipList& b) {
 }
 
 TEST(ClipCache, ReadsBackWhatWasWritten) {
-  const fs::path path = ClipCachePath(SoundCacheFolder("round-trip"), "abc123");
+  TempFolder tmp;
+  const fs::path path = ClipCachePath(tmp.Path(), "abc123");
   const ClipList clips = SmallClips(5);
   ASSERT_EQ(WriteClipCache(path, "abc123", clips), "");
   std::string problem = "unset";
@@ -72,10 +62,11 @@ TEST(ClipCache, ReadsBackWhatWasWritten) {
 }
 
 TEST(ClipCache, AFileThatCannotBeUsedIsRefusedWithItsReason) {
-  const fs::path folder = SoundCacheFolder("refused");
+  TempFolder tmp;
+  const fs::path& folder = tmp.Path();
   const fs::path path = ClipCachePath(folder, "abc123");
   ASSERT_EQ(WriteClipCache(path, "abc123", SmallClips(5)), "");
-  const std::string good = Bytes(path);
+  const std::string good = ReadFile(path);
 
   struct Case {
     const char* what;
@@ -112,7 +103,8 @@ TEST(ClipCache, AFileThatCannotBeUsedIsRefusedWithItsReason) {
 }
 
 TEST(ClipCache, WritingClearsOtherBuildsCachesOnly) {
-  const fs::path folder = SoundCacheFolder("stale");
+  TempFolder tmp;
+  const fs::path& folder = tmp.Path();
   PutBytes(folder / "sounds-old.bin", "old");
   PutBytes(folder / "notes.txt", "mine");
   ASSERT_EQ(WriteClipCache(ClipCachePath(folder, "new"), "new", SmallClips(2)), "");
@@ -124,7 +116,8 @@ TEST(ClipCache, WritingClearsOtherBuildsCachesOnly) {
 
 TEST(ClipCache, TheSynthesisTakesAUsableCacheInsteadOfMakingTheClips) {
   // Tiny stand-ins under the build's name: only a cache read can give them.
-  const fs::path folder = SoundCacheFolder("synthesis");
+  TempFolder tmp;
+  const fs::path& folder = tmp.Path();
   const ClipList cached = SmallClips(kSoundClipCount);
   ASSERT_EQ(WriteClipCache(ClipCachePath(folder, "build-1"), "build-1", cached), "");
   ClipSynthesis synthesis(ClipSamples::Keep, 2, {folder, "build-1"});
