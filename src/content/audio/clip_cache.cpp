@@ -105,6 +105,12 @@ std::optional<ClipList> ReadClipCache(const std::filesystem::path& path, const s
     if (std::filesystem::exists(path, ec)) problem = "it cannot be opened";
     return std::nullopt;
   }
+  std::error_code sizeError;
+  const std::uint64_t fileSize = std::filesystem::file_size(path, sizeError);
+  if (sizeError) {
+    problem = "its size cannot be read";
+    return std::nullopt;
+  }
   Reader read(in);
   std::array<char, 8> magic{};
   std::uint32_t format = 0, clips = 0;
@@ -135,6 +141,12 @@ std::optional<ClipList> ReadClipCache(const std::filesystem::path& path, const s
         samples % static_cast<std::uint64_t>(channels) != 0) {
       problem = fmt::format("clip {} has an impossible form ({} Hz, {} channels, {} samples)", i, rate, channels,
                             samples);
+      return std::nullopt;
+    }
+    // Nothing is allocated for samples the file cannot hold.
+    const std::uint64_t left = fileSize - static_cast<std::uint64_t>(in.tellg());
+    if (samples * sizeof(std::int16_t) > left) {
+      problem = fmt::format("it ends inside clip {}", i);
       return std::nullopt;
     }
     clip->sampleRate = rate;

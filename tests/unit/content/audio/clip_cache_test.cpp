@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -80,6 +81,14 @@ TEST(ClipCache, AFileThatCannotBeUsedIsRefusedWithItsReason) {
        "its checksum does not match"},
       {"cut inside a clip", [](std::string b) { return b.substr(0, b.size() - 30); }, "abc123", 5,
        "it ends inside clip 4"},
+      {"a sample count past the file's end",
+       [](std::string b) {
+         // Clip 0's count: after the header (26 bytes), its name (10), rate and channels (8).
+         const std::uint64_t huge = 60'000'000;
+         b.replace(44, sizeof huge, reinterpret_cast<const char*>(&huge), sizeof huge);
+         return b;
+       },
+       "abc123", 5, "it ends inside clip 0"},
       {"cut in the checksum", [](std::string b) { return b.substr(0, b.size() - 3); }, "abc123", 5,
        "it ends before its checksum"},
       {"a byte after the checksum", [](std::string b) { return b + "x"; }, "abc123", 5,
