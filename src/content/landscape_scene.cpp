@@ -17,9 +17,9 @@
 #include "game/battle/sound_manager.h"
 #include "game/core/game.h"
 #include "game/liveops/build_info.h"
+#include "game/screens/menu_system.h"
 #include "platform/build_id.h"
 #include "platform/memory.h"
-#include "game/screens/menu_system.h"
 
 namespace ir::content {
 
