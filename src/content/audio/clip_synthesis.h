@@ -38,8 +38,8 @@ public:
   };
 
   ClipSynthesis(ClipSamples samples, unsigned workers, ClipCacheSettings cache = {});
-  // Takes no further clip and waits for those being made (no cache is
-  // written then).
+  // Takes no further clip and waits for those being made (a cache is only
+  // ever written of every clip).
   ~ClipSynthesis();
   ClipSynthesis(const ClipSynthesis&) = delete;
   ClipSynthesis& operator=(const ClipSynthesis&) = delete;
