@@ -2,15 +2,20 @@
 // cleared, one line of text drawn (its texture made once), presented. Prints
 // the process CPU time per presented frame (every thread counts: Mesa's
 // software GL draws on worker threads) and when the first frame was presented.
-//   bare_sdl [--frames N]     (default 300; no frame pacing, vsync off)
+//   bare_sdl [--frames N] [--fps F]
+//     N frames (default 300), vsync off; with --fps, paced to F frames a
+//     second as the game paces itself (sleeping between frames), else as
+//     fast as they come.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -25,11 +30,18 @@ double CpuSeconds() {
 
 int main(int argc, char** argv) {
   int frames = 300;
+  int fps = 0;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--fps") == 0 && i + 1 < argc) {
+      fps = std::atoi(argv[++i]);
+      if (fps <= 0) {
+        std::fprintf(stderr, "bare_sdl: --fps must be a positive number\n");
+        return 2;
+      }
     } else {
-      std::fprintf(stderr, "usage: bare_sdl [--frames N]\n");
+      std::fprintf(stderr, "usage: bare_sdl [--frames N] [--fps F]\n");
       return 2;
     }
   }
@@ -57,6 +69,8 @@ int main(int argc, char** argv) {
 
   const double start = CpuSeconds();
   timespec firstPresent{};
+  using Clock = std::chrono::steady_clock;
+  auto next = Clock::now();
   for (int f = 0; f < frames; ++f) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -66,6 +80,10 @@ int main(int argc, char** argv) {
     SDL_RenderCopy(renderer, text, nullptr, &dst);
     SDL_RenderPresent(renderer);
     if (f == 0) clock_gettime(CLOCK_REALTIME, &firstPresent);
+    if (fps > 0) {
+      next += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+      std::this_thread::sleep_until(next);
+    }
   }
   const double cpu = CpuSeconds() - start;
   std::printf("bare_sdl: renderer %s, %d frames, process CPU %.3f ms per frame\n", info.name, frames,
