@@ -24,6 +24,16 @@ Art& Art::Poly(std::vector<Vector2> pts, std::vector<Color> colors, Outline o) {
   return *this;
 }
 
+std::shared_ptr<const VectorArt> Art::BuildInUnitSquare(float w, float h) const {
+  auto out = std::make_shared<VectorArt>(art_);
+  const float outlineScale = 1.0f / std::sqrt(w * h);
+  for (auto& poly : out->polygons) {
+    for (auto& p : poly.points) p = {p.x / w, p.y / h};
+    poly.outlineWidth *= outlineScale;
+  }
+  return out;
+}
+
 Art& Art::Box(float x0, float y0, float x1, float y1, Color top, Color bottom, Outline o) {
   return Poly({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}}, {bottom, bottom, top, top}, o);
 }

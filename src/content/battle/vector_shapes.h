@@ -48,6 +48,9 @@ public:
   // A polygon rotated by `deg` about `pivot` and moved by `at`.
   Art& PolyAt(std::vector<Vector2> pts, Color c, Vector2 at, float deg = 0, Outline o = {});
   std::shared_ptr<const VectorArt> Build() const { return std::make_shared<const VectorArt>(art_); }
+  // For art drawn in pixels of a w x h rect (a UI image): the picture in
+  // the rect's unit square, as images expect, outlines scaled with it.
+  std::shared_ptr<const VectorArt> BuildInUnitSquare(float w, float h) const;
 
 private:
   VectorArt art_;

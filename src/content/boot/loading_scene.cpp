@@ -56,19 +56,6 @@ const Color kTitleShadow = Hex(0x2a1608);
 const Color kParchment = Hex(0xe9dcc0);
 const Color kSteelText = Hex(0x98a2ae);
 
-// Art is drawn in canvas pixels of a w x h rect and stored in the rect's
-// unit square, as images expect.
-std::shared_ptr<const VectorArt> ToUnitSquare(const Art& art, float w, float h) {
-  auto built = art.Build();
-  auto out = std::make_shared<VectorArt>(*built);
-  const float outlineScale = 1.0f / std::sqrt(w * h);
-  for (auto& poly : out->polygons) {
-    for (auto& p : poly.points) p = {p.x / w, p.y / h};
-    poly.outlineWidth *= outlineScale;
-  }
-  return out;
-}
-
 // A value in 0..1 that varies from brick to brick without randomness.
 float BrickShade(int row, int column) {
   const unsigned h = static_cast<unsigned>(row * 73856093) ^ static_cast<unsigned>(column * 19349663);
@@ -124,7 +111,7 @@ std::shared_ptr<const VectorArt> BackgroundArt() {
   }
   AddTorch(art, 150, 235);
   AddTorch(art, W - 150, 235);
-  return ToUnitSquare(art, W, H);
+  return art.BuildInUnitSquare(W, H);
 }
 
 // A riveted iron plate: bars, panels and buttons.
@@ -135,14 +122,14 @@ std::shared_ptr<const VectorArt> PlateArt(const char* name, float w, float h, Co
   const float rivet = std::min(6.0f, h * 0.12f);
   for (float x : {12.0f, w - 12.0f})
     for (float y : {h - 12.0f, 12.0f}) art.Disc({x, y}, rivet, rivet, kRivet, kIronDark, {}, 10);
-  return ToUnitSquare(art, w, h);
+  return art.BuildInUnitSquare(w, h);
 }
 
 std::shared_ptr<const VectorArt> BarFillArt(float w, float h) {
   Art art("LoadingBarFill");
   art.Poly({{0, 0}, {w, 0}, {w, h}, {0, h}}, {kEmber, kFlame, kFlameCore, Mix(kEmber, kFlame, 0.5f)});
   art.Box(0, h * 0.62f, w, h * 0.85f, Color{1, 1, 1, 0.18f});
-  return ToUnitSquare(art, w, h);
+  return art.BuildInUnitSquare(w, h);
 }
 
 GameObject& UiObject(engine::Scene& scene, std::string name, GameObject* parent, Vector2 position, Vector2 size) {

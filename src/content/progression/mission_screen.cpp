@@ -320,27 +320,16 @@ game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
   screen.castel_2 = s.Find("Castle1");
   screen.castel_3 = s.Find("Castle2");
   BuildMapPopup(s, screen.castel_1 ? screen.castel_1 : (screen.levelScreen ? screen.levelScreen : canvas), screen);
+  // The same mission button on the castle map and on the results screen.
   const auto insignia = pa::RankInsignia(1);
-  if (screen.levelScreen)
-    MenuButton(s, screen.levelScreen,
-               {"MapMissionButton",
-                {505, -290},
-                {250, 90},
-                "MISSIONS",
-                insignia,
-                "MissionMenuState.OnClickMissionButton",
-                ButtonLook::Primary,
-                28});
+  auto missionButton = [&](GameObject* parent, const char* name) -> engine::Button& {
+    return MenuButton(s, parent,
+                      {name, {505, -290}, {250, 90}, "MISSIONS", insignia, "MissionMenuState.OnClickMissionButton",
+                       ButtonLook::Primary, 28});
+  };
+  if (screen.levelScreen) missionButton(screen.levelScreen, "MapMissionButton");
   if (screen.deathScreen) {
-    auto& button = MenuButton(s, screen.deathScreen,
-                              {"ResultsMissionButton",
-                               {505, -290},
-                               {250, 90},
-                               "MISSIONS",
-                               insignia,
-                               "MissionMenuState.OnClickMissionButton",
-                               ButtonLook::Primary,
-                               28});
+    engine::Button& button = missionButton(screen.deathScreen, "ResultsMissionButton");
     GameObject& tag = Ui(s, "ResultsRankTag", &button.gameObject(), {0, 74}, {180, 50});
     Picture(tag, DarkBoard(180, 50));
     SmallText(s, "ResultsRankLabel", &tag, {-30, 0}, {90, 40}, "RANK", 24, engine::TextAnchor::MiddleCenter);

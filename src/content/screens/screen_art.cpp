@@ -17,17 +17,6 @@ using shapes::Outline;
 using shapes::Shade;
 using namespace palette;
 
-// Art drawn in pixels of a w x h rect, stored in the rect's unit square.
-ArtPtr Unit(const Art& art, float w, float h) {
-  auto out = std::make_shared<engine::VectorArt>(*art.Build());
-  const float outlineScale = 1.0f / std::sqrt(w * h);
-  for (auto& poly : out->polygons) {
-    for (auto& p : poly.points) p = {p.x / w, p.y / h};
-    poly.outlineWidth *= outlineScale;
-  }
-  return out;
-}
-
 // A deterministic value in 0..1 for decoration placement.
 float Hash01(int a, int b) {
   const unsigned h = static_cast<unsigned>(a * 73856093) ^ static_cast<unsigned>(b * 19349663);
@@ -83,14 +72,14 @@ ArtPtr Board(float w, float h) {
       a.Box(x - 14, y - 14, x + 14, y + 14, Hex(0x5a626c), Hex(0x30353b), {kInk, 2});
       a.Disc({x, y}, 4, 4, Hex(0xb8c2cc), Hex(0x6a727c), {}, 8);
     }
-  return Unit(a, w, h);
+  return a.BuildInUnitSquare(w, h);
 }
 
 ArtPtr DarkBoard(float w, float h) {
   Art a("DarkBoard");
   a.Box(0, 0, w, h, Color{0.10f, 0.13f, 0.18f, 0.92f}, Color{0.05f, 0.06f, 0.09f, 0.92f}, {Color{1, 1, 1, 0.75f}, 3});
   a.Box(8, h - 12, w - 8, h - 8, Color{1, 1, 1, 0.12f});
-  return Unit(a, w, h);
+  return a.BuildInUnitSquare(w, h);
 }
 
 ArtPtr TitleBackdrop() {
@@ -117,7 +106,7 @@ ArtPtr TitleBackdrop() {
             Shade(l.stoneDark, 1.05f), {Shade(l.stoneDark, 0.7f), 1.5f});
     }
   for (float x : {120.0f, 1160.0f}) Tree(a, x, 150, 1.6f, l.hillNear);
-  return Unit(a, W, H);
+  return a.BuildInUnitSquare(W, H);
 }
 
 ArtPtr MapBackdrop(float w) {
@@ -177,7 +166,7 @@ ArtPtr MapBackdrop(float w) {
     a.Poly({{x, 420}, {x + 160, 420}, {x + 80, 560 + 40 * Hash01(i, 10)}}, {l2.hillFar, l2.hillFar, l2.stoneDark},
            {kInk, 2});
   }
-  return Unit(a, w, H);
+  return a.BuildInUnitSquare(w, H);
 }
 
 ArtPtr MapCastle(int castle) {
@@ -214,7 +203,7 @@ ArtPtr MapCastle(int castle) {
     a.Poly({{150, 236}, {208, 262}, {240, 236}, {198, 244}}, {Hex(0x7a2a1a), Hex(0x3a1410)}, ink);
     a.Disc({150, 20}, 70, 10, Hex(0xffb347), l.glow, {}, 18);
   }
-  return Unit(a, W, H);
+  return a.BuildInUnitSquare(W, H);
 }
 
 ArtPtr CastleGlow() {
@@ -237,7 +226,7 @@ ArtPtr Padlock() {
   a.Box(8, 4, 92, 66, kGold, Hex(0xb07a20), {kInk, 4});
   a.Disc({50, 42}, 9, 9, kInk, kInk, {}, 12);
   a.Box(46, 18, 54, 40, kInk);
-  return Unit(a, W, H);
+  return a.BuildInUnitSquare(W, H);
 }
 
 ArtPtr Ribbon(Color top, Color bottom) {
@@ -246,7 +235,7 @@ ArtPtr Ribbon(Color top, Color bottom) {
   a.Poly({{0, 8}, {40, 8}, {40, 62}, {0, 62}, {18, 35}}, {Shade(bottom, 0.8f)}, {kInk, 3});
   a.Poly({{W, 8}, {W - 40, 8}, {W - 40, 62}, {W, 62}, {W - 18, 35}}, {Shade(bottom, 0.8f)}, {kInk, 3});
   a.Box(26, 16, W - 26, 76, top, bottom, {kInk, 3});
-  return Unit(a, W, H);
+  return a.BuildInUnitSquare(W, H);
 }
 
 ArtPtr Star() {
