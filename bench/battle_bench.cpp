@@ -101,7 +101,8 @@ int Screenshots(const std::filesystem::path& dir) {
     const int kind = kKind[castle];
     stage.RunUntil(
         [&] {
-          bool ofKind = kind < 0 || ai.currentAINumber == kind || (kind == game::kRightBomb && ai.currentAINumber == game::kLeftBomb);
+          bool ofKind = kind < 0 || ai.currentAINumber == kind ||
+                        (kind == game::kRightBomb && ai.currentAINumber == game::kLeftBomb);
           return ai.isAIWorking && !ai.wait_For_Wave && ofKind;
         },
         60);

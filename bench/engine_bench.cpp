@@ -34,7 +34,9 @@ public:
   int events = 0, contacts = 0;
 
 protected:
-  void Awake() override { RegisterMethod("Throw_Spear_Now", [this] { ++events; }); }
+  void Awake() override {
+    RegisterMethod("Throw_Spear_Now", [this] { ++events; });
+  }
   void OnTriggerEnter2D(TriggerArea&) override { ++contacts; }
 };
 

@@ -55,7 +55,8 @@ void BuildBattleLike(engine::Scene& scene) {
   for (int i = 0; i < sprites; ++i) {
     auto& o = scene.CreateGameObject("Sprite");
     o.AddComponent<engine::SpriteRenderer>(art).sortingOrder = i % 5;
-    o.transform().SetLocalPosition(Vector2{-9.0f + static_cast<float>(i % 16) * 1.2f, -5.0f + static_cast<float>(i / 16) * 2.4f});
+    o.transform().SetLocalPosition(
+        Vector2{-9.0f + static_cast<float>(i % 16) * 1.2f, -5.0f + static_cast<float>(i / 16) * 2.4f});
     o.transform().SetLocalRotation(static_cast<float>(i * 7));
   }
   auto& fx = scene.CreateGameObject("Sparks").AddComponent<engine::ParticleSystem>();

@@ -10,9 +10,9 @@
 #include <SDL_ttf.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <thread>

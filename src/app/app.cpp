@@ -88,9 +88,9 @@ bool IsOwnDataFile(const std::string& name) {
   if (name.starts_with(store + ".corrupt-")) return true;
   // The online stand-ins keep the fetched remote values and the messaging
   // token beside the store (with their half-written and moved-aside copies).
-  for (const char* own : {"device_id", "device_id.invalid", "window.json", "window.json.tmp", "messaging_token",
-                          "remote_config_cache.json", "remote_config_cache.json.tmp",
-                          "remote_config_cache.json.corrupt"}) {
+  for (const char* own :
+       {"device_id", "device_id.invalid", "window.json", "window.json.tmp", "messaging_token",
+        "remote_config_cache.json", "remote_config_cache.json.tmp", "remote_config_cache.json.corrupt"}) {
     if (name == own) return true;
   }
   return false;
@@ -239,7 +239,8 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
   }
 
   if (!options.analyticsFile.empty()) {
-    std::shared_ptr<game::JsonLinesAnalyticsSink> sink = game::JsonLinesAnalyticsSink::Open(options.analyticsFile, error);
+    std::shared_ptr<game::JsonLinesAnalyticsSink> sink =
+        game::JsonLinesAnalyticsSink::Open(options.analyticsFile, error);
     if (!sink) {
       err << "iron-rampart: --analytics: " << error << "\n";
       return kExitStartupFailed;

@@ -203,8 +203,8 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
   // A script watches the trace too, so it may ask for log lines and frames
   // without a trace file.
   if ((options.traceLog || options.traceFrames) && options.traceFile.empty() && options.scriptFile.empty())
-    return {std::nullopt, fmt::format("{} needs --trace FILE or --script FILE",
-                                      options.traceLog ? "--trace-log" : "--trace-frames")};
+    return {std::nullopt,
+            fmt::format("{} needs --trace FILE or --script FILE", options.traceLog ? "--trace-log" : "--trace-frames")};
   return {options, {}};
 }
 

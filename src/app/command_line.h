@@ -15,10 +15,10 @@ namespace ir::app {
 // Exit codes of the process (also listed by --help).
 enum ExitCode : int {
   kExitOk = 0,
-  kExitScriptFailed = 1,   // a --script check failed
-  kExitBadCommandLine = 2, // bad option or value, or a --script that does not parse
-  kExitStartupFailed = 3,  // build settings, store, input asset, output files, --fresh-data refused
-  kExitNoDisplay = 4,      // no display for the window (run with --headless)
+  kExitScriptFailed = 1,    // a --script check failed
+  kExitBadCommandLine = 2,  // bad option or value, or a --script that does not parse
+  kExitStartupFailed = 3,   // build settings, store, input asset, output files, --fresh-data refused
+  kExitNoDisplay = 4,       // no display for the window (run with --headless)
 };
 
 // --bot[=reaction_ms[,error_rate]]

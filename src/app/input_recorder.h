@@ -39,7 +39,7 @@ private:
 
   std::filesystem::path path_;
   std::ofstream out_;
-  int64_t written_ = 0;    // frames covered by the waits written so far
+  int64_t written_ = 0;  // frames covered by the waits written so far
   bool finished_ = false;
 };
 

@@ -105,14 +105,12 @@ std::string ParseLine(std::vector<Token> t, ScriptCommand& c) {
   };
   if (verb == "press" || verb == "release" || verb == "tap") {
     if (auto e = want(2, "press|release|tap <control path>"); !e.empty()) return e;
-    if (!IsControlPath(t[1].text))
-      return fmt::format("\"{}\" is not a control path like <Keyboard>/space", t[1].text);
+    if (!IsControlPath(t[1].text)) return fmt::format("\"{}\" is not a control path like <Keyboard>/space", t[1].text);
     c.kind = verb == "press" ? Kind::Press : verb == "release" ? Kind::Release : Kind::Tap;
     c.arg = t[1].text;
   } else if (verb == "axis") {
     if (auto e = want(4, "axis <control path> <x> <y>"); !e.empty()) return e;
-    if (!IsControlPath(t[1].text))
-      return fmt::format("\"{}\" is not a control path like <Mouse>/position", t[1].text);
+    if (!IsControlPath(t[1].text)) return fmt::format("\"{}\" is not a control path like <Mouse>/position", t[1].text);
     auto x = Number(t[2].text), y = Number(t[3].text);
     if (!x || !y) return fmt::format("\"{} {}\" is not a pair of numbers", t[2].text, t[3].text);
     c.kind = Kind::Axis;
@@ -143,7 +141,8 @@ std::string ParseLine(std::vector<Token> t, ScriptCommand& c) {
       return "usage: wait <seconds> | wait <n> frames";
     }
   } else if (verb == "wait-until") {
-    if (t.size() < 3) return "usage: wait-until screen <StateID> [timeout S] | wait-until event <type> [key=value...] [timeout S]";
+    if (t.size() < 3)
+      return "usage: wait-until screen <StateID> [timeout S] | wait-until event <type> [key=value...] [timeout S]";
     if (auto e = TakeTimeout(t, 3, c.seconds); !e.empty()) return e;
     if (t[1].text == "screen") {
       if (t.size() != 3) return "usage: wait-until screen <StateID> [timeout S]";
@@ -294,8 +293,8 @@ void ScriptRunner::Fail(const ScriptCommand& c, std::string expected, std::strin
 std::string ScriptRunner::PendingFailure(std::string_view reason) const {
   if (next_ >= commands_.size()) return {};
   const ScriptCommand& c = commands_[next_];
-  return fmt::format("script:{}: {}: expected the script to run to its end, found the run ended ({})", c.line,
-                     c.source, reason.empty() ? "stopped" : reason);
+  return fmt::format("script:{}: {}: expected the script to run to its end, found the run ended ({})", c.line, c.source,
+                     reason.empty() ? "stopped" : reason);
 }
 
 ScriptRunner::Status ScriptRunner::BeforeFrame() {

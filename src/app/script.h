@@ -29,9 +29,20 @@ using game::StateIDName;
 
 struct ScriptCommand {
   enum class Kind {
-    Press, Release, Tap, Axis, Focus, Click,
-    WaitSeconds, WaitFrames, WaitUntilScreen, WaitUntilEvent,
-    ExpectScreen, ExpectText, ExpectPref, Quit
+    Press,
+    Release,
+    Tap,
+    Axis,
+    Focus,
+    Click,
+    WaitSeconds,
+    WaitFrames,
+    WaitUntilScreen,
+    WaitUntilEvent,
+    ExpectScreen,
+    ExpectText,
+    ExpectPref,
+    Quit
   };
   Kind kind = Kind::Quit;
   int line = 0;

@@ -46,15 +46,18 @@ private:
 
 bool IsProtectedPreferenceKey(std::string_view key) {
   if (key.size() > 2 && key.ends_with("_E")) return true;
-  constexpr std::array<std::string_view, 7> exact = {"isAdFree",       "isPurchasedLevel2",      "isPurchasedLevel3",
-                                                     "currentScore",   "isGamePlayState",        "RespawnFromDeathAnimId",
-                                                     "__FirebaseMessagingToken"};
+  constexpr std::array<std::string_view, 7> exact = {
+      "isAdFree",        "isPurchasedLevel2",      "isPurchasedLevel3",       "currentScore",
+      "isGamePlayState", "RespawnFromDeathAnimId", "__FirebaseMessagingToken"};
   for (auto e : exact)
     if (key == e) return true;
   // base + index in decimal digits (the bare "highestScore" is an old release's key)
-  constexpr std::array<std::string_view, 6> indexed = {"bestScoreApp42",          "highestScore",
-                                                       "UnlockedLevels",          "spearFearMissionCompleted",
-                                                       "cannonKaboomMissionCompleted", "dragonBurpMissionCompleted"};
+  constexpr std::array<std::string_view, 6> indexed = {"bestScoreApp42",
+                                                       "highestScore",
+                                                       "UnlockedLevels",
+                                                       "spearFearMissionCompleted",
+                                                       "cannonKaboomMissionCompleted",
+                                                       "dragonBurpMissionCompleted"};
   for (auto base : indexed)
     if (key.starts_with(base) && DigitsOnly(key.substr(base.size()))) return true;
   return false;
@@ -71,7 +74,9 @@ TraceHooks::TraceHooks(game::Game& game, bool traceLog) : game_(game) {
           f["op"] = "delete";
         } else {
           f["op"] = "set";
-          f["kind"] = std::holds_alternative<int32_t>(value) ? "int" : std::holds_alternative<float>(value) ? "float" : "text";
+          f["kind"] = std::holds_alternative<int32_t>(value) ? "int"
+                      : std::holds_alternative<float>(value) ? "float"
+                                                             : "text";
           if (IsProtectedPreferenceKey(key)) {
             f["sealed"] = true;
           } else {

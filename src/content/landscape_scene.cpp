@@ -51,8 +51,8 @@ void StartSoundSynthesis(game::Game& game) {
   const bool heard = !game.options().headless;
   ClipCacheSettings cache;
   if (heard && !game.options().cacheDir.empty()) cache = {game.options().cacheDir, platform::ExecutableBuildId()};
-  resolver.Register<ClipSynthesis>(std::make_shared<ClipSynthesis>(
-      heard ? ClipSamples::Keep : ClipSamples::LengthOnly, ClipSynthesis::DefaultWorkers(), std::move(cache)));
+  resolver.Register<ClipSynthesis>(std::make_shared<ClipSynthesis>(heard ? ClipSamples::Keep : ClipSamples::LengthOnly,
+                                                                   ClipSynthesis::DefaultWorkers(), std::move(cache)));
 }
 
 LandscapeProcess& EnsureLandscapeProcess(game::Game& game) {
@@ -91,9 +91,9 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   ProgressionScene& progression =
       BuildProgressionParts(scene, game, process.seams.get(), dynamic_cast<ProgressionLaterParts*>(process.later.get()),
                             &game.screensStatics().pauseMissionIndex);
-  process.battleContext = std::make_unique<game::BattleContext>(game::BattleContext{
-      game.global(), game.balanceTables(), game.aiHandlerStatics(), game.trace(), game.random(), game.reachability(),
-      *progression.seams});
+  process.battleContext = std::make_unique<game::BattleContext>(
+      game::BattleContext{game.global(), game.balanceTables(), game.aiHandlerStatics(), game.trace(), game.random(),
+                          game.reachability(), *progression.seams});
   BattleWorldOptions options;
   options.clips = process.clips;
   options.waveEndHeadlines = Texts(WaveEndHeadlines());
@@ -122,9 +122,9 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   in.hud.castle = game.global().levelId;
   in.backAction = &input.MenuSystem().backButton;
   in.scrollWheel = &input.UI().ScrollWheel;
-  game::ScreenContext context{game.engine(),   game.global(),      game.balanceTables(), game.aiHandlerStatics(),
-                              game.analytics(), game.log(),        game.reachability(),  game.trace(),
-                              game.wallClock(), *process.later,    game.screensStatics(),      game.device().IsTv(),
+  game::ScreenContext context{game.engine(),        game.global(),  game.balanceTables(),  game.aiHandlerStatics(),
+                              game.analytics(),     game.log(),     game.reachability(),   game.trace(),
+                              game.wallClock(),     *process.later, game.screensStatics(), game.device().IsTv(),
                               process.clientVersion};
   screens::Screens built = screens::BuildScreens(scene, context, in);
   screenSeams.root = built.root;
@@ -135,7 +135,8 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   mission.screens = &built;
   mission.hud = &in.hud;
   mission.seams = progression.seams.get();
-  if (world.sound) mission.deathSoundInterrupt = [sound = world.sound](bool isPause) { sound->DeathSoundInterrupt(isPause); };
+  if (world.sound)
+    mission.deathSoundInterrupt = [sound = world.sound](bool isPause) { sound->DeathSoundInterrupt(isPause); };
   BuildMissionScreen(scene, mission);
 }
 

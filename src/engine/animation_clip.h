@@ -11,13 +11,17 @@ namespace ir::engine {
 
 // What a track drives on its target object.
 enum class AnimatedProperty {
-  PositionX, PositionY,      // local position
-  Rotation,                  // local rotation, degrees
-  ScaleX, ScaleY,            // local scale
-  Alpha,                     // alpha of the target's SpriteRenderer, Image, Text or CanvasGroup
-  ColorR, ColorG, ColorB,    // the target SpriteRenderer's colour channels
-  Active,                    // the target object's active flag (value > 0.5)
-  TriggerEnabled             // the target's TriggerArea enabled (value > 0.5)
+  PositionX,
+  PositionY,  // local position
+  Rotation,   // local rotation, degrees
+  ScaleX,
+  ScaleY,  // local scale
+  Alpha,   // alpha of the target's SpriteRenderer, Image, Text or CanvasGroup
+  ColorR,
+  ColorG,
+  ColorB,         // the target SpriteRenderer's colour channels
+  Active,         // the target object's active flag (value > 0.5)
+  TriggerEnabled  // the target's TriggerArea enabled (value > 0.5)
 };
 
 struct Keyframe {

@@ -52,8 +52,7 @@ void Animator::Rebind() {
   state_ = -1;
   stateTime_ = 0;
   if (!controller_) return;
-  for (const auto& p : controller_->parameters)
-    params_.push_back({p.name, p.type, p.defaultFloat, false});
+  for (const auto& p : controller_->parameters) params_.push_back({p.name, p.type, p.defaultFloat, false});
   auto declare = [this](const std::string& name, AnimatorParameter::Type type, float def) {
     if (name.empty()) return;
     for (const auto& p : params_)
@@ -66,7 +65,8 @@ void Animator::Rebind() {
   int def = controller_->defaultState.empty() ? 0 : FindState(controller_->defaultState);
   if (def < 0 || controller_->states.empty()) {
     if (!controller_->states.empty() && attached())
-      engine().log().Error("Animator '" + controller_->name + "': no default state '" + controller_->defaultState + "'");
+      engine().log().Error("Animator '" + controller_->name + "': no default state '" + controller_->defaultState +
+                           "'");
     def = controller_->states.empty() ? -1 : 0;
   }
   if (def >= 0) EnterState(def, 0);
@@ -305,10 +305,14 @@ void Animator::Apply() {
       case AnimatedProperty::ScaleX: tr.SetLocalScale({v, tr.localScale().y}); break;
       case AnimatedProperty::ScaleY: tr.SetLocalScale({tr.localScale().x, v}); break;
       case AnimatedProperty::Alpha:
-        if (auto* s = b.target->GetComponent<SpriteRenderer>()) s->color.a = v;
-        else if (auto* i = b.target->GetComponent<Image>()) i->color.a = v;
-        else if (auto* x = b.target->GetComponent<Text>()) x->color.a = v;
-        else if (auto* g = b.target->GetComponent<CanvasGroup>()) g->alpha = v;
+        if (auto* s = b.target->GetComponent<SpriteRenderer>())
+          s->color.a = v;
+        else if (auto* i = b.target->GetComponent<Image>())
+          i->color.a = v;
+        else if (auto* x = b.target->GetComponent<Text>())
+          x->color.a = v;
+        else if (auto* g = b.target->GetComponent<CanvasGroup>())
+          g->alpha = v;
         break;
       case AnimatedProperty::ColorR:
         if (auto* s = b.target->GetComponent<SpriteRenderer>()) s->color.r = v;

@@ -93,10 +93,10 @@ private:
   std::vector<size_t> stateBindings_;  // first binding of each state; one extra entry at the end
   const std::string noState_;
   std::vector<std::pair<float, const AnimationEvent*>> scratch_;
-  unsigned serial_ = 0;      // changes on every state entry
+  unsigned serial_ = 0;  // changes on every state entry
   int state_ = -1;
-  float stateTime_ = 0;      // seconds into the clip, 0..length for non-loops, unbounded for loops
-  bool firstPass_ = true;    // events at the entry time still due
+  float stateTime_ = 0;    // seconds into the clip, 0..length for non-loops, unbounded for loops
+  bool firstPass_ = true;  // events at the entry time still due
   bool bound_ = false;
 };
 

@@ -63,8 +63,9 @@ void AudioSystem::SetListenerPause(bool paused) {
 
 void AudioSystem::Start(AudioSource& source, std::shared_ptr<const AudioClip> clip, bool oneShot, float volumeScale) {
   if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return;
-  Voice v{nextVoice_++, &source, clip, 0, oneShot, false, volumeScale,
-          EffectiveVolume(source, volumeScale, listenerVolume), source.pitch};
+  Voice v{nextVoice_++, &source, clip,        0,
+          oneShot,      false,   volumeScale, EffectiveVolume(source, volumeScale, listenerVolume),
+          source.pitch};
   voices_.push_back(v);
   MixerCommand c;
   c.kind = MixerCommand::Kind::Start;
@@ -301,7 +302,8 @@ void Mixer::Render(float* out, size_t frames, int sampleRate) {
         v.position += step;
       }
     }
-    std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= static_cast<double>(v.clip->frames()); });
+    std::erase_if(voices_,
+                  [](const Voice& v) { return !v.loop && v.position >= static_cast<double>(v.clip->frames()); });
     for (size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
   }
   activeVoices_.store(voices_.size());

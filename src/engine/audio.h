@@ -54,8 +54,8 @@ class AudioSystem;
 class AudioSource : public Behaviour {
 public:
   std::shared_ptr<const AudioClip> clip;
-  float volume = 1;   // 0..1
-  float pitch = 1;    // playback rate; 0 or less holds the voice still
+  float volume = 1;  // 0..1
+  float pitch = 1;   // playback rate; 0 or less holds the voice still
   bool loop = false;
   bool mute = false;
   bool playOnAwake = false;

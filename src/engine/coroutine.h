@@ -34,20 +34,20 @@ using suspend_always = std::suspend_always;
 // What a suspended coroutine waits for.
 struct CoroutineWait {
   enum class Kind {
-    None,          // not started / finished
-    GameSeconds,   // until Time::time() >= until (scaled game time)
-    RealSeconds,   // until Time::realtimeSinceStartup() >= until
-    NextFrame,     // the next frame's step 4
-    EndOfFrame,    // step 6 of the current frame
-    Predicate,     // each frame's step 4 until the predicate holds
-    Coroutine      // until the coroutine with id `other` is no longer running
+    None,         // not started / finished
+    GameSeconds,  // until Time::time() >= until (scaled game time)
+    RealSeconds,  // until Time::realtimeSinceStartup() >= until
+    NextFrame,    // the next frame's step 4
+    EndOfFrame,   // step 6 of the current frame
+    Predicate,    // each frame's step 4 until the predicate holds
+    Coroutine     // until the coroutine with id `other` is no longer running
   };
   Kind kind = Kind::None;
-  double seconds = 0;        // the requested delay; turned into `until` by the scheduler
+  double seconds = 0;  // the requested delay; turned into `until` by the scheduler
   double until = 0;
   uint64_t other = 0;
   std::function<bool()> predicate;
-  int64_t setOnFrame = 0;    // the frame the wait began (step-4 waits become due on a later frame)
+  int64_t setOnFrame = 0;  // the frame the wait began (step-4 waits become due on a later frame)
 };
 
 // Identifies one started coroutine; 0 means none.

@@ -53,7 +53,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     transform_.SetPosition(worldPos);
     transform_.SetRotation(worldRot);
     Vector2 ps = parent_ ? parent_->transform_.lossyScale() : Vector2{1, 1};
-    transform_.SetLocalScale({ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y});
+    transform_.SetLocalScale(
+        {ps.x != 0 ? worldScale.x / ps.x : worldScale.x, ps.y != 0 ? worldScale.y / ps.y : worldScale.y});
   }
   RefreshHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }

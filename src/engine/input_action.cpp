@@ -62,7 +62,8 @@ bool InputAction::GroupsMatch(std::string_view groups, std::string_view mask) {
 bool InputAction::HasTap() const {
   float d;
   if (FindTap(interactions, d)) return true;
-  return std::any_of(bindings.begin(), bindings.end(), [&](const InputBinding& b) { return FindTap(b.interactions, d); });
+  return std::any_of(bindings.begin(), bindings.end(),
+                     [&](const InputBinding& b) { return FindTap(b.interactions, d); });
 }
 
 float InputAction::TapDuration() const {
@@ -90,10 +91,14 @@ Vector2 InputAction::ComputeValue(std::string* control) const {
         anyPart = true;
         float v = system_->ReadBinding(part.path).magnitude();
         if (v > 0 && partControl.empty()) partControl = part.path;
-        if (part.name == "up") up = std::max(up, v);
-        else if (part.name == "down") down = std::max(down, v);
-        else if (part.name == "left") left = std::max(left, v);
-        else if (part.name == "right") right = std::max(right, v);
+        if (part.name == "up")
+          up = std::max(up, v);
+        else if (part.name == "down")
+          down = std::max(down, v);
+        else if (part.name == "left")
+          left = std::max(left, v);
+        else if (part.name == "right")
+          right = std::max(right, v);
       }
       if (!anyPart) continue;
       Vector2 v{right - left, up - down};
@@ -118,7 +123,7 @@ Vector2 InputAction::ComputeValue(std::string* control) const {
 void InputAction::Fire(InputActionPhase phase, std::string_view control, double time, int64_t frame) {
   phase_ = phase;
   if (phase == InputActionPhase::Performed) performedFrame_ = frame;
-  std::vector<Listener>& list = phase == InputActionPhase::Started   ? started_
+  std::vector<Listener>& list = phase == InputActionPhase::Started     ? started_
                                 : phase == InputActionPhase::Performed ? performed_
                                                                        : canceled_;
   InputActionCallbackContext ctx{this, phase, std::string(control), value_, time};

@@ -29,12 +29,12 @@ enum class InputActionType { Button, Value, PassThrough };
 enum class InputActionPhase { Disabled, Waiting, Started, Performed, Canceled };
 
 struct InputBinding {
-  std::string name;          // part name for composite parts ("up"), composite name otherwise
+  std::string name;  // part name for composite parts ("up"), composite name otherwise
   std::string id;
-  std::string path;          // "<Keyboard>/space", "2DVector" for a composite
+  std::string path;  // "<Keyboard>/space", "2DVector" for a composite
   std::string interactions;
   std::string processors;
-  std::string groups;        // control schemes, ';' separated
+  std::string groups;  // control schemes, ';' separated
   std::string action;
   bool isComposite = false;
   bool isPartOfComposite = false;
@@ -44,9 +44,9 @@ struct InputBinding {
 struct InputActionCallbackContext {
   InputAction* action = nullptr;
   InputActionPhase phase = InputActionPhase::Waiting;
-  std::string control;       // the path of the control that caused it
-  Vector2 value;             // x for 1D/buttons
-  double time = 0;           // real time of the event
+  std::string control;  // the path of the control that caused it
+  Vector2 value;        // x for 1D/buttons
+  double time = 0;      // real time of the event
 
   Vector2 ReadValueVector2() const { return value; }
   float ReadValueFloat() const { return value.x; }

@@ -87,8 +87,8 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
       if (name.empty()) r.Fail(aw, "\"name\" is empty");
       if (map->FindAction(name)) r.Fail(aw, "a second action named \"" + name + "\" in map \"" + map->name() + "\"");
       std::string type = r.String(ja, "type", aw, false);
-      auto action = std::make_unique<InputAction>(map->name(), name, type.empty() ? InputActionType::Button
-                                                                                 : ParseType(r, type, aw));
+      auto action = std::make_unique<InputAction>(map->name(), name,
+                                                  type.empty() ? InputActionType::Button : ParseType(r, type, aw));
       action->id = r.String(ja, "id", aw, false);
       action->expectedControlType = r.String(ja, "expectedControlType", aw, false);
       action->interactions = r.String(ja, "interactions", aw, false);
@@ -183,7 +183,9 @@ InputAction* InputActionAsset::FindAction(std::string_view path) const {
 
 InputAction& InputActionAsset::GetAction(std::string_view path) const {
   InputAction* a = FindAction(path);
-  if (!a) throw InputAssetError((name_.empty() ? std::string("input asset") : name_) + ": no action \"" + std::string(path) + "\"");
+  if (!a)
+    throw InputAssetError((name_.empty() ? std::string("input asset") : name_) + ": no action \"" + std::string(path) +
+                          "\"");
   return *a;
 }
 

@@ -151,8 +151,10 @@ Vector2 InputSystem::ReadBinding(std::string_view bindingPath) const {
     for (const char* d : devices) {
       if (device == "Pointer" && std::string_view(d) != "Mouse" && std::string_view(d) != "Touchscreen") continue;
       std::string p = std::string("<") + d + ">/" + std::string(rest);
-      if (device == "Pointer" && std::string_view(d) == "Touchscreen" && rest == "position") p = "<Touchscreen>/primaryTouch/position";
-      if (device == "Pointer" && std::string_view(d) == "Touchscreen" && rest == "press") p = "<Touchscreen>/primaryTouch/press";
+      if (device == "Pointer" && std::string_view(d) == "Touchscreen" && rest == "position")
+        p = "<Touchscreen>/primaryTouch/position";
+      if (device == "Pointer" && std::string_view(d) == "Touchscreen" && rest == "press")
+        p = "<Touchscreen>/primaryTouch/press";
       if (device == "Pointer" && std::string_view(d) == "Mouse" && rest == "press") p = "<Mouse>/leftButton";
       best = Stronger(best, ReadControl(p));
     }
@@ -168,8 +170,14 @@ Vector2 InputSystem::ReadVector2(std::string_view controlPath) const { return Re
 void InputSystem::Apply(const InputEvent& e, double time, int64_t frame) {
   Control& c = controls_[e.path];
   switch (e.kind) {
-    case InputEvent::Kind::Press: c.value = {1, 0}; c.isAxis = false; break;
-    case InputEvent::Kind::Release: c.value = {0, 0}; c.isAxis = false; break;
+    case InputEvent::Kind::Press:
+      c.value = {1, 0};
+      c.isAxis = false;
+      break;
+    case InputEvent::Kind::Release:
+      c.value = {0, 0};
+      c.isAxis = false;
+      break;
     case InputEvent::Kind::Axis2D:
       c.value = IsStick(e.path) ? DeadZone(e.value) : e.value;
       c.isAxis = true;

@@ -18,16 +18,16 @@ struct Particle {
 };
 
 struct ParticleSettings {
-  float duration = 1;         // seconds of emission per cycle
+  float duration = 1;  // seconds of emission per cycle
   bool loop = false;
-  float rateOverTime = 10;    // particles per second while emitting
-  int burstCount = 0;         // emitted at once when a cycle starts
+  float rateOverTime = 10;  // particles per second while emitting
+  int burstCount = 0;       // emitted at once when a cycle starts
   float lifetimeMin = 0.5f, lifetimeMax = 1;
   float speedMin = 1, speedMax = 2;
-  float directionDegrees = 90; // emission direction in the object's space (90 = up)
-  float spreadDegrees = 360;   // full cone width around the direction
-  float emitRadius = 0;        // random start offset within this radius
-  Vector2 gravity{0, 0};       // units / s^2, world space
+  float directionDegrees = 90;  // emission direction in the object's space (90 = up)
+  float spreadDegrees = 360;    // full cone width around the direction
+  float emitRadius = 0;         // random start offset within this radius
+  Vector2 gravity{0, 0};        // units / s^2, world space
   Color startColor = Color::white(), endColor{1, 1, 1, 0};
   float startSize = 0.2f, endSize = 0.05f;
   int maxParticles = 200;

@@ -23,9 +23,8 @@ void Physics2D::Notify(TriggerArea& self, TriggerArea& other, bool enter) {
 }
 
 bool Physics2D::IsTouching(const TriggerArea& a, const TriggerArea& b) const {
-  return std::any_of(touching_.begin(), touching_.end(), [&](const Pair& p) {
-    return (p.a == &a && p.b == &b) || (p.a == &b && p.b == &a);
-  });
+  return std::any_of(touching_.begin(), touching_.end(),
+                     [&](const Pair& p) { return (p.a == &a && p.b == &b) || (p.a == &b && p.b == &a); });
 }
 
 void Physics2D::Forget(const TriggerArea* area) {
@@ -60,8 +59,9 @@ void Physics2D::Step(Scene& scene) {
       if (&a.area->gameObject() == &b.area->gameObject()) continue;
       if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) continue;
       if (!a.area->Overlaps(*b.area)) continue;
-      auto it = std::find_if(touching_.begin(), touching_.end(),
-                             [&](const Pair& p) { return (p.a == a.area && p.b == b.area) || (p.a == b.area && p.b == a.area); });
+      auto it = std::find_if(touching_.begin(), touching_.end(), [&](const Pair& p) {
+        return (p.a == a.area && p.b == b.area) || (p.a == b.area && p.b == a.area);
+      });
       if (it != touching_.end()) {
         it->seen = true;
       } else {

@@ -19,18 +19,19 @@ std::optional<Color> NamedColor(std::string_view n) {
     std::string_view name;
     Color color;
   };
-  constexpr Named kNames[] = {
-      {"red", {1, 0, 0, 1}},         {"green", {0, 0.5f, 0, 1}},  {"blue", {0, 0, 1, 1}},
-      {"white", {1, 1, 1, 1}},       {"black", {0, 0, 0, 1}},     {"yellow", {1, 0.92f, 0.016f, 1}},
-      {"cyan", {0, 1, 1, 1}},        {"magenta", {1, 0, 1, 1}},   {"grey", {0.5f, 0.5f, 0.5f, 1}},
-      {"orange", {1, 0.65f, 0, 1}}};
+  constexpr Named kNames[] = {{"red", {1, 0, 0, 1}},           {"green", {0, 0.5f, 0, 1}},
+                              {"blue", {0, 0, 1, 1}},          {"white", {1, 1, 1, 1}},
+                              {"black", {0, 0, 0, 1}},         {"yellow", {1, 0.92f, 0.016f, 1}},
+                              {"cyan", {0, 1, 1, 1}},          {"magenta", {1, 0, 1, 1}},
+                              {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"orange", {1, 0.65f, 0, 1}}};
   for (const auto& c : kNames)
     if (c.name == n) return c.color;
   return std::nullopt;
 }
 
 std::string_view Unquote(std::string_view v) {
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) return v.substr(1, v.size() - 2);
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+    return v.substr(1, v.size() - 2);
   return v;
 }
 

@@ -19,7 +19,7 @@ struct TextRun {
   std::optional<Color> color;  // nullopt = the Text's own colour
   bool bold = false;
   bool italic = false;
-  float size = 0;              // 0 = the Text's font size
+  float size = 0;  // 0 = the Text's font size
   bool operator==(const TextRun&) const = default;
 };
 

@@ -179,8 +179,8 @@ void Scene::Unlist(Behaviour* c) {
 
 void Scene::DestroyComponentNow(Behaviour* c) {
   GameObject* owner = c->gameObject_;
-  auto it = std::find_if(owner->components_.begin(), owner->components_.end(),
-                         [c](const auto& p) { return p.get() == c; });
+  auto it =
+      std::find_if(owner->components_.begin(), owner->components_.end(), [c](const auto& p) { return p.get() == c; });
   if (it == owner->components_.end()) return;  // already gone with its object
   if (c->activeAndEnabled_) {
     c->activeAndEnabled_ = false;
@@ -194,8 +194,7 @@ void Scene::DestroyComponentNow(Behaviour* c) {
   engine_->scheduler().ForgetOwner(c);
   Unlist(c);
   // Hooks may have added components: look it up again before erasing.
-  it = std::find_if(owner->components_.begin(), owner->components_.end(),
-                    [c](const auto& p) { return p.get() == c; });
+  it = std::find_if(owner->components_.begin(), owner->components_.end(), [c](const auto& p) { return p.get() == c; });
   owner->components_.erase(it);
 }
 

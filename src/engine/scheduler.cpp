@@ -13,7 +13,7 @@ namespace {
 // Delays arrive as float seconds (0.2f is a little above 0.2): compare with
 // a microsecond of slack.
 constexpr double kEpsilon = 1e-6;
-}
+}  // namespace
 
 Scheduler::~Scheduler() {
   for (auto& r : routines_)
@@ -27,8 +27,8 @@ void Scheduler::Invoke(Behaviour* owner, std::string_view method, float seconds)
 void Scheduler::InvokeRepeating(Behaviour* owner, std::string_view method, float seconds, float repeatRate) {
   if (!owner || owner->destroyed()) return;
   double delay = seconds > 0 ? seconds : 0;
-  invokes_.push_back(InvokeEntry{owner, std::string(method), time_->time() + delay,
-                                 repeatRate > 0 ? repeatRate : 0, time_->frameCount(), nextSequence_++});
+  invokes_.push_back(InvokeEntry{owner, std::string(method), time_->time() + delay, repeatRate > 0 ? repeatRate : 0,
+                                 time_->frameCount(), nextSequence_++});
 }
 
 void Scheduler::CancelInvoke(Behaviour* owner) {
@@ -97,7 +97,8 @@ bool Scheduler::IsRunning(CoroutineHandle handle) const {
 }
 
 size_t Scheduler::runningCount() const {
-  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r.stopped; }));
+  return static_cast<size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r.stopped; }));
 }
 
 void Scheduler::ForgetOwner(const Behaviour* owner) {

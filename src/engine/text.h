@@ -11,9 +11,15 @@
 namespace ir::engine {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
@@ -31,7 +37,7 @@ public:
   std::string plainText() const;
 
   Color color = Color::white();
-  float fontSize = 32;          // canvas units (line height)
+  float fontSize = 32;  // canvas units (line height)
   TextAnchor alignment = TextAnchor::MiddleCenter;
   FontStyle fontStyle = FontStyle::Normal;
   bool richText = true;

@@ -11,9 +11,7 @@ double RealClock::Tick() {
   return s;
 }
 
-void Time::SetTimeScale(float scale) {
-  timeScale_ = (std::isfinite(scale) && scale > 0) ? scale : 0.0f;
-}
+void Time::SetTimeScale(float scale) { timeScale_ = (std::isfinite(scale) && scale > 0) ? scale : 0.0f; }
 
 void Time::SetFixedDeltaTime(float seconds) {
   fixedDeltaTime_ = (std::isfinite(seconds) && seconds > 0.0001f) ? seconds : 0.0001f;

@@ -17,9 +17,9 @@ public:
   explicit TriggerArea(Vector2 size, Vector2 offset = {}) : size(size), offset(offset) {}
 
   Shape shape = Shape::Box;
-  Vector2 size{1, 1};     // box width and height in local units (scaled by the object)
-  Vector2 offset{0, 0};   // centre in local units
-  float radius = 0.5f;    // circle radius in local units (scaled by the larger |scale|)
+  Vector2 size{1, 1};    // box width and height in local units (scaled by the object)
+  Vector2 offset{0, 0};  // centre in local units
+  float radius = 0.5f;   // circle radius in local units (scaled by the larger |scale|)
 
   // The world-space corners of the box (counter-clockwise), or of the
   // circle's bounding box.

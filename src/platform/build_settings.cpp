@@ -113,12 +113,17 @@ BuildSettingsResult LoadBuildSettings(const std::string& path,
     doc = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     // The parser's own message quotes the text it read; report the place only.
-    return fail(fmt::format("build settings \"{}\": malformed JSON at {}", path, LineColumn(text, e.byte - (e.byte > 0))));
+    return fail(
+        fmt::format("build settings \"{}\": malformed JSON at {}", path, LineColumn(text, e.byte - (e.byte > 0))));
   }
   if (!doc.is_object()) return fail(fmt::format("build settings \"{}\": the top level must be an object", path));
 
-  const auto where = [&](const char* member) { return fmt::format("build settings \"{}\": member \"{}\"", path, member); };
-  const auto fromEnv = [&](const char* variable) { return fmt::format("build settings: environment variable {}", variable); };
+  const auto where = [&](const char* member) {
+    return fmt::format("build settings \"{}\": member \"{}\"", path, member);
+  };
+  const auto fromEnv = [&](const char* variable) {
+    return fmt::format("build settings: environment variable {}", variable);
+  };
 
   // A text member, replaced by its environment variable when that is set.
   auto text_member = [&](const char* member, const char* variable, std::string& out,

@@ -67,8 +67,8 @@ std::optional<Bytes> Aes256CbcDecrypt(std::span<const uint8_t> key, std::span<co
 std::string Base64Encode(std::span<const uint8_t> data) {
   if (data.empty()) return {};
   std::string out(4 * ((data.size() + 2) / 3) + 1, '\0');
-  const int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(),
-                                static_cast<int>(data.size()));
+  const int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), data.data(), static_cast<int>(data.size()));
   out.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
   return out;
 }
@@ -85,8 +85,8 @@ std::optional<Bytes> Base64Decode(std::string_view text) {
   // check above already refused all of that, so what it sees is canonical
   // apart from the padding, whose bytes it counts: take them off again.
   Bytes out(text.size() / 4 * 3);
-  const int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()),
-                                static_cast<int>(text.size()));
+  const int n =
+      EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
   if (n < 0 || static_cast<std::size_t>(n) != out.size()) return std::nullopt;
   out.resize(out.size() - padding);
   return out;

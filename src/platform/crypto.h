@@ -16,8 +16,7 @@ std::array<uint8_t, 20> Sha1(std::span<const uint8_t> data);
 
 // AES-256-CBC with PKCS#7 padding. key must be 32 bytes, iv 16; otherwise
 // encryption returns an empty vector and decryption nullopt.
-Bytes Aes256CbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
-                       std::span<const uint8_t> plain);
+Bytes Aes256CbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv, std::span<const uint8_t> plain);
 // nullopt when the padding is wrong (wrong key, damaged text) or sizes are bad.
 std::optional<Bytes> Aes256CbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
                                       std::span<const uint8_t> cipher);

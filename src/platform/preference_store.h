@@ -34,7 +34,8 @@ public:
   // Called after every successful write or delete (not for reads), on the
   // writing thread. The trace uses it. `value` is std::monostate for deletes;
   // DeleteAll reports each key it removed.
-  using WriteObserver = std::function<void(std::string_view key, const std::variant<std::monostate, int32_t, float, std::string>& value)>;
+  using WriteObserver =
+      std::function<void(std::string_view key, const std::variant<std::monostate, int32_t, float, std::string>& value)>;
   void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
 
 protected:

@@ -67,9 +67,7 @@ float RandomSource::Range(float minInclusive, float maxInclusive) {
   return static_cast<float>(v);
 }
 
-float RandomSource::Value01() {
-  return static_cast<float>(NextU64() >> 40) * (1.0f / 16777216.0f);
-}
+float RandomSource::Value01() { return static_cast<float>(NextU64() >> 40) * (1.0f / 16777216.0f); }
 
 uint64_t SeedFromClock() {
   uint64_t x = static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());

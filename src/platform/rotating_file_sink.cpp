@@ -21,14 +21,14 @@ std::string UtcStamp() {
   const std::time_t t = system_clock::to_time_t(now);
   std::tm tm{};
   gmtime_r(&t, &tm);
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", tm.tm_year + 1900, tm.tm_mon + 1,
-                     tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
+  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}.{:03}Z", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
+                     tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms));
 }
 
 }  // namespace
 
-RotatingFileSink::RotatingFileSink(std::filesystem::path folder, std::string fileName,
-                                   std::uintmax_t maxBytes, int keptFiles)
+RotatingFileSink::RotatingFileSink(std::filesystem::path folder, std::string fileName, std::uintmax_t maxBytes,
+                                   int keptFiles)
     : path_(folder / fileName), maxBytes_(maxBytes), keptFiles_(keptFiles < 0 ? 0 : keptFiles) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
@@ -49,7 +49,7 @@ void RotatingFileSink::Open() {
     error_ = fmt::format("cannot open log file \"{}\": {}", path_.string(), std::strerror(errno));
     return;
   }
-  struct stat st{};
+  struct stat st {};
   size_ = ::fstat(fd_, &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
   error_.clear();
 }

@@ -104,8 +104,7 @@ struct PreferenceStoreOpener {
     rc = CheckShape(db, shape);
     if (rc != SQLITE_OK) return FailFor(db, rc, "cannot read the table layout");
     if (shape == "missing") {
-      rc = sqlite3_exec(db,
-                        "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
+      rc = sqlite3_exec(db, "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
                         nullptr, nullptr, nullptr);
       if (rc != SQLITE_OK) return FailFor(db, rc, "cannot create the table");
     } else if (!shape.empty()) {
@@ -214,8 +213,8 @@ struct PreferenceStoreOpener {
         ok = true;
       } else if (type == "text" && valueType == SQLITE_TEXT) {
         const auto* t = sqlite3_column_text(stmt, 2);
-        store.values_.insert_or_assign(
-            key, std::string(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2))));
+        store.values_.insert_or_assign(key, std::string(reinterpret_cast<const char*>(t),
+                                                        static_cast<std::size_t>(sqlite3_column_bytes(stmt, 2))));
         ok = true;
       }
       if (!ok) {
@@ -334,8 +333,8 @@ void SqlitePreferenceStore::Flush() {
   int walFrames = 0, checkpointed = 0;
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &walFrames, &checkpointed);
   if (rc != SQLITE_OK) {
-    log_.Warning(fmt::format("Preference store: checkpoint of \"{}\" did not complete: {}", path_.string(),
-                             ErrorText(db_, rc)));
+    log_.Warning(
+        fmt::format("Preference store: checkpoint of \"{}\" did not complete: {}", path_.string(), ErrorText(db_, rc)));
   }
   SyncPath(path_, O_RDONLY);
   SyncPath(path_.parent_path().empty() ? std::filesystem::path(".") : path_.parent_path(), O_RDONLY | O_DIRECTORY);
@@ -363,8 +362,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, const WallClo
   std::error_code ec;
   const std::filesystem::path base = WithSuffix(path, fmt::format(".corrupt-{}", CorruptStamp(clock)));
   std::filesystem::path target = base;
-  for (int n = 2; std::filesystem::exists(target, ec) || std::filesystem::exists(WithSuffix(target, "-wal"), ec);
-       ++n) {
+  for (int n = 2; std::filesystem::exists(target, ec) || std::filesystem::exists(WithSuffix(target, "-wal"), ec); ++n) {
     target = WithSuffix(base, fmt::format("-{}", n));
   }
   std::filesystem::rename(path, target, ec);

@@ -40,8 +40,8 @@ bool IsOpenableUrl(std::string_view url) {
 bool XdgUrlOpener::Open(std::string_view url) {
   const std::string shown = CompactJson(nlohmann::json(std::string(url)));
   if (!IsOpenableUrl(url)) {
-    log_.Warning(fmt::format("UrlOpener: refused to open {}: only https:, http:, mailto: and market: addresses are opened",
-                             shown));
+    log_.Warning(fmt::format(
+        "UrlOpener: refused to open {}: only https:, http:, mailto: and market: addresses are opened", shown));
     return false;
   }
   std::string program = program_;

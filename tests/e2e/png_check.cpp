@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::map<unsigned, long> counts;
-  for (size_t i = 0; i + 3 < img.pixels.size(); i += 4) ++counts[Bucket(img.pixels[i], img.pixels[i + 1], img.pixels[i + 2])];
+  for (size_t i = 0; i + 3 < img.pixels.size(); i += 4)
+    ++counts[Bucket(img.pixels[i], img.pixels[i + 1], img.pixels[i + 2])];
   const double total = static_cast<double>(img.width) * img.height;
   std::vector<std::pair<long, unsigned>> ranked;
   for (auto [bucket, n] : counts) ranked.emplace_back(n, bucket);

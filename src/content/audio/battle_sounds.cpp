@@ -12,8 +12,6 @@ namespace ir::content::synth {
 
 namespace {
 
-
-
 // Air rushing past: band-passed noise whose centre rises to `peakHz` at `peakAt` (fraction of the
 // length) and falls again, loudest at the peak — the sound of something flying by.
 Buffer Whoosh(NoiseSource& noise, double seconds, float lowHz, float peakHz, float peakAt, float q) {
@@ -105,15 +103,20 @@ SynthClip ShieldBlock() {
     float level;
     float tau;
   };
-  constexpr std::array<Partial, 8> kPlate{{{1.0f, 1.0f, 0.45f},  {1.59f, 0.55f, 0.32f}, {2.32f, 0.7f, 0.3f},
-                                           {2.76f, 0.8f, 0.28f}, {4.12f, 0.45f, 0.2f},  {5.40f, 0.5f, 0.16f},
-                                           {6.79f, 0.3f, 0.11f}, {8.93f, 0.25f, 0.08f}}};
+  constexpr std::array<Partial, 8> kPlate{{{1.0f, 1.0f, 0.45f},
+                                           {1.59f, 0.55f, 0.32f},
+                                           {2.32f, 0.7f, 0.3f},
+                                           {2.76f, 0.8f, 0.28f},
+                                           {4.12f, 0.45f, 0.2f},
+                                           {5.40f, 0.5f, 0.16f},
+                                           {6.79f, 0.3f, 0.11f},
+                                           {8.93f, 0.25f, 0.08f}}};
   const float base = 415.0f;
   Buffer out(Samples(1.1));
-  std::array<Oscillator, kPlate.size()> osc{
-      Oscillator(Wave::Sine, 0.0f), Oscillator(Wave::Sine, 0.13f), Oscillator(Wave::Sine, 0.27f),
-      Oscillator(Wave::Sine, 0.41f), Oscillator(Wave::Sine, 0.55f), Oscillator(Wave::Sine, 0.69f),
-      Oscillator(Wave::Sine, 0.83f), Oscillator(Wave::Sine, 0.97f)};
+  std::array<Oscillator, kPlate.size()> osc{Oscillator(Wave::Sine, 0.0f),  Oscillator(Wave::Sine, 0.13f),
+                                            Oscillator(Wave::Sine, 0.27f), Oscillator(Wave::Sine, 0.41f),
+                                            Oscillator(Wave::Sine, 0.55f), Oscillator(Wave::Sine, 0.69f),
+                                            Oscillator(Wave::Sine, 0.83f), Oscillator(Wave::Sine, 0.97f)};
   OnePoleHighPass crack(2000.0f);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const float t = static_cast<float>(i) * kDt;

@@ -96,8 +96,8 @@ std::filesystem::path ClipCachePath(const std::filesystem::path& folder, const s
   return folder / ("sounds-" + buildId + ".bin");
 }
 
-std::optional<ClipList> ReadClipCache(const std::filesystem::path& path, const std::string& buildId,
-                                      std::size_t count, std::string& problem) {
+std::optional<ClipList> ReadClipCache(const std::filesystem::path& path, const std::string& buildId, std::size_t count,
+                                      std::string& problem) {
   problem.clear();
   std::ifstream in(path, std::ios::binary);
   if (!in) {
@@ -139,8 +139,8 @@ std::optional<ClipList> ReadClipCache(const std::filesystem::path& path, const s
     }
     if (rate < 8000 || rate > 192000 || (channels != 1 && channels != 2) || samples > kMaxSamples ||
         samples % static_cast<std::uint64_t>(channels) != 0) {
-      problem = fmt::format("clip {} has an impossible form ({} Hz, {} channels, {} samples)", i, rate, channels,
-                            samples);
+      problem =
+          fmt::format("clip {} has an impossible form ({} Hz, {} channels, {} samples)", i, rate, channels, samples);
       return std::nullopt;
     }
     // Nothing is allocated for samples the file cannot hold.
@@ -208,7 +208,8 @@ std::string WriteClipCache(const std::filesystem::path& path, const std::string&
   }
   fs::rename(temporary, path, ec);
   if (ec) {
-    const std::string problem = fmt::format("cannot rename {} to {}: {}", temporary.string(), path.string(), ec.message());
+    const std::string problem =
+        fmt::format("cannot rename {} to {}: {}", temporary.string(), path.string(), ec.message());
     fs::remove(temporary, ec);
     return problem;
   }

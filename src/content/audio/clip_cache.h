@@ -29,8 +29,8 @@ std::filesystem::path ClipCachePath(const std::filesystem::path& folder, const s
 // The clips of the cache at `path`, if it holds `count` clips of `buildId`.
 // Nothing and an empty `problem` when there is no such file; nothing and the
 // reason when it cannot be used.
-std::optional<ClipList> ReadClipCache(const std::filesystem::path& path, const std::string& buildId,
-                                      std::size_t count, std::string& problem);
+std::optional<ClipList> ReadClipCache(const std::filesystem::path& path, const std::string& buildId, std::size_t count,
+                                      std::string& problem);
 
 // Writes the cache (through a temporary file renamed over it, so a reader
 // never sees half a file) and deletes the caches of other builds beside it.

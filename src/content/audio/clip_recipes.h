@@ -36,16 +36,16 @@ SynthClip DisabledButton();  // clip 31
 SynthClip HeartAdd();        // clip 32
 
 // Battle effects (battle_sounds.cpp).
-SynthClip Jump();             // clip 15
-SynthClip ShieldRaise();      // clip 16
-SynthClip ShieldBlock();      // clip 17
-SynthClip SpearThrow();       // clip 18
-SynthClip ChariotVolley();    // clip 19
-SynthClip DragonSpit();       // clip 23
-SynthClip WingFlap();         // clip 26
-SynthClip BombFall();         // clip 27
-SynthClip BombBlastHero();    // clip 28
-SynthClip BombBlastEnemy();   // clip 29
-SynthClip HeroBurn();         // clip 30
+SynthClip Jump();            // clip 15
+SynthClip ShieldRaise();     // clip 16
+SynthClip ShieldBlock();     // clip 17
+SynthClip SpearThrow();      // clip 18
+SynthClip ChariotVolley();   // clip 19
+SynthClip DragonSpit();      // clip 23
+SynthClip WingFlap();        // clip 26
+SynthClip BombFall();        // clip 27
+SynthClip BombBlastHero();   // clip 28
+SynthClip BombBlastEnemy();  // clip 29
+SynthClip HeroBurn();        // clip 30
 
 }  // namespace ir::content::synth

@@ -81,8 +81,9 @@ void ClipSynthesis::ReadOrMake(unsigned workers) {
   }
   if (!problem.empty()) {
     std::lock_guard lock(mutex_);
-    notes_.push_back({platform::LogLevel::Warning,
-                      fmt::format("sounds: {} cannot be used ({}); the sounds are made again", path.string(), problem)});
+    notes_.push_back(
+        {platform::LogLevel::Warning,
+         fmt::format("sounds: {} cannot be used ({}); the sounds are made again", path.string(), problem)});
   }
   Make(workers);
   // Kept before the clips are handed over, so every line about the cache is
@@ -94,8 +95,8 @@ void ClipSynthesis::ReadOrMake(unsigned workers) {
     if (error.empty())
       notes_.push_back({platform::LogLevel::Info, fmt::format("sounds: made and kept in {}", path.string())});
     else
-      notes_.push_back({platform::LogLevel::Warning,
-                        fmt::format("sounds: made, but not kept for the next start: {}", error)});
+      notes_.push_back(
+          {platform::LogLevel::Warning, fmt::format("sounds: made, but not kept for the next start: {}", error)});
   }
   Settle();
 }

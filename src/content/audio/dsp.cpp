@@ -16,11 +16,8 @@ float MidiToHz(float pitch) { return 440.0f * std::exp2((pitch - 69.0f) / 12.0f)
 
 NoiseSource::NoiseSource(std::uint32_t seed) : state_(seed != 0 ? seed : 0x9E3779B9u) {}
 
-
-
 Oscillator::Oscillator(Wave wave, float startPhase, float pulseWidth)
     : wave_(wave), phase_(startPhase - std::floor(startPhase)), width_(pulseWidth) {}
-
 
 float Adsr::Level(float t, float held) const {
   auto holding = [this](float u) {
@@ -44,7 +41,6 @@ float Adsr::Level(float t, float held) const {
   return holding(held) * std::exp(-3.0f * u) * (1.0f - u);
 }
 
-
 ExpDecay::ExpDecay(float tau) : factor_(std::exp(-1.0f / (std::max(tau, 1e-5f) * static_cast<float>(kSampleRate)))) {}
 
 float Decay(float t, float tau) { return t <= 0.0f ? 1.0f : std::exp(-t / tau); }
@@ -56,11 +52,9 @@ void OnePoleLowPass::SetCutoff(float hz) {
   a_ = 1.0f - std::exp(-kTwoPi * f / static_cast<float>(kSampleRate));
 }
 
-
 OnePoleHighPass::OnePoleHighPass(float cutoffHz) : low_(cutoffHz) {}
 
 void OnePoleHighPass::SetCutoff(float hz) { low_.SetCutoff(hz); }
-
 
 SvFilter::SvFilter(float hz, float q) { Set(hz, q); }
 
@@ -72,7 +66,6 @@ void SvFilter::Set(float hz, float q) {
   a2_ = g * a1_;
   a3_ = g * a2_;
 }
-
 
 Buffer Pluck(float hz, float seconds, float gain, float brightness, NoiseSource& noise) {
   const std::size_t n = Samples(seconds);

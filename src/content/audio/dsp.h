@@ -31,7 +31,7 @@ float MidiToHz(float pitch);
 // gives the same samples on every machine. Used for noise oscillators and for the small random
 // choices of a clip (crowd voices, crackle times), never for game decisions.
 class NoiseSource {
- public:
+public:
   explicit NoiseSource(std::uint32_t seed);
   std::uint32_t NextBits();
   // Uniform in [0, 1).
@@ -41,7 +41,7 @@ class NoiseSource {
   // Uniform in [lo, hi).
   float Range(float lo, float hi);
 
- private:
+private:
   std::uint32_t state_;
 };
 
@@ -50,12 +50,12 @@ enum class Wave { Sine, Square, Saw, Triangle };
 // Phase-accumulating oscillator. Saw and square use PolyBLEP corrections at their edges, so high
 // notes stay free of the worst aliasing; the frequency may change on every sample (sweeps, vibrato).
 class Oscillator {
- public:
+public:
   explicit Oscillator(Wave wave, float startPhase = 0.0f, float pulseWidth = 0.5f);
   // Next sample in [-1, 1] at frequency `hz`.
   float Next(float hz);
 
- private:
+private:
   Wave wave_;
   float phase_;
   float width_;
@@ -78,7 +78,7 @@ float FastSin(float cycles);
 
 // Exponential decay stepped sample by sample: 1, then × exp(-1 / (tau · rate)) per sample.
 class ExpDecay {
- public:
+public:
   explicit ExpDecay(float tau);
   float Next() {
     const float v = value_;
@@ -86,7 +86,7 @@ class ExpDecay {
     return v;
   }
 
- private:
+private:
   float factor_;
   float value_ = 1.0f;
 };
@@ -94,7 +94,7 @@ class ExpDecay {
 // A slowly changing control value (envelope level, vibrato) evaluated once every kBlock samples
 // and interpolated linearly in between, which keeps exp() and sin() out of the per-sample loop.
 class ControlRamp {
- public:
+public:
   static constexpr std::size_t kBlock = 16;
   // Value at sample `i` (called with i = 0, 1, 2, …); `at(seconds)` gives the exact value.
   template <class F>
@@ -107,7 +107,7 @@ class ControlRamp {
     return from_ + (to_ - from_) * (static_cast<float>(phase) / static_cast<float>(kBlock));
   }
 
- private:
+private:
   float from_ = 0.0f;
   float to_ = 0.0f;
 };
@@ -117,24 +117,24 @@ float Decay(float t, float tau);
 
 // One-pole low-pass filter (6 dB per octave).
 class OnePoleLowPass {
- public:
+public:
   explicit OnePoleLowPass(float cutoffHz = 1000.0f);
   void SetCutoff(float hz);
   float Process(float x);
 
- private:
+private:
   float a_ = 1.0f;
   float y_ = 0.0f;
 };
 
 // One-pole high-pass filter (6 dB per octave): the input minus its one-pole low-pass.
 class OnePoleHighPass {
- public:
+public:
   explicit OnePoleHighPass(float cutoffHz = 100.0f);
   void SetCutoff(float hz);
   float Process(float x);
 
- private:
+private:
   OnePoleLowPass low_;
 };
 
@@ -142,7 +142,7 @@ class OnePoleHighPass {
 // normalised band-pass (unity gain at the centre) and high-pass outputs. Setting it costs a tan(),
 // so sweeping callers update it every few dozen samples rather than on every sample.
 class SvFilter {
- public:
+public:
   SvFilter(float hz = 1000.0f, float q = 0.707f);
   void Set(float hz, float q);
   struct Out {
@@ -155,7 +155,7 @@ class SvFilter {
   float Band(float x) { return Process(x).band; }
   float High(float x) { return Process(x).high; }
 
- private:
+private:
   float k_ = 1.0f;
   float a1_ = 0.0f;
   float a2_ = 0.0f;
@@ -180,7 +180,6 @@ void NormalisePeak(Buffer& samples, float peak);
 void FadeEdges(Buffer& samples, double fadeInSeconds, double fadeOutSeconds);
 // Soft saturation (tanh) with a drive factor, for growls and blasts.
 void Saturate(Buffer& samples, float drive);
-
 
 // ---- inline definitions of the per-sample operations ----
 
@@ -234,12 +233,8 @@ inline float Oscillator::Next(float hz) {
   const float p = phase_;
   float v = 0.0f;
   switch (wave_) {
-    case Wave::Sine:
-      v = FastSin(p);
-      break;
-    case Wave::Saw:
-      v = 2.0f * p - 1.0f - detail::PolyBlep(p, dt);
-      break;
+    case Wave::Sine: v = FastSin(p); break;
+    case Wave::Saw: v = 2.0f * p - 1.0f - detail::PolyBlep(p, dt); break;
     case Wave::Square: {
       v = p < width_ ? 1.0f : -1.0f;
       v += detail::PolyBlep(p, dt);
@@ -248,9 +243,7 @@ inline float Oscillator::Next(float hz) {
       v -= detail::PolyBlep(q, dt);
       break;
     }
-    case Wave::Triangle:
-      v = p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
-      break;
+    case Wave::Triangle: v = p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p; break;
   }
   phase_ += dt;
   if (phase_ >= 1.0f) {

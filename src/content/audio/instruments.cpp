@@ -119,9 +119,8 @@ Buffer Pad(float hz, float seconds, float velocity, NoiseSource& /*noise*/) {
   ControlRamp levelRamp;
   for (std::size_t i = 0; i < out.size(); ++i) {
     const float raw = a.Next(hz * 0.994f) + b.Next(hz) + c.Next(hz * 1.006f);
-    const float level = levelRamp.At(i, [&](float t) {
-      return env.Level(t, seconds) * (1.0f + 0.08f * std::sin(kTwoPi * 0.45f * t));
-    });
+    const float level =
+        levelRamp.At(i, [&](float t) { return env.Level(t, seconds) * (1.0f + 0.08f * std::sin(kTwoPi * 0.45f * t)); });
     out[i] = darker.Process(dark.Process(raw)) * 0.4f * level * velocity;
   }
   return out;
@@ -164,8 +163,8 @@ Buffer Timpani(float hz, float seconds, float velocity, NoiseSource& noise) {
   ExpDecay thud(0.03f);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const float f = hz * (1.0f + 0.03f * bend.Next());
-    const float tone = p1.Next(f) * d1.Next() + 0.5f * p2.Next(f * 1.505f) * d2.Next() +
-                       0.3f * p3.Next(f * 1.99f) * d3.Next();
+    const float tone =
+        p1.Next(f) * d1.Next() + 0.5f * p2.Next(f * 1.505f) * d2.Next() + 0.3f * p3.Next(f * 1.99f) * d3.Next();
     const float felted = felt.Process(noise.Bipolar());
     out[i] = (0.8f * tone + 0.8f * felted * thud.Next()) * velocity;
   }

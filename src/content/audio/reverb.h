@@ -10,13 +10,13 @@ namespace ir::content::synth {
 // Schroeder layout), with slightly different delays left and right for width. It gives the music
 // and a few effects some space at a cost of a dozen multiply-adds per sample.
 class Reverb {
- public:
+public:
   // `roomSize` 0..1 sets the tail length, `damping` 0..1 how quickly high frequencies die away.
   Reverb(float roomSize, float damping);
   // Feeds one mono sample in and returns the wet left and right samples.
   std::pair<float, float> Process(float in);
 
- private:
+private:
   struct Comb {
     std::vector<float> line;
     std::size_t pos = 0;

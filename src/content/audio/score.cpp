@@ -23,8 +23,7 @@ void RenderPart(Buffer& dst, std::span<const Note> part, Voice voice, double sec
   }
 }
 
-LoopBus::LoopBus(std::size_t samplesPerBeat, int beats, float reverbRoom, float reverbDamping,
-                 std::uint32_t seed)
+LoopBus::LoopBus(std::size_t samplesPerBeat, int beats, float reverbRoom, float reverbDamping, std::uint32_t seed)
     : samplesPerBeat_(samplesPerBeat),
       loopFrames_(samplesPerBeat * static_cast<std::size_t>(std::max(beats, 1))),
       left_(loopFrames_ + Samples(kTailSeconds), 0.0f),

@@ -76,7 +76,7 @@ void RenderPart(Buffer& dst, std::span<const Note> part, Voice voice, double sec
 // is folded back onto its start, exactly as it would sound when the clip plays on repeat, so the
 // loop has no seam and ends on a beat boundary.
 class LoopBus {
- public:
+public:
   // `samplesPerBeat` should be a whole number so every beat starts on a sample.
   LoopBus(std::size_t samplesPerBeat, int beats, float reverbRoom, float reverbDamping, std::uint32_t seed);
 
@@ -92,7 +92,7 @@ class LoopBus {
   // The clip Finish would make, by its length only (no samples).
   static SynthClip Silent(std::string name, std::size_t samplesPerBeat, int beats);
 
- private:
+private:
   std::size_t samplesPerBeat_;
   std::size_t loopFrames_;
   Buffer left_;

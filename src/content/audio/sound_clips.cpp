@@ -32,39 +32,39 @@ using Recipe = SynthClip (*)(ClipSamples);
 // The sound player's clip list; the music loops render nothing for a game
 // nobody hears.
 constexpr std::array<Recipe, kSoundClipCount> kRecipes{
-    [](ClipSamples s) { return synth::MenuMusic(s); },      // 0  MENU_BG
-    [](ClipSamples) { return synth::ButtonTap(); },         // 1  UI_BTN
-    [](ClipSamples) { return synth::PlayButton(); },        // 2  PLAY_BTN
-    [](ClipSamples) { return synth::Cheer(0); },            // 3..5  CHEER
+    [](ClipSamples s) { return synth::MenuMusic(s); },  // 0  MENU_BG
+    [](ClipSamples) { return synth::ButtonTap(); },     // 1  UI_BTN
+    [](ClipSamples) { return synth::PlayButton(); },    // 2  PLAY_BTN
+    [](ClipSamples) { return synth::Cheer(0); },        // 3..5  CHEER
     [](ClipSamples) { return synth::Cheer(1); },
     [](ClipSamples) { return synth::Cheer(2); },
-    [](ClipSamples) { return synth::EnemyDeath(0); },       // 6..9  ENEMY_DEATH
+    [](ClipSamples) { return synth::EnemyDeath(0); },  // 6..9  ENEMY_DEATH
     [](ClipSamples) { return synth::EnemyDeath(1); },
     [](ClipSamples) { return synth::EnemyDeath(2); },
     [](ClipSamples) { return synth::EnemyDeath(3); },
-    [](ClipSamples s) { return synth::BattleMusic(s); },    // 10 IN_GAME_BG
-    [](ClipSamples) { return synth::DeathSting(0); },       // 11..14 GAME_OVER (11 times the death loop)
+    [](ClipSamples s) { return synth::BattleMusic(s); },  // 10 IN_GAME_BG
+    [](ClipSamples) { return synth::DeathSting(0); },     // 11..14 GAME_OVER (11 times the death loop)
     [](ClipSamples) { return synth::DeathSting(1); },
     [](ClipSamples) { return synth::DeathSting(2); },
     [](ClipSamples) { return synth::DeathSting(3); },
-    [](ClipSamples) { return synth::Jump(); },              // 15 JUMP
-    [](ClipSamples) { return synth::ShieldRaise(); },       // 16 SHIELD_BTN
-    [](ClipSamples) { return synth::ShieldBlock(); },       // 17 SHIELD_BLOCK
-    [](ClipSamples) { return synth::SpearThrow(); },        // 18 THROW_SINGLE_SPEAR
-    [](ClipSamples) { return synth::ChariotVolley(); },     // 19 THROW_TWO_SPEAR
-    [](ClipSamples s) { return synth::DeathLoop(s); },      // 20 GAME_OVER_LOOP
-    [](ClipSamples) { return synth::Revive(); },            // 21 REVIVE
-    [](ClipSamples) { return synth::HighScore(); },         // 22 HIGH_SCORE
-    [](ClipSamples) { return synth::DragonSpit(); },        // 23 DRAGON_SPIT
-    [](ClipSamples) { return synth::DragonMoan(); },        // 24 DRAGON_MOAN
-    [](ClipSamples) { return synth::DragonRoar(); },        // 25 DRAGON_ROAR
-    [](ClipSamples) { return synth::WingFlap(); },          // 26 DRAGON_WINGS_FLAP
-    [](ClipSamples) { return synth::BombFall(); },          // 27 BOMB_FALL
-    [](ClipSamples) { return synth::BombBlastHero(); },     // 28 BOMB_BLAST_HERO
-    [](ClipSamples) { return synth::BombBlastEnemy(); },    // 29 BOMB_BLAST_ENEMY
-    [](ClipSamples) { return synth::HeroBurn(); },          // 30 HERO_BURN
-    [](ClipSamples) { return synth::DisabledButton(); },    // 31 DISABLE_BTN
-    [](ClipSamples) { return synth::HeartAdd(); },          // 32 HEART_ADD
+    [](ClipSamples) { return synth::Jump(); },            // 15 JUMP
+    [](ClipSamples) { return synth::ShieldRaise(); },     // 16 SHIELD_BTN
+    [](ClipSamples) { return synth::ShieldBlock(); },     // 17 SHIELD_BLOCK
+    [](ClipSamples) { return synth::SpearThrow(); },      // 18 THROW_SINGLE_SPEAR
+    [](ClipSamples) { return synth::ChariotVolley(); },   // 19 THROW_TWO_SPEAR
+    [](ClipSamples s) { return synth::DeathLoop(s); },    // 20 GAME_OVER_LOOP
+    [](ClipSamples) { return synth::Revive(); },          // 21 REVIVE
+    [](ClipSamples) { return synth::HighScore(); },       // 22 HIGH_SCORE
+    [](ClipSamples) { return synth::DragonSpit(); },      // 23 DRAGON_SPIT
+    [](ClipSamples) { return synth::DragonMoan(); },      // 24 DRAGON_MOAN
+    [](ClipSamples) { return synth::DragonRoar(); },      // 25 DRAGON_ROAR
+    [](ClipSamples) { return synth::WingFlap(); },        // 26 DRAGON_WINGS_FLAP
+    [](ClipSamples) { return synth::BombFall(); },        // 27 BOMB_FALL
+    [](ClipSamples) { return synth::BombBlastHero(); },   // 28 BOMB_BLAST_HERO
+    [](ClipSamples) { return synth::BombBlastEnemy(); },  // 29 BOMB_BLAST_ENEMY
+    [](ClipSamples) { return synth::HeroBurn(); },        // 30 HERO_BURN
+    [](ClipSamples) { return synth::DisabledButton(); },  // 31 DISABLE_BTN
+    [](ClipSamples) { return synth::HeartAdd(); },        // 32 HEART_ADD
 };
 
 }  // namespace

@@ -12,7 +12,6 @@ namespace ir::content::synth {
 
 namespace {
 
-
 // Every sting is cut to its length here. The first is the longest: the sound player starts the
 // death loop after clip 11's length whichever sting played, so no sting may outlast it.
 constexpr std::array<double, 4> kStingSeconds{2.6, 2.4, 2.3, 2.5};
@@ -31,14 +30,13 @@ constexpr Note kDunDunHigh[] = {{"C4", 0, 0.7f}, {"C4", 1, 0.7f}, {"Ab3", 2, 5.0
 constexpr Note kDunDunDrum[] = {{"C2", 0, 1}, {"C2", 1, 1}, {"Ab1", 2, 3, 1.0f}};
 
 // Revive: a bell arpeggio climbing two octaves of the C major pentatonic scale (beat = 0.07 s).
-constexpr Note kReviveBells[] = {{"C5", 0, 2}, {"D5", 1, 2}, {"E5", 2, 2}, {"G5", 3, 2}, {"A5", 4, 2},
-                                 {"C6", 5, 2}, {"D6", 6, 2}, {"E6", 7, 2}, {"G6", 8, 2}, {"A6", 9, 2},
-                                 {"C7", 10, 6}};
+constexpr Note kReviveBells[] = {{"C5", 0, 2}, {"D5", 1, 2}, {"E5", 2, 2}, {"G5", 3, 2}, {"A5", 4, 2}, {"C6", 5, 2},
+                                 {"D6", 6, 2}, {"E6", 7, 2}, {"G6", 8, 2}, {"A6", 9, 2}, {"C7", 10, 6}};
 constexpr Note kReviveChord[] = {{"C5", 10, 12, 0.6f}, {"E5", 10, 12, 0.6f}, {"G5", 10, 12, 0.6f}};
 
 // High score: "ta-ta-ta-taaa!" on horns in C, doubled below, then the held major chord (beat = 0.15 s).
-constexpr Note kFanfareTop[] = {{"G4", 0, 0.8f}, {"G4", 1, 0.8f}, {"G4", 2, 0.8f}, {"C5", 3, 6.0f, 0.95f},
-                                {"E5", 3, 6.0f, 0.8f}, {"G5", 3, 6.0f, 0.8f}};
+constexpr Note kFanfareTop[] = {{"G4", 0, 0.8f},        {"G4", 1, 0.8f},       {"G4", 2, 0.8f},
+                                {"C5", 3, 6.0f, 0.95f}, {"E5", 3, 6.0f, 0.8f}, {"G5", 3, 6.0f, 0.8f}};
 constexpr Note kFanfareLow[] = {{"E4", 0, 0.8f}, {"E4", 1, 0.8f}, {"E4", 2, 0.8f}, {"C4", 3, 6.0f}, {"G3", 3, 6.0f}};
 constexpr Note kFanfareSparkle[] = {{"C6", 4, 2, 0.5f}, {"E6", 5, 2, 0.5f}, {"G6", 6, 2, 0.5f}, {"C7", 7, 4, 0.5f}};
 
@@ -48,8 +46,7 @@ void Roll(Buffer& dst, Drum drum, double start, double length, double gap, float
   const int strokes = static_cast<int>(length / gap);
   for (int k = 0; k < strokes; ++k) {
     const float u = strokes > 1 ? static_cast<float>(k) / static_cast<float>(strokes - 1) : 0.0f;
-    MixInto(dst, DrumHit(drum, fromVelocity + (toVelocity - fromVelocity) * u, noise),
-            Samples(start + gap * k), gain);
+    MixInto(dst, DrumHit(drum, fromVelocity + (toVelocity - fromVelocity) * u, noise), Samples(start + gap * k), gain);
   }
 }
 
@@ -119,8 +116,8 @@ SynthClip Revive() {
   // and air rushing upwards.
   const double length = 1.6;
   Buffer sweep(Samples(length), 0.0f);
-  std::array<Oscillator, 4> partials{Oscillator(Wave::Sine), Oscillator(Wave::Sine, 0.3f),
-                                     Oscillator(Wave::Sine, 0.6f), Oscillator(Wave::Sine, 0.9f)};
+  std::array<Oscillator, 4> partials{Oscillator(Wave::Sine), Oscillator(Wave::Sine, 0.3f), Oscillator(Wave::Sine, 0.6f),
+                                     Oscillator(Wave::Sine, 0.9f)};
   constexpr std::array<float, 4> kRatio{1.0f, 1.5f, 2.0f, 3.01f};
   SvFilter air(800.0f, 1.5f);
   for (std::size_t i = 0; i < sweep.size(); ++i) {

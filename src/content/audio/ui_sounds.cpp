@@ -10,7 +10,6 @@ namespace ir::content::synth {
 
 namespace {
 
-
 // A short bright chime: a few harmonics with a quick decay and a tiny upward blip at the onset.
 Buffer Chime(float hz, double seconds, float tau) {
   Buffer out(Samples(seconds));
@@ -75,7 +74,8 @@ SynthClip DisabledButton() {
 SynthClip HeartAdd() {
   Buffer out(Samples(0.2), 0.0f);
   // E6 then A6, square-ish and bright, with a faint sparkle an octave up.
-  const std::array<std::pair<float, double>, 2> steps{std::pair{MidiToHz(88.0f), 0.0}, std::pair{MidiToHz(93.0f), 0.05}};
+  const std::array<std::pair<float, double>, 2> steps{std::pair{MidiToHz(88.0f), 0.0},
+                                                      std::pair{MidiToHz(93.0f), 0.05}};
   for (const auto& [hz, start] : steps) {
     Buffer blip(Samples(start > 0.0 ? 0.14 : 0.06));
     Oscillator square(Wave::Square, 0.0f, 0.25f);

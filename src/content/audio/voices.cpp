@@ -13,7 +13,6 @@ namespace ir::content::synth {
 
 namespace {
 
-
 // Centre frequencies of the first three formants of a vowel (adult voice).
 struct Vowel {
   float f1;
@@ -38,18 +37,17 @@ struct VoiceShape {
   float peakAt = 0.2f;
   Vowel from = kAh;
   Vowel to = kAh;
-  float glideAt = 0.0f;   // the vowel glide starts at this fraction and ends at the end
+  float glideAt = 0.0f;  // the vowel glide starts at this fraction and ends at the end
   float attack = 0.03f;
   float release = 0.2f;
-  float breath = 0.1f;    // aspiration noise mixed into the source
-  float rough = 0.0f;     // growl: amplitude flutter depth 0..1
+  float breath = 0.1f;  // aspiration noise mixed into the source
+  float rough = 0.0f;   // growl: amplitude flutter depth 0..1
   float roughHz = 30.0f;
-  float jitter = 0.01f;   // slow random pitch wobble (fraction)
+  float jitter = 0.01f;  // slow random pitch wobble (fraction)
   float vibratoHz = 5.5f;
   float vibratoDepth = 0.0f;
   float formantScale = 1.0f;  // 1 adult, above 1 smaller voices, below 1 huge beasts
 };
-
 
 Buffer Vocal(const VoiceShape& v, NoiseSource& noise) {
   Buffer out(Samples(v.seconds));
@@ -160,9 +158,18 @@ SynthClip Cheer(int variant) {
   }
   // The fanfare on top.
   const std::array<std::array<FanfareNote, 4>, 3> fanfares{{
-      {{{PitchOf("C5"), 0.0f, 0.12f}, {PitchOf("E5"), 0.13f, 0.12f}, {PitchOf("G5"), 0.26f, 0.12f}, {PitchOf("C6"), 0.39f, 0.55f}}},
-      {{{PitchOf("G4"), 0.0f, 0.1f}, {PitchOf("G4"), 0.12f, 0.1f}, {PitchOf("G4"), 0.24f, 0.1f}, {PitchOf("C5"), 0.36f, 0.6f}}},
-      {{{PitchOf("E5"), 0.0f, 0.08f}, {PitchOf("D5"), 0.09f, 0.08f}, {PitchOf("E5"), 0.18f, 0.08f}, {PitchOf("A5"), 0.28f, 0.6f}}},
+      {{{PitchOf("C5"), 0.0f, 0.12f},
+        {PitchOf("E5"), 0.13f, 0.12f},
+        {PitchOf("G5"), 0.26f, 0.12f},
+        {PitchOf("C6"), 0.39f, 0.55f}}},
+      {{{PitchOf("G4"), 0.0f, 0.1f},
+        {PitchOf("G4"), 0.12f, 0.1f},
+        {PitchOf("G4"), 0.24f, 0.1f},
+        {PitchOf("C5"), 0.36f, 0.6f}}},
+      {{{PitchOf("E5"), 0.0f, 0.08f},
+        {PitchOf("D5"), 0.09f, 0.08f},
+        {PitchOf("E5"), 0.18f, 0.08f},
+        {PitchOf("A5"), 0.28f, 0.6f}}},
   }};
   for (const FanfareNote& note : fanfares[static_cast<std::size_t>(variant) % fanfares.size()]) {
     const float hz = MidiToHz(static_cast<float>(note.pitch));

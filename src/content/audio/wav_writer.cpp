@@ -24,9 +24,7 @@ void PutU32(std::vector<unsigned char>& out, std::uint32_t v) {
   }
 }
 
-void PutTag(std::vector<unsigned char>& out, const char (&tag)[5]) {
-  out.insert(out.end(), tag, tag + 4);
-}
+void PutTag(std::vector<unsigned char>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
 
 }  // namespace
 
@@ -62,9 +60,9 @@ bool WriteWav(const SynthClip& clip, const std::string& path, std::string* error
   PutU16(bytes, 1);   // PCM
   PutU16(bytes, channels);
   PutU32(bytes, rate);
-  PutU32(bytes, rate * channels * 2u);           // bytes per second
+  PutU32(bytes, rate * channels * 2u);                       // bytes per second
   PutU16(bytes, static_cast<std::uint16_t>(channels * 2u));  // bytes per frame
-  PutU16(bytes, 16);                             // bits per sample
+  PutU16(bytes, 16);                                         // bits per sample
   PutTag(bytes, "data");
   PutU32(bytes, static_cast<std::uint32_t>(dataBytes));
   for (float s : clip.samples) {

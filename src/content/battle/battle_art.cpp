@@ -10,11 +10,11 @@ using engine::Color;
 using engine::Vector2;
 using shapes::Art;
 using shapes::Hex;
+using shapes::kPeopleInk;
+using shapes::kPeopleInkThin;
 using shapes::Mix;
 using shapes::Outline;
 using shapes::Shade;
-using shapes::kPeopleInk;
-using shapes::kPeopleInkThin;
 
 namespace {
 const Outline kInkWorld{Color::RGBA8(34, 26, 22), 0.04f};
@@ -140,8 +140,8 @@ ArtPtr HeroTower(const CastleLook& l) {
   }
   // A window slit and a banner.
   a.Box(-0.18f, -3.0f, 0.18f, -2.1f, Hex(0x1b1410), Hex(0x2c211a), kInkWorld);
-  a.Poly({{-1.2f, -0.25f}, {-0.55f, -0.25f}, {-0.55f, -1.8f}, {-0.875f, -1.45f}, {-1.2f, -1.8f}},
-         {Hex(0x2a5caa)}, kInkWorld);
+  a.Poly({{-1.2f, -0.25f}, {-0.55f, -0.25f}, {-0.55f, -1.8f}, {-0.875f, -1.45f}, {-1.2f, -1.8f}}, {Hex(0x2a5caa)},
+         kInkWorld);
   a.Poly({{-1.05f, -0.5f}, {-0.7f, -0.5f}, {-0.7f, -0.9f}, {-1.05f, -0.9f}}, {Hex(0xf1c40f)});
   // Platform rim.
   a.Box(-2.0f, -0.18f, 2.0f, 0.12f, Mix(l.stoneLight, Color::white(), 0.15f), l.stoneDark, kInkWorld);
@@ -164,8 +164,8 @@ ArtPtr SiegeTower(const CastleLook& l, int castle) {
   Color w = l.wood, wd = l.woodDark;
   if (castle == 1) {
     // A sandstone bastion.
-    a.Poly({{-1.5f, -7.0f}, {1.5f, -7.0f}, {1.3f, 0.0f}, {-1.3f, 0.0f}}, {l.stoneDark, l.stoneDark, l.stoneLight, l.stoneLight},
-           kInkWorld);
+    a.Poly({{-1.5f, -7.0f}, {1.5f, -7.0f}, {1.3f, 0.0f}, {-1.3f, 0.0f}},
+           {l.stoneDark, l.stoneDark, l.stoneLight, l.stoneLight}, kInkWorld);
     for (int r = 0; r < 10; ++r) {
       float y = -7.0f + 0.7f * static_cast<float>(r);
       a.Box(-1.35f, y + 0.64f, 1.35f, y + 0.7f, Shade(l.stoneDark, 0.85f));
@@ -193,7 +193,7 @@ ArtPtr SiegeTower(const CastleLook& l, int castle) {
 
 ArtPtr HeroLeg() {
   Art a("HeroLeg");
-  a.Box(-0.32f, 0.35f, 0.32f, 2.7f, Hex(0x6b4f3a), Hex(0x4a3628), kPeopleInk);  // trousers
+  a.Box(-0.32f, 0.35f, 0.32f, 2.7f, Hex(0x6b4f3a), Hex(0x4a3628), kPeopleInk);                          // trousers
   a.Poly({{-0.45f, 0.0f}, {0.55f, 0.0f}, {0.5f, 0.45f}, {-0.38f, 0.5f}}, {Hex(0x3a2a20)}, kPeopleInk);  // boot
   return a.Build();
 }
@@ -329,7 +329,8 @@ ArtPtr EnemyBody(const CastleLook& l, int castle) {
   a.Disc({cx - 0.14f, -0.14f}, 0.05f, 0.06f, Hex(0x1a1410), Hex(0x1a1410), {}, 6);
   if (castle == 0) {
     // Conical helmet with a nasal.
-    a.Poly({{cx - 0.36f, -0.05f}, {cx + 0.36f, -0.05f}, {cx, 0.52f}}, {Shade(l.enemyHelmet, 0.8f), l.enemyHelmet, Mix(l.enemyHelmet, Color::white(), 0.4f)}, kPeopleInkThin);
+    a.Poly({{cx - 0.36f, -0.05f}, {cx + 0.36f, -0.05f}, {cx, 0.52f}},
+           {Shade(l.enemyHelmet, 0.8f), l.enemyHelmet, Mix(l.enemyHelmet, Color::white(), 0.4f)}, kPeopleInkThin);
     a.Box(cx - 0.3f, -0.1f, cx - 0.22f, -0.3f, l.enemyHelmet);
   } else if (castle == 1) {
     // Turban-like wrap with a red jewel.
@@ -447,7 +448,13 @@ ArtPtr ScorchCracks() {
 
 ArtPtr ButtonPlate(Color top, Color bottom) {
   Art a("ButtonPlate");
-  a.Poly({{0.06f, 0.0f}, {0.94f, 0.0f}, {1.0f, 0.12f}, {1.0f, 0.88f}, {0.94f, 1.0f}, {0.06f, 1.0f}, {0.0f, 0.88f},
+  a.Poly({{0.06f, 0.0f},
+          {0.94f, 0.0f},
+          {1.0f, 0.12f},
+          {1.0f, 0.88f},
+          {0.94f, 1.0f},
+          {0.06f, 1.0f},
+          {0.0f, 0.88f},
           {0.0f, 0.12f}},
          {bottom, bottom, bottom, top, top, top, top, bottom}, {Color{1, 1, 1, 0.85f}, 0.03f});
   return a.Build();
@@ -457,8 +464,13 @@ ArtPtr ButtonArrow(bool left) {
   Art a(left ? "ButtonLeft" : "ButtonRight");
   float s = left ? 1.0f : -1.0f;
   auto X = [s](float x) { return s > 0 ? x : 1.0f - x; };
-  a.Poly({{X(0.3f), 0.5f}, {X(0.55f), 0.82f}, {X(0.55f), 0.62f}, {X(0.72f), 0.62f}, {X(0.72f), 0.38f},
-          {X(0.55f), 0.38f}, {X(0.55f), 0.18f}},
+  a.Poly({{X(0.3f), 0.5f},
+          {X(0.55f), 0.82f},
+          {X(0.55f), 0.62f},
+          {X(0.72f), 0.62f},
+          {X(0.72f), 0.38f},
+          {X(0.55f), 0.38f},
+          {X(0.55f), 0.18f}},
          {Color{1, 1, 1, 0.95f}}, {Color{0.1f, 0.1f, 0.1f, 0.6f}, 0.02f});
   return a.Build();
 }

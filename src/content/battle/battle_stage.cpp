@@ -27,8 +27,9 @@ BattleStage::BattleStage(game::Game& game, game::BattleSeams* seams, BattleStage
       options_(options),
       ownSeams_(seams ? nullptr : std::make_unique<game::BattleSeams>(game.trace(), &game.engine().sceneManager())),
       seams_(seams ? seams : ownSeams_.get()),
-      context_{game.global(),  game.balanceTables(), game.aiHandlerStatics(), game.trace(),
-               game.random(),  game.reachability(),  *seams_} {
+      context_{game.global(), game.balanceTables(), game.aiHandlerStatics(),
+               game.trace(),  game.random(),        game.reachability(),
+               *seams_} {
   auto sheet = (game.options().assetsDir / "balance_sheet.json").string();
   game::BalanceSheetResult r = game::LoadBalanceSheetFile(sheet, game.global(), game.balanceTables());
   if (!r.ok()) error_ = r.Message();

@@ -78,8 +78,8 @@ struct HeroPose {
 };
 
 std::shared_ptr<const engine::AnimationClip> HeroClip(std::string name, float length, bool loop,
-                                                     std::vector<std::pair<float, HeroPose>> poses,
-                                                     std::vector<std::pair<float, std::string>> events) {
+                                                      std::vector<std::pair<float, HeroPose>> poses,
+                                                      std::vector<std::pair<float, std::string>> events) {
   ClipBuilder c(std::move(name), length, loop);
   auto track = [&](const std::string& path, P prop, auto get) {
     std::vector<engine::Keyframe> keys;
@@ -173,24 +173,24 @@ std::shared_ptr<const engine::AnimatorController> HeroController() {
   cheerDown.armR = 150;
 
   using E = std::vector<std::pair<float, std::string>>;
-  auto idleClip = HeroClip("FIGHTER IDLE", 2.0f, true, {{0, idle}, {1.0f, breathe}, {2.0f, idle}},
-                           E{{1.98f, "Random_Idle_Anim"}});
-  auto leftClip = HeroClip("LEFT BLOCK", T::kBlockLength, false,
-                           {{0, blockL}, {T::kBlockShieldDown - 0.001f, blockL}, {T::kBlockShieldDown, blockLOff},
-                            {T::kBlockLength, idle}},
-                           E{{T::kBlockFlag, "Enable_Button_Flag"}});
-  auto rightClip = HeroClip("RIGHT BLOCK", T::kBlockLength, false,
-                            {{0, blockR}, {T::kBlockShieldDown - 0.001f, blockR}, {T::kBlockShieldDown, blockROff},
-                             {T::kBlockLength, idle}},
-                            E{{T::kBlockFlag, "Enable_Button_Flag"}});
-  auto jumpClip = HeroClip("JUMP", T::kJumpLength, false,
-                           {{0, idle}, {T::kJumpUp, air}, {T::kJumpHold, air}, {T::kJumpLand, crouch},
-                            {T::kJumpLength, idle}},
-                           E{{T::kJumpLand, "OnJumpAnimationFinish"}, {T::kJumpFlag, "Enable_Button_Flag"}});
-  auto topClip = HeroClip("JUMP BLOCK", T::kShieldUpLength, false,
-                          {{0, top}, {T::kShieldUpDown - 0.001f, top}, {T::kShieldUpDown, topOff},
-                           {T::kShieldUpLength, idle}},
-                          E{{T::kShieldUpFlag, "Enable_Button_Flag"}});
+  auto idleClip =
+      HeroClip("FIGHTER IDLE", 2.0f, true, {{0, idle}, {1.0f, breathe}, {2.0f, idle}}, E{{1.98f, "Random_Idle_Anim"}});
+  auto leftClip = HeroClip(
+      "LEFT BLOCK", T::kBlockLength, false,
+      {{0, blockL}, {T::kBlockShieldDown - 0.001f, blockL}, {T::kBlockShieldDown, blockLOff}, {T::kBlockLength, idle}},
+      E{{T::kBlockFlag, "Enable_Button_Flag"}});
+  auto rightClip = HeroClip(
+      "RIGHT BLOCK", T::kBlockLength, false,
+      {{0, blockR}, {T::kBlockShieldDown - 0.001f, blockR}, {T::kBlockShieldDown, blockROff}, {T::kBlockLength, idle}},
+      E{{T::kBlockFlag, "Enable_Button_Flag"}});
+  auto jumpClip =
+      HeroClip("JUMP", T::kJumpLength, false,
+               {{0, idle}, {T::kJumpUp, air}, {T::kJumpHold, air}, {T::kJumpLand, crouch}, {T::kJumpLength, idle}},
+               E{{T::kJumpLand, "OnJumpAnimationFinish"}, {T::kJumpFlag, "Enable_Button_Flag"}});
+  auto topClip =
+      HeroClip("JUMP BLOCK", T::kShieldUpLength, false,
+               {{0, top}, {T::kShieldUpDown - 0.001f, top}, {T::kShieldUpDown, topOff}, {T::kShieldUpLength, idle}},
+               E{{T::kShieldUpFlag, "Enable_Button_Flag"}});
   auto death = [&](const std::string& name, HeroPose end) {
     return HeroClip(name, 0.6f, false, {{0, idle}, {0.45f, end}, {0.6f, end}}, {});
   };
@@ -264,7 +264,7 @@ const char* IdleTrigger(int castle) {
 // Each attacker's animator carries only the transitions its castle uses: an
 // animator scans its transitions every frame.
 std::shared_ptr<const engine::AnimatorController> EnemyController(const std::string& spearTrigger,
-                                                                 const std::string& revert, int castle) {
+                                                                  const std::string& revert, int castle) {
   const float tf = T::kThrowFrame, len = T::kWindupLength;
   auto idle = ClipBuilder("ENEMY IDLE", 1.6f, true)
                   .Key("Body", P::PositionY, {{0, 0}, {0.8f, 0.05f}, {1.6f, 0}})
@@ -317,14 +317,12 @@ std::shared_ptr<const engine::AnimatorController> EnemyController(const std::str
       .Any(spearTrigger, "SPEAR WINDUP");
   // Spear Fear's men throw no bombs.
   if (castle != 0) b.Any("ThrowBomb", "BOMB WINDUP");
-  b.Any(IdleTrigger(castle), "IDLE", true)
-      .Exit("SPEAR WINDUP", "SPEAR THROWN")
-      .Exit("BOMB WINDUP", "BOMB THROWN");
+  b.Any(IdleTrigger(castle), "IDLE", true).Exit("SPEAR WINDUP", "SPEAR THROWN").Exit("BOMB WINDUP", "BOMB THROWN");
   return b.Build();
 }
 
-std::shared_ptr<const engine::AnimatorController> ChariotController(const std::string& fire,
-                                                                   const std::string& revert, int castle) {
+std::shared_ptr<const engine::AnimatorController> ChariotController(const std::string& fire, const std::string& revert,
+                                                                    int castle) {
   const float tf = T::kThrowFrame, len = T::kWindupLength;
   auto idle = ClipBuilder("CHARIOT IDLE", 1.2f, true)
                   .Key("Cart", P::PositionY, {{0, 0}, {0.6f, 0.03f}, {1.2f, 0}})
@@ -437,8 +435,9 @@ EnemyRefs BuildEnemy(Scene& s, game::AIHandler& ai, game::SoundManager* sound, c
   auto& hitbox = hit.AddComponent<engine::TriggerArea>(Vector2{1.0f, 3.3f});
   // The spear at its rest position, in his axes.
   const size_t si = right ? 0 : 1;
-  GameObject& spear = Projectile(s, ai, std::string(game::kProjectileNames[si]), std::string(game::kProjectileNames[si]),
-                                 &root, game::kBuiltInRestPositions[si], art::Spear(), 20);
+  GameObject& spear =
+      Projectile(s, ai, std::string(game::kProjectileNames[si]), std::string(game::kProjectileNames[si]), &root,
+                 game::kBuiltInRestPositions[si], art::Spear(), 20);
   spear.AddComponent<engine::TriggerArea>(Vector2{1.2f, 0.16f});
   // The bomb, carried by its own animator along its arc.
   GameObject& launcher = Obj(s, right ? "BombLauncherR" : "BombLauncherL", &root,
@@ -449,7 +448,8 @@ EnemyRefs BuildEnemy(Scene& s, game::AIHandler& ai, game::SoundManager* sound, c
   auto& area = bomb.AddComponent<engine::TriggerArea>();
   area.shape = engine::TriggerArea::Shape::Circle;
   area.radius = 0.24f;
-  auto& bombAnimator = bomb.AddComponent<engine::Animator>(BombController(launcher.transform(), game::kBuiltInRestPositions[bi]));
+  auto& bombAnimator =
+      bomb.AddComponent<engine::Animator>(BombController(launcher.transform(), game::kBuiltInRestPositions[bi]));
   engine::ParticleSettings smoke;
   smoke.loop = true;
   smoke.duration = 1;
@@ -490,9 +490,8 @@ ChariotRefs BuildChariot(Scene& s, game::AIHandler& ai, game::SoundManager* soun
   Sprite(bolt, art::Bolt(), 9);
   GameObject& cart = Obj(s, "Cart", &root, {0, 0});
   Sprite(cart, art::ChariotCart(look, castle), 8);
-  auto& animator = root.AddComponent<engine::Animator>(
-      ChariotController(right ? "ChariotRightEnemy" : "ChariotLeft", right ? "ChariotRightEnemyRev" : "ChariotLeftRev",
-                        castle));
+  auto& animator = root.AddComponent<engine::Animator>(ChariotController(
+      right ? "ChariotRightEnemy" : "ChariotLeft", right ? "ChariotRightEnemyRev" : "ChariotLeftRev", castle));
   root.AddComponent<game::ThrowSpear>(ai, sound);
   GameObject& hit = Obj(s, right ? "ChariotRightHit" : "ChariotLeftHit", &root, {0.2f, -0.2f});
   hit.SetTag(right ? "Chariot Right" : "Chariot Left");
@@ -657,10 +656,12 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
   Sprite(bubble, art::ReviveBubble(), 25);
   bubble.SetActive(false);
   ai.reviveShield = &bubble;
-  auto* revive = Fx(s, "ReviveParticle", &anchor, {0, 1.4f}, Burst(Color{1, 1, 0.6f, 1}, Color{0.5f, 1, 1, 0}, 60, 3, 0.14f, 1.0f));
+  auto* revive = Fx(s, "ReviveParticle", &anchor, {0, 1.4f},
+                    Burst(Color{1, 1, 0.6f, 1}, Color{0.5f, 1, 1, 0}, 60, 3, 0.14f, 1.0f));
   input.particle = &revive->gameObject();
   {
-    engine::ParticleSettings dust = Burst(Color{0.85f, 0.8f, 0.7f, 0.8f}, Color{0.8f, 0.75f, 0.7f, 0}, 14, 1.2f, 0.16f, 0.4f);
+    engine::ParticleSettings dust =
+        Burst(Color{0.85f, 0.8f, 0.7f, 0.8f}, Color{0.8f, 0.75f, 0.7f, 0}, 14, 1.2f, 0.16f, 0.4f);
     dust.directionDegrees = 90;
     dust.spreadDegrees = 160;
     input.landingEffect = Fx(s, "LandingDust", &anchor, {0, 0.05f}, dust);
@@ -690,12 +691,14 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
   ai.blastEffect = Fx(s, "Blast", nullptr, {0, 0.5f}, blast);
   ai.towerBlastR = Fx(s, "TowerBlastR", nullptr, {7.7f, 2.4f}, blast);
   ai.towerBlastL = Fx(s, "TowerBlastL", nullptr, {-7.7f, 2.4f}, blast);
-  ai.shieldHitEffect = Fx(s, "ShieldHit", nullptr, {0, 0}, Burst(Color{1, 1, 0.7f, 1}, Color{1, 0.6f, 0.1f, 0}, 22, 5, 0.12f, 0.3f));
+  ai.shieldHitEffect =
+      Fx(s, "ShieldHit", nullptr, {0, 0}, Burst(Color{1, 1, 0.7f, 1}, Color{1, 0.6f, 0.1f, 0}, 22, 5, 0.12f, 0.3f));
   auto confetti = Burst(Color{1, 0.9f, 0.2f, 1}, Color{0.9f, 0.2f, 0.6f, 0}, 80, 6, 0.18f, 1.4f);
   confetti.gravity = {0, -5};
   confetti.directionDegrees = 90;
   confetti.spreadDegrees = 70;
-  ai.highScoreParticles = {Fx(s, "HighScoreFxL", nullptr, {-4, -3}, confetti), Fx(s, "HighScoreFxR", nullptr, {4, -3}, confetti)};
+  ai.highScoreParticles = {Fx(s, "HighScoreFxL", nullptr, {-4, -3}, confetti),
+                           Fx(s, "HighScoreFxR", nullptr, {4, -3}, confetti)};
 
   // UI on the 1280 x 720 canvas.
   GameObject& canvasObj = Obj(s, "Canvas", nullptr, {0, 0});
@@ -727,8 +730,9 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
                                     "InputHandler.OnClickLeft", btnTop, btnBottom);
   ai.InGameButtons[1] = &GameButton(s, "RightButton", &canvasObj, {307, -300}, {210, 90}, art::ButtonArrow(false),
                                     "InputHandler.OnClickRight", btnTop, btnBottom);
-  ai.InGameButtons[2] = &GameButton(s, "JumpButton", &canvasObj, {0, -300}, {400, 91}, art::ButtonJump(),
-                                    "InputHandler.OnClickJump", Color::RGBA8(200, 120, 50, 230), Color::RGBA8(130, 70, 25, 230));
+  ai.InGameButtons[2] =
+      &GameButton(s, "JumpButton", &canvasObj, {0, -300}, {400, 91}, art::ButtonJump(), "InputHandler.OnClickJump",
+                  Color::RGBA8(200, 120, 50, 230), Color::RGBA8(130, 70, 25, 230));
   ai.InGameButtons[3] = &GameButton(s, "PauseButton", &canvasObj, {585, 305}, {80, 80}, art::ButtonPause(),
                                     "InGameMenuState.OnClickPause", btnTop, btnBottom);
   // Dragon and tutorial hooks: the dragon's health bar, the tutorials' hands

@@ -32,22 +32,27 @@ ArtPtr DragonBody() {
   for (int i = 0; i < 5; ++i) {
     float x = -1.5f + 0.7f * static_cast<float>(i);
     float y = 0.95f + 0.18f * std::sin(static_cast<float>(i) * 0.9f);
-    a.Poly({{x - 0.25f, y}, {x + 0.05f, y + 0.6f}, {x + 0.3f, y}}, {kDragonHorn, Hex(0xd8c69a), kDragonHorn}, kDragonInkThin);
+    a.Poly({{x - 0.25f, y}, {x + 0.05f, y + 0.6f}, {x + 0.3f, y}}, {kDragonHorn, Hex(0xd8c69a), kDragonHorn},
+           kDragonInkThin);
   }
   // Hind and fore legs with claws.
   for (float x : {-0.9f, 0.8f}) {
     a.Poly({{x - 0.35f, -0.6f}, {x + 0.35f, -0.6f}, {x + 0.28f, -1.45f}, {x - 0.2f, -1.45f}},
-           {kDragonScaleBottom, kDragonScaleBottom, Shade(kDragonScaleBottom, 0.8f), Shade(kDragonScaleBottom, 0.8f)}, kDragonInkThin);
+           {kDragonScaleBottom, kDragonScaleBottom, Shade(kDragonScaleBottom, 0.8f), Shade(kDragonScaleBottom, 0.8f)},
+           kDragonInkThin);
     for (float c : {-0.2f, 0.05f, 0.3f})
       a.Poly({{x + c - 0.1f, -1.45f}, {x + c + 0.1f, -1.45f}, {x + c + 0.02f, -1.75f}}, {kDragonHorn}, kDragonInkThin);
   }
   a.Disc({0, 0}, 2.1f, 1.25f, kDragonScaleTop, kDragonScaleBottom, kDragonInk, 28);
   // Belly plates.
-  a.Poly({{-1.6f, -0.55f}, {-0.8f, -1.05f}, {0.5f, -1.15f}, {1.7f, -0.7f}, {1.9f, -0.2f}, {0.6f, -0.45f},
-          {-0.6f, -0.35f}},
-         {kDragonBellyDark, kDragonBellyDark, kDragonBellyDark, kDragonBellyDark, kDragonBelly, kDragonBelly, kDragonBelly}, kDragonInkThin);
+  a.Poly(
+      {{-1.6f, -0.55f}, {-0.8f, -1.05f}, {0.5f, -1.15f}, {1.7f, -0.7f}, {1.9f, -0.2f}, {0.6f, -0.45f}, {-0.6f, -0.35f}},
+      {kDragonBellyDark, kDragonBellyDark, kDragonBellyDark, kDragonBellyDark, kDragonBelly, kDragonBelly,
+       kDragonBelly},
+      kDragonInkThin);
   for (float x : {-0.9f, -0.2f, 0.5f, 1.2f})
-    a.Poly({{x, -0.42f}, {x + 0.04f, -0.42f}, {x + 0.1f, -1.02f}, {x + 0.06f, -1.02f}}, {Shade(kDragonBellyDark, 0.8f)});
+    a.Poly({{x, -0.42f}, {x + 0.04f, -0.42f}, {x + 0.1f, -1.02f}, {x + 0.06f, -1.02f}},
+           {Shade(kDragonBellyDark, 0.8f)});
   // A glint of scales.
   a.Disc({0.3f, 0.55f}, 0.9f, 0.25f, Color{1, 0.8f, 0.7f, 0.3f}, Color{1, 0.8f, 0.7f, 0.05f}, {}, 16);
   return a.Build();
@@ -56,9 +61,17 @@ ArtPtr DragonBody() {
 ArtPtr DragonTail() {
   Art a("DragonTail");
   // From the body's back (origin) down and back to a spade tip.
-  a.Poly({{0.3f, 0.45f}, {-0.8f, 0.2f}, {-1.8f, -0.45f}, {-2.6f, -1.25f}, {-2.75f, -1.1f}, {-1.9f, -0.05f},
-          {-0.9f, 0.75f}, {0.3f, 0.95f}},
-         {kDragonScaleTop, kDragonScaleBottom, kDragonScaleBottom, kDragonScaleBottom, kDragonScaleTop, kDragonScaleTop, kDragonScaleTop, kDragonScaleTop}, kDragonInk);
+  a.Poly({{0.3f, 0.45f},
+          {-0.8f, 0.2f},
+          {-1.8f, -0.45f},
+          {-2.6f, -1.25f},
+          {-2.75f, -1.1f},
+          {-1.9f, -0.05f},
+          {-0.9f, 0.75f},
+          {0.3f, 0.95f}},
+         {kDragonScaleTop, kDragonScaleBottom, kDragonScaleBottom, kDragonScaleBottom, kDragonScaleTop, kDragonScaleTop,
+          kDragonScaleTop, kDragonScaleTop},
+         kDragonInk);
   a.Poly({{-2.45f, -1.05f}, {-3.3f, -1.0f}, {-3.0f, -1.5f}, {-3.35f, -2.05f}, {-2.55f, -1.55f}},
          {kDragonMembrane, kDragonMembraneDark, kDragonMembraneDark, kDragonMembraneDark, kDragonMembrane}, kDragonInk);
   return a.Build();
@@ -70,8 +83,17 @@ ArtPtr DragonWing(bool front) {
   Color md = front ? kDragonMembraneDark : Shade(kDragonMembraneDark, 0.7f);
   Color bone = front ? Hex(0x7a1c18) : Hex(0x561410);
   // Membrane between the arm bone and three finger bones; scalloped edge.
-  a.Poly({{0.0f, 0.0f}, {0.3f, 1.4f}, {-0.2f, 2.9f}, {-1.1f, 3.9f}, {-1.7f, 3.3f}, {-1.9f, 2.6f}, {-2.6f, 2.6f},
-          {-2.8f, 1.8f}, {-3.4f, 1.6f}, {-3.2f, 0.9f}, {-1.6f, 0.6f}},
+  a.Poly({{0.0f, 0.0f},
+          {0.3f, 1.4f},
+          {-0.2f, 2.9f},
+          {-1.1f, 3.9f},
+          {-1.7f, 3.3f},
+          {-1.9f, 2.6f},
+          {-2.6f, 2.6f},
+          {-2.8f, 1.8f},
+          {-3.4f, 1.6f},
+          {-3.2f, 0.9f},
+          {-1.6f, 0.6f}},
          {md, m, m, m, m, md, m, md, m, md, md}, kDragonInkThin);
   // Bones.
   auto bonePoly = [&](Vector2 from, Vector2 to, float w) {
@@ -90,19 +112,36 @@ ArtPtr DragonWing(bool front) {
 ArtPtr DragonHead() {
   Art a("DragonHead");
   // Neck from the body (origin) up and forward to the skull.
-  a.Poly({{-0.6f, -0.7f}, {0.5f, -0.55f}, {1.4f, -0.3f}, {1.9f, 0.05f}, {1.8f, 0.6f}, {1.1f, 0.55f}, {0.3f, 0.5f},
+  a.Poly({{-0.6f, -0.7f},
+          {0.5f, -0.55f},
+          {1.4f, -0.3f},
+          {1.9f, 0.05f},
+          {1.8f, 0.6f},
+          {1.1f, 0.55f},
+          {0.3f, 0.5f},
           {-0.6f, 0.55f}},
-         {kDragonScaleBottom, kDragonScaleBottom, kDragonScaleBottom, kDragonScaleTop, kDragonScaleTop, kDragonScaleTop, kDragonScaleTop, kDragonScaleTop}, kDragonInk);
+         {kDragonScaleBottom, kDragonScaleBottom, kDragonScaleBottom, kDragonScaleTop, kDragonScaleTop, kDragonScaleTop,
+          kDragonScaleTop, kDragonScaleTop},
+         kDragonInk);
   // Throat plates.
   a.Poly({{-0.3f, -0.62f}, {0.6f, -0.48f}, {1.5f, -0.22f}, {1.45f, -0.05f}, {0.6f, -0.28f}, {-0.3f, -0.4f}},
-         {kDragonBellyDark, kDragonBellyDark, kDragonBellyDark, kDragonBelly, kDragonBelly, kDragonBelly}, kDragonInkThin);
+         {kDragonBellyDark, kDragonBellyDark, kDragonBellyDark, kDragonBelly, kDragonBelly, kDragonBelly},
+         kDragonInkThin);
   // Horns behind the skull.
   a.Poly({{1.55f, 0.75f}, {0.8f, 1.55f}, {1.85f, 0.95f}}, {kDragonHorn, Hex(0xc9b88e), kDragonHorn}, kDragonInkThin);
   a.Poly({{1.9f, 0.85f}, {1.55f, 1.75f}, {2.15f, 0.9f}}, {kDragonHorn, Hex(0xc9b88e), kDragonHorn}, kDragonInkThin);
   // Skull and upper jaw with the snout pointing forward and a little down.
-  a.Poly({{1.4f, 0.25f}, {1.8f, 0.85f}, {2.4f, 0.8f}, {2.9f, 0.45f}, {3.2f, 0.2f}, {3.15f, -0.02f}, {2.6f, -0.05f},
+  a.Poly({{1.4f, 0.25f},
+          {1.8f, 0.85f},
+          {2.4f, 0.8f},
+          {2.9f, 0.45f},
+          {3.2f, 0.2f},
+          {3.15f, -0.02f},
+          {2.6f, -0.05f},
           {1.9f, -0.15f}},
-         {kDragonScaleBottom, kDragonScaleTop, kDragonScaleTop, kDragonScaleTop, kDragonScaleTop, kDragonScaleBottom, kDragonScaleBottom, kDragonScaleBottom}, kDragonInk);
+         {kDragonScaleBottom, kDragonScaleTop, kDragonScaleTop, kDragonScaleTop, kDragonScaleTop, kDragonScaleBottom,
+          kDragonScaleBottom, kDragonScaleBottom},
+         kDragonInk);
   // Nostril smoke hole, brow and glowing eye.
   a.Disc({3.02f, 0.2f}, 0.05f, 0.04f, Hex(0x2a0a08), Hex(0x2a0a08), {}, 8);
   a.Poly({{2.05f, 0.62f}, {2.6f, 0.6f}, {2.45f, 0.72f}}, {Hex(0x3a0c0a)});
@@ -118,7 +157,8 @@ ArtPtr DragonJaw() {
   Art a("DragonJaw");
   // Hinged at the origin (the back of the mouth), pointing forward.
   a.Poly({{0.0f, 0.05f}, {1.15f, 0.0f}, {1.05f, -0.2f}, {0.5f, -0.3f}, {-0.1f, -0.2f}},
-         {kDragonScaleTop, kDragonScaleBottom, kDragonScaleBottom, kDragonScaleBottom, kDragonScaleBottom}, kDragonInkThin);
+         {kDragonScaleTop, kDragonScaleBottom, kDragonScaleBottom, kDragonScaleBottom, kDragonScaleBottom},
+         kDragonInkThin);
   a.Poly({{0.1f, 0.02f}, {1.0f, -0.02f}, {0.9f, -0.08f}, {0.15f, -0.05f}}, {Hex(0x5a0e10)});
   for (float x : {0.4f, 0.65f, 0.9f}) a.Poly({{x - 0.05f, 0.0f}, {x + 0.05f, 0.0f}, {x, 0.12f}}, {kDragonHorn});
   return a.Build();
@@ -143,7 +183,13 @@ ArtPtr FireBall() {
 
 ArtPtr DragonHealthFrame() {
   Art a("DragonHealthFrame");
-  a.Poly({{0.02f, 0.0f}, {0.98f, 0.0f}, {1.0f, 0.2f}, {1.0f, 0.8f}, {0.98f, 1.0f}, {0.02f, 1.0f}, {0.0f, 0.8f},
+  a.Poly({{0.02f, 0.0f},
+          {0.98f, 0.0f},
+          {1.0f, 0.2f},
+          {1.0f, 0.8f},
+          {0.98f, 1.0f},
+          {0.02f, 1.0f},
+          {0.0f, 0.8f},
           {0.0f, 0.2f}},
          {Hex(0x1a0d0c, 0.85f)}, {Hex(0xf2c14e), 0.06f});
   return a.Build();
@@ -159,9 +205,16 @@ ArtPtr DragonHealthFill() {
 ArtPtr DragonIcon() {
   Art a("DragonIcon");
   // A small dragon head in profile, facing right.
-  a.Poly({{0.15f, 0.2f}, {0.2f, 0.7f}, {0.45f, 0.85f}, {0.7f, 0.72f}, {0.92f, 0.55f}, {0.9f, 0.4f}, {0.55f, 0.32f},
+  a.Poly({{0.15f, 0.2f},
+          {0.2f, 0.7f},
+          {0.45f, 0.85f},
+          {0.7f, 0.72f},
+          {0.92f, 0.55f},
+          {0.9f, 0.4f},
+          {0.55f, 0.32f},
           {0.4f, 0.15f}},
-         {kDragonScaleBottom, kDragonScaleTop, kDragonScaleTop, kDragonScaleTop, kDragonScaleTop, kDragonScaleBottom, kDragonScaleBottom, kDragonScaleBottom},
+         {kDragonScaleBottom, kDragonScaleTop, kDragonScaleTop, kDragonScaleTop, kDragonScaleTop, kDragonScaleBottom,
+          kDragonScaleBottom, kDragonScaleBottom},
          {Color::RGBA8(28, 14, 12), 0.04f});
   a.Poly({{0.3f, 0.8f}, {0.12f, 1.0f}, {0.42f, 0.86f}}, {kDragonHorn});
   a.Disc({0.52f, 0.6f}, 0.06f, 0.05f, Hex(0xfff35a), Hex(0xffb020), {}, 10);

@@ -43,7 +43,7 @@ engine::SpriteRenderer& DragonSprite(GameObject& o, ArtPtr art, int order) {
 }
 
 engine::ParticleSystem& DragonFx(Scene& s, const std::string& name, GameObject* parent, Vector2 pos,
-                           const engine::ParticleSettings& st) {
+                                 const engine::ParticleSettings& st) {
   GameObject& o = DragonPart(s, name, parent, pos);
   auto& p = o.AddComponent<engine::ParticleSystem>(st);
   o.SetActive(false);
@@ -82,8 +82,9 @@ float SampleDragonPose(const std::vector<std::pair<float, DragonPose>>& poses, f
 // pose), with the wing beat sampled every quarter beat and a wing-beat sound
 // event on every down stroke.
 std::shared_ptr<const engine::AnimationClip> DragonRigClip(std::string name, float length, bool loop,
-                                                       std::vector<std::pair<float, DragonPose>> poses, WingBeat beat,
-                                                       std::vector<std::pair<float, std::string>> events) {
+                                                           std::vector<std::pair<float, DragonPose>> poses,
+                                                           WingBeat beat,
+                                                           std::vector<std::pair<float, std::string>> events) {
   ClipBuilder c(std::move(name), length, loop);
   auto track = [&](const std::string& path, P prop, float DragonPose::*field) {
     std::vector<engine::Keyframe> keys;
@@ -160,24 +161,23 @@ std::shared_ptr<const engine::AnimatorController> DragonAnimatorController() {
 
   using E = std::vector<std::pair<float, std::string>>;
   auto entry = DragonRigClip("DRAGON ENTRY", 1.0f, true, {{0, rest}, {1.0f, rest}}, {0, 0}, {});
-  auto flyIn = DragonRigClip("DRAGON FLY IN", 3.5f, false,
-                          {{0, flee}, {1.2f, rest}, {2.4f, bobUp}, {3.5f, rest}}, {0.5f, 48},
-                          E{{3.48f, "PlayHoveringAnim"}});
+  auto flyIn = DragonRigClip("DRAGON FLY IN", 3.5f, false, {{0, flee}, {1.2f, rest}, {2.4f, bobUp}, {3.5f, rest}},
+                             {0.5f, 48}, E{{3.48f, "PlayHoveringAnim"}});
   auto hover = DragonRigClip("DRAGON HOVERING", 1.6f, true, {{0, rest}, {0.8f, bobUp}, {1.6f, rest}}, {0.8f, 42}, {});
-  auto spit = DragonRigClip("DRAGON SPIT", 1.0f, false,
-                         {{0, rest}, {0.55f, rear}, {0.65f, lunge}, {0.8f, lunge}, {1.0f, rest}}, {0.8f, 36},
-                         E{{0.65f, "Throw_FireBall"}});
+  auto spit =
+      DragonRigClip("DRAGON SPIT", 1.0f, false, {{0, rest}, {0.55f, rear}, {0.65f, lunge}, {0.8f, lunge}, {1.0f, rest}},
+                    {0.8f, 36}, E{{0.65f, "Throw_FireBall"}});
   auto damage = DragonRigClip("DRAGON DAMAGE", 0.8f, false,
-                           {{0, hurt}, {0.15f, hurtLit}, {0.3f, hurt}, {0.45f, hurtLit}, {0.8f, rest}}, {0.4f, 30},
-                           E{{0.78f, "DamageAnimEnd"}});
-  auto defeated = DragonRigClip("DRAGON DEFEATED", 1.6f, false,
-                             {{0, hurt}, {0.2f, hurtLit}, {0.4f, fallDim}, {0.6f, fall}, {0.8f, fallDim}, {1.0f, fall},
-                              {1.6f, fall}},
-                             {1.1f, 16}, E{{1.58f, "PlayDragonExitAnim"}});
+                              {{0, hurt}, {0.15f, hurtLit}, {0.3f, hurt}, {0.45f, hurtLit}, {0.8f, rest}}, {0.4f, 30},
+                              E{{0.78f, "DamageAnimEnd"}});
+  auto defeated = DragonRigClip(
+      "DRAGON DEFEATED", 1.6f, false,
+      {{0, hurt}, {0.2f, hurtLit}, {0.4f, fallDim}, {0.6f, fall}, {0.8f, fallDim}, {1.0f, fall}, {1.6f, fall}},
+      {1.1f, 16}, E{{1.58f, "PlayDragonExitAnim"}});
   auto exit = DragonRigClip("DRAGON EXIT", 4.0f, false, {{0, fall}, {0.6f, flee}, {4.0f, flee}}, {0.4f, 50},
-                         E{{0.1f, "DragonGoing"}, {3.98f, "Stay"}});
+                            E{{0.1f, "DragonGoing"}, {3.98f, "Stay"}});
   auto going = DragonRigClip("DRAGON GOING", 4.0f, false, {{0, rest}, {0.4f, flee}, {4.0f, flee}}, {0.5f, 48},
-                          E{{0.05f, "DragonGoingWithHealth"}, {3.98f, "Stay"}});
+                             E{{0.05f, "DragonGoingWithHealth"}, {3.98f, "Stay"}});
 
   ControllerBuilder b("Dragon");
   b.State("DRAGON ENTRY", entry)
@@ -225,8 +225,8 @@ game::Dragon::LauncherPose DragonLauncherFor(Vector2 mouth) {
 
 DragonParts BuildDragon(Scene& s, game::AIHandler& ai, game::SoundManager* sound, game::FlurryClass* flurry) {
   const float scale = ai.dragonScale;
-  GameObject& root = DragonPart(s, "Dragon", nullptr, {game::Dragon::kOffScreenX, game::Dragon::kFlightHeight},
-                         {-scale, scale});
+  GameObject& root =
+      DragonPart(s, "Dragon", nullptr, {game::Dragon::kOffScreenX, game::Dragon::kFlightHeight}, {-scale, scale});
   GameObject& rig = DragonPart(s, "Rig", &root, {0, L::kRigDrop});
   DragonSprite(DragonPart(s, "WingBack", &rig, {-0.2f, 0.9f}, {0.8f, 0.8f}), art::DragonWing(false), 20);
   DragonSprite(DragonPart(s, "Tail", &rig, {-1.9f, -0.2f}), art::DragonTail(), 21);
@@ -247,7 +247,7 @@ DragonParts BuildDragon(Scene& s, game::AIHandler& ai, game::SoundManager* sound
   root.AddComponent<game::ThrowSpear>(ai, sound);
 
   dragon.dragonHit = &DragonFx(s, "DragonHitSparks", &root, {L::kMouth.x - 0.6f, L::kMouth.y},
-                         DragonBurst(Color{1, 0.95f, 0.6f, 1}, Color{1, 0.3f, 0.1f, 0}, 40, 6, 0.2f, 0.6f));
+                               DragonBurst(Color{1, 0.95f, 0.6f, 1}, Color{1, 0.3f, 0.1f, 0}, 40, 6, 0.2f, 0.6f));
 
   // Hover and off-screen points.
   auto point = [&](const std::string& name, float x) {

@@ -20,16 +20,18 @@ ArtPtr TutorialHand() {
   Art a("TutorialHand");
   // Cuff at the top, palm below it, the index finger pointing down.
   a.Box(0.34f, 0.86f, 0.78f, 1.0f, kTutorialCuff, Hex(0xc9962e), kTutorialInk);
-  a.Poly({{0.3f, 0.86f}, {0.82f, 0.86f}, {0.84f, 0.52f}, {0.72f, 0.4f}, {0.52f, 0.38f}, {0.3f, 0.5f}},
-         {kTutorialGlove, kTutorialGlove, kTutorialGloveShade, kTutorialGloveShade, kTutorialGloveShade, kTutorialGlove}, kTutorialInk);
+  a.Poly(
+      {{0.3f, 0.86f}, {0.82f, 0.86f}, {0.84f, 0.52f}, {0.72f, 0.4f}, {0.52f, 0.38f}, {0.3f, 0.5f}},
+      {kTutorialGlove, kTutorialGlove, kTutorialGloveShade, kTutorialGloveShade, kTutorialGloveShade, kTutorialGlove},
+      kTutorialInk);
   // Curled fingers.
   for (float x : {0.56f, 0.66f, 0.76f})
     a.Disc({x, 0.42f}, 0.06f, 0.07f, kTutorialGlove, kTutorialGloveShade, kTutorialInk, 12);
   // The pointing finger and the thumb.
   a.Poly({{0.36f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.08f}, {0.43f, 0.02f}, {0.36f, 0.08f}},
          {kTutorialGlove, kTutorialGlove, kTutorialGloveShade, kTutorialGloveShade, kTutorialGloveShade}, kTutorialInk);
-  a.Poly({{0.3f, 0.72f}, {0.16f, 0.6f}, {0.2f, 0.52f}, {0.34f, 0.58f}}, {kTutorialGlove, kTutorialGloveShade, kTutorialGloveShade, kTutorialGlove},
-         kTutorialInk);
+  a.Poly({{0.3f, 0.72f}, {0.16f, 0.6f}, {0.2f, 0.52f}, {0.34f, 0.58f}},
+         {kTutorialGlove, kTutorialGloveShade, kTutorialGloveShade, kTutorialGlove}, kTutorialInk);
   // Tap ripples under the finger tip.
   a.Poly({{0.3f, 0.0f}, {0.36f, 0.04f}, {0.33f, 0.07f}}, {Color{1, 1, 1, 0.8f}});
   a.Poly({{0.56f, 0.0f}, {0.5f, 0.04f}, {0.53f, 0.07f}}, {Color{1, 1, 1, 0.8f}});

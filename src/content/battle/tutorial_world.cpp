@@ -34,7 +34,7 @@ std::shared_ptr<const engine::AnimatorController> TutorialHandController() {
 }
 
 engine::Image& TutorialPicture(engine::Scene& s, const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
-                       ArtPtr art) {
+                               ArtPtr art) {
   GameObject& o = s.CreateGameObject(name, parent);
   o.transform().SetLocalPosition(pos);
   o.AddComponent<engine::RectTransform>(size);

@@ -14,7 +14,8 @@ Art& Art::Poly(std::vector<Vector2> pts, std::vector<Color> colors, Outline o) {
     std::vector<Color> blended;
     const size_t n = p.points.size();
     for (size_t i = 0; i < n; ++i)
-      blended.push_back(Mix(colors.front(), colors.back(), n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0));
+      blended.push_back(
+          Mix(colors.front(), colors.back(), n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0));
     colors = std::move(blended);
   }
   p.colors = std::move(colors);

@@ -71,7 +71,7 @@ void AddTorch(Art& art, float x, float y) {
     art.Disc({x, y + 60}, r, r * 0.9f, glow, glow, {}, 28);
   }
   art.Box(x - 7, y - 70, x + 7, y + 20, Hex(0x5a3b22), Hex(0x3a2515), {kMortar, 2});  // the staff
-  art.Box(x - 22, y - 40, x + 22, y - 30, kIron, kIronDark, {kMortar, 2});           // the bracket
+  art.Box(x - 22, y - 40, x + 22, y - 30, kIron, kIronDark, {kMortar, 2});            // the bracket
   art.Poly({{x - 30, y + 20}, {x + 30, y + 20}, {x + 20, y + 2}, {x - 20, y + 2}}, {kIron, kIron, kIronDark, kIronDark},
            {kMortar, 2});  // the bowl
   art.Poly({{x - 24, y + 20}, {x + 24, y + 20}, {x + 14, y + 62}, {x + 4, y + 96}, {x - 8, y + 70}, {x - 18, y + 58}},
@@ -188,9 +188,8 @@ void BuildForceUpdateWindow(engine::Scene& scene, GameObject& canvas, game::Forc
   panel.AddComponent<engine::Image>(Color{0.02f, 0.02f, 0.03f, 0.78f});  // blocks the screen below
   GameObject& plate = UiObject(scene, "ForceUpdatePanel", &panel, {0, 10}, {720, 400});
   AddImage(plate, PlateArt("ForceUpdatePlate", 720, 400, kIron, kIronDark), true);
-  engine::Text& title =
-      AddText(UiObject(scene, "ForceUpdateTitle", &plate, {0, 130}, {660, 70}), "UPDATE REQUIRED", 52, kGold,
-              engine::FontStyle::Bold);
+  engine::Text& title = AddText(UiObject(scene, "ForceUpdateTitle", &plate, {0, 130}, {660, 70}), "UPDATE REQUIRED", 52,
+                                kGold, engine::FontStyle::Bold);
   title.outlineColor = kTitleShadow;
   title.outlineWidth = 3;
   AddText(UiObject(scene, "ForceUpdateMessage", &plate, {0, 45}, {640, 80}),
@@ -266,9 +265,8 @@ game::OnlineServices* EnsureServices(game::Game& game) {
   }
   parts.messagingSeed = game.seed() ^ 0x9e3779b97f4a7c15ULL;
   parts.isTv = [&game] { return game.device().IsTv(); };
-  auto online =
-      std::make_shared<game::OnlineServices>(game.services(), game.serviceScheduler(), game.wallClock(),
-                                             game.urlOpener(), game.prefs(), std::move(parts));
+  auto online = std::make_shared<game::OnlineServices>(game.services(), game.serviceScheduler(), game.wallClock(),
+                                                       game.urlOpener(), game.prefs(), std::move(parts));
   game.services().resolver.Register<game::OnlineServices>(online);
   online->Start();
   return online.get();

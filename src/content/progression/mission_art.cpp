@@ -155,7 +155,8 @@ void DrawHelmet(Art& a, int rank) {
               {side * 1.5f, 6.7f},
               {side * 1.2f, 6.45f},
               {side * 1.35f, 6.2f}},
-             {Color::white(), Hex(0xe8eef2), Hex(0xd0d8df), Hex(0xe8eef2), Hex(0xd0d8df), Hex(0xc0c8d0)}, kHeadOutlineThin);
+             {Color::white(), Hex(0xe8eef2), Hex(0xd0d8df), Hex(0xe8eef2), Hex(0xd0d8df), Hex(0xc0c8d0)},
+             kHeadOutlineThin);
     }
   }
   std::vector<Vector2> dome;

@@ -46,17 +46,17 @@ ArtPtr HeroHeadForRank(int rank);
 ArtPtr HeroPortrait(int rank);
 
 // UI pieces (unit square).
-ArtPtr ScreenBackground();     // the mission screen's backdrop (16:9)
-ArtPtr HeaderBand();           // the title band (wide)
+ArtPtr ScreenBackground();                                   // the mission screen's backdrop (16:9)
+ArtPtr HeaderBand();                                         // the title band (wide)
 ArtPtr PanelPlate(engine::Color top, engine::Color bottom);  // a framed panel
-ArtPtr RowPlate(bool highlighted);  // one rank row of the grid (wide)
-ArtPtr RewardHeart();          // the energy reward's heart
-ArtPtr RewardBadge();          // the round badge that carries "+N"
-ArtPtr Tick();                 // the completed-mission tick
-ArtPtr CloseCross();           // the close button's cross
-ArtPtr BackArrow();            // the back button's arrow
-ArtPtr Rays();                 // the light rays behind an announced picture
-ArtPtr Dim();                  // a flat dark veil
+ArtPtr RowPlate(bool highlighted);                           // one rank row of the grid (wide)
+ArtPtr RewardHeart();                                        // the energy reward's heart
+ArtPtr RewardBadge();                                        // the round badge that carries "+N"
+ArtPtr Tick();                                               // the completed-mission tick
+ArtPtr CloseCross();                                         // the close button's cross
+ArtPtr BackArrow();                                          // the back button's arrow
+ArtPtr Rays();                                               // the light rays behind an announced picture
+ArtPtr Dim();                                                // a flat dark veil
 }  // namespace progression_art
 
 }  // namespace ir::content

@@ -324,8 +324,14 @@ game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
   const auto insignia = pa::RankInsignia(1);
   auto missionButton = [&](GameObject* parent, const char* name) -> engine::Button& {
     return MenuButton(s, parent,
-                      {name, {505, -290}, {250, 90}, "MISSIONS", insignia, "MissionMenuState.OnClickMissionButton",
-                       ButtonLook::Primary, 28});
+                      {name,
+                       {505, -290},
+                       {250, 90},
+                       "MISSIONS",
+                       insignia,
+                       "MissionMenuState.OnClickMissionButton",
+                       ButtonLook::Primary,
+                       28});
   };
   if (screen.levelScreen) missionButton(screen.levelScreen, "MapMissionButton");
   if (screen.deathScreen) {

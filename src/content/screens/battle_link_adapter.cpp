@@ -59,9 +59,7 @@ void BattleLinkAdapter::ClearWaveTexts() {
 // Until the mission screen brings its fight button, the director presses it
 // itself a moment after the opening popup: the button counts as shown while
 // that press is pending.
-bool BattleLinkAdapter::FightButtonShown() const {
-  return !ai_.isPlayerReady && ai_.IsInvoking("OnClickFightButton");
-}
+bool BattleLinkAdapter::FightButtonShown() const { return !ai_.isPlayerReady && ai_.IsInvoking("OnClickFightButton"); }
 
 void BattleLinkAdapter::HideFightButton() { ai_.CancelInvoke("OnClickFightButton"); }
 

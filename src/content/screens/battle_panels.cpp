@@ -51,12 +51,33 @@ void BuildBattleScreens(engine::Scene& s, const SharedPanels& shared, const Batt
   Picture(board, DarkBoard(580, 430), true);
   Label(s, "PauseTitle", &board, {0, 170}, {500, 80}, "PAUSED", 64, kGold, kGoldDark, 5);
   // Resume first: the first navigation press selects it.
-  MenuButton(s, &board, {"ResumeButton", {0, 20}, {400, 100}, "RESUME", IconPlay(), "PauseMenuState.OnClickResumeButton",
-                         ButtonLook::Primary, 46});
-  MenuButton(s, &board, {"PauseRetryButton", {-135, -100}, {190, 90}, "RETRY", IconRetry(),
-                         "PauseMenuState.OnClickRetryGame", ButtonLook::Secondary, 30});
-  MenuButton(s, &board, {"PauseHomeButton", {65, -100}, {190, 90}, "HOME", IconHome(), "PauseMenuState.onClickHome",
-                         ButtonLook::Secondary, 30});
+  MenuButton(s, &board,
+             {"ResumeButton",
+              {0, 20},
+              {400, 100},
+              "RESUME",
+              IconPlay(),
+              "PauseMenuState.OnClickResumeButton",
+              ButtonLook::Primary,
+              46});
+  MenuButton(s, &board,
+             {"PauseRetryButton",
+              {-135, -100},
+              {190, 90},
+              "RETRY",
+              IconRetry(),
+              "PauseMenuState.OnClickRetryGame",
+              ButtonLook::Secondary,
+              30});
+  MenuButton(s, &board,
+             {"PauseHomeButton",
+              {65, -100},
+              {190, 90},
+              "HOME",
+              IconHome(),
+              "PauseMenuState.onClickHome",
+              ButtonLook::Secondary,
+              30});
   const SoundPair sound = SoundButtons(s, &board, "Pause", {225, -100}, {76, 76}, "PauseMenuState.OnClickSoundButton");
   game::SoundSwitch sw;
   sw.on[0] = sound.on;

@@ -64,8 +64,14 @@ GameObject& CastleButton(engine::Scene& s, GameObject* content, game::LevelSelec
   map.highScoreText[static_cast<size_t>(i)] =
       &Label(s, fmt::format("BestScore{}", i), &best, {20, 0}, {180, 42}, "0", 32, Color::white(), kInk, 2);
   map.bestScoreGroup[static_cast<size_t>(i)] = &best;
-  auto& help = MenuButton(s, content, {fmt::format("Help{}", i), {at.x + 150, at.y + 110}, {64, 64}, "", IconHelp(),
-                                       fmt::format("LevelSelection.ShowHelp({})", i), ButtonLook::Positive});
+  auto& help = MenuButton(s, content,
+                          {fmt::format("Help{}", i),
+                           {at.x + 150, at.y + 110},
+                           {64, 64},
+                           "",
+                           IconHelp(),
+                           fmt::format("LevelSelection.ShowHelp({})", i),
+                           ButtonLook::Positive});
   if (i > 0) map.levelHelpButtons[static_cast<size_t>(i - 1)] = &help.gameObject();
   return o;
 }
@@ -76,8 +82,9 @@ GameObject& InfoPopup(engine::Scene& s, const SharedPanels& shared, GameObject& 
   GameObject& popup = Popup(s, *shared.manager, name, shared.canvas, {700, 420}, {&covers}, &board);
   *title = &Label(s, name + "Title", board, {0, 150}, {620, 70}, "", 50, kGold, kGoldDark, 4);
   *text = &BoardText(s, name + "Text", board, {0, 50}, {620, 120}, "", 32);
-  MenuButton(s, board, {name + "Close", {320, 180}, {72, 72}, "", IconClose(), "LevelSelection.CloseLevelInfoPopup",
-                        ButtonLook::Quiet});
+  MenuButton(
+      s, board,
+      {name + "Close", {320, 180}, {72, 72}, "", IconClose(), "LevelSelection.CloseLevelInfoPopup", ButtonLook::Quiet});
   return popup;
 }
 
@@ -112,38 +119,67 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
   GameObject& title = Ui(s, "MapTitle", &bar, {0, 0}, {560, 90});
   Picture(title, Ribbon(kBlueTop, kBlueBottom));
   Label(s, "MapTitleText", &title, {0, 8}, {480, 70}, "CHOOSE YOUR CASTLE", 40, kGold, kInk, 3);
-  map.googlePlayGamesButton =
-      &MenuButton(s, &bar, {"SignInButton", {-500, 0}, {220, 80}, "SIGN IN", IconGamepad(),
-                            "LevelSelection.OnClickGooglePlayBtn", ButtonLook::Positive, 30})
-           .gameObject();
+  map.googlePlayGamesButton = &MenuButton(s, &bar,
+                                          {"SignInButton",
+                                           {-500, 0},
+                                           {220, 80},
+                                           "SIGN IN",
+                                           IconGamepad(),
+                                           "LevelSelection.OnClickGooglePlayBtn",
+                                           ButtonLook::Positive,
+                                           30})
+                                   .gameObject();
   map.showLeaderboardButton =
-      &MenuButton(s, &bar, {"MapLeaderboardButton", {-550, 0}, {86, 86}, "", IconTrophy(),
-                            "LevelSelection.OnClickLeaderboardButton"})
+      &MenuButton(
+           s, &bar,
+           {"MapLeaderboardButton", {-550, 0}, {86, 86}, "", IconTrophy(), "LevelSelection.OnClickLeaderboardButton"})
            .gameObject();
   map.showAchievementButton =
-      &MenuButton(s, &bar, {"MapAchievementButton", {-450, 0}, {86, 86}, "", IconMedal(),
-                            "LevelSelection.OnClickAchievementButton"})
+      &MenuButton(
+           s, &bar,
+           {"MapAchievementButton", {-450, 0}, {86, 86}, "", IconMedal(), "LevelSelection.OnClickAchievementButton"})
            .gameObject();
   MenuButton(s, &bar, {"SettingsButton", {560, 0}, {86, 86}, "", IconGear(), "LevelSelection.OnSettingClick"});
   // Signed out until the play services say otherwise.
   map.showLeaderboardButton->SetActive(false);
   map.showAchievementButton->SetActive(false);
-  Label(s, "MapHint", &panel, {0, -330}, {1200, 40}, "Arrows or stick: choose   Enter / A: play   Esc / B: back",
-        24, Color::white(), kInk, 2);
+  Label(s, "MapHint", &panel, {0, -330}, {1200, 40}, "Arrows or stick: choose   Enter / A: play   Esc / B: back", 24,
+        Color::white(), kInk, 2);
 
   // Locked castles: the offer, and the notice for castle 2 before castle 1.
   GameObject& info = InfoPopup(s, shared, panel, "LevelInfoPopup", &map.levelName, &map.levelInfoText);
   map.levelInfoPopup = &info;
   GameObject* board = info.children().back();
-  map.noAdsButton = &MenuButton(s, board, {"BuyCastleButton", {0, -90}, {360, 100}, "UNLOCK", IconBag(),
-                                           "LevelSelection.OnClickLevelBuy", ButtonLook::Primary, 40})
+  map.noAdsButton = &MenuButton(s, board,
+                                {"BuyCastleButton",
+                                 {0, -90},
+                                 {360, 100},
+                                 "UNLOCK",
+                                 IconBag(),
+                                 "LevelSelection.OnClickLevelBuy",
+                                 ButtonLook::Primary,
+                                 40})
                          .gameObject();
   GameObject& offers = Ui(s, "CastleOffers", board, {0, -90}, {640, 110});
   map.watchVideoAdsButton = &offers;
-  MenuButton(s, &offers, {"BuyCastleButtonSmall", {-160, 0}, {290, 100}, "UNLOCK", IconBag(),
-                          "LevelSelection.OnClickLevelBuy", ButtonLook::Primary, 36});
-  MenuButton(s, &offers, {"WatchVideoButton", {160, 0}, {290, 100}, "VIDEOS", IconPlay(),
-                          "LevelSelection.OnClickWatchAdsToUnlockLevel", ButtonLook::Positive, 36});
+  MenuButton(s, &offers,
+             {"BuyCastleButtonSmall",
+              {-160, 0},
+              {290, 100},
+              "UNLOCK",
+              IconBag(),
+              "LevelSelection.OnClickLevelBuy",
+              ButtonLook::Primary,
+              36});
+  MenuButton(s, &offers,
+             {"WatchVideoButton",
+              {160, 0},
+              {290, 100},
+              "VIDEOS",
+              IconPlay(),
+              "LevelSelection.OnClickWatchAdsToUnlockLevel",
+              ButtonLook::Positive,
+              36});
   GameObject& counter = Ui(s, "AdWatchCounter", &offers, {280, 52}, {56, 56});
   Picture(counter, DarkBoard(56, 56));
   map.adWatchCounterText = &Label(s, "AdWatchCounterText", &counter, {0, 0}, {50, 50}, "", 28, kGold, kInk, 2);
@@ -151,8 +187,14 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
   map.levelInfoPopupPreUnlock =
       &InfoPopup(s, shared, panel, "LevelInfoPopupPreUnlock", &map.levelNamePreUnlock, &map.levelInfoTextPreUnlock);
   MenuButton(s, map.levelInfoPopupPreUnlock->children().back(),
-             {"PreUnlockOkButton", {0, -110}, {240, 90}, "OK", nullptr, "LevelSelection.CloseLevelInfoPopup",
-              ButtonLook::Primary, 40});
+             {"PreUnlockOkButton",
+              {0, -110},
+              {240, 90},
+              "OK",
+              nullptr,
+              "LevelSelection.CloseLevelInfoPopup",
+              ButtonLook::Primary,
+              40});
 
   // Help pages: what comes at the hero in each castle and how to answer it.
   const HelpText help[3] = {
@@ -165,12 +207,20 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
   };
   for (size_t i = 0; i < 3; ++i) {
     GameObject* page = nullptr;
-    GameObject& popup = Popup(s, *shared.manager, fmt::format("HelpPage{}", i), shared.canvas, {820, 470}, {&panel}, &page);
+    GameObject& popup =
+        Popup(s, *shared.manager, fmt::format("HelpPage{}", i), shared.canvas, {820, 470}, {&panel}, &page);
     Label(s, "HelpTitle", page, {0, 175}, {700, 70}, help[i].title, 52, kGold, kGoldDark, 4);
     BoardText(s, "HelpText", page, {0, 40}, {740, 190}, help[i].lines, 30);
     BoardText(s, "HelpKeys", page, {0, -80}, {740, 40}, "Keys: Left / Right arrows block, Up or Space jumps", 24);
-    MenuButton(s, page, {fmt::format("HelpClose{}", i), {0, -165}, {260, 86}, "GOT IT", nullptr,
-                         "LevelSelection.OnHelpCloseButton", ButtonLook::Primary, 38});
+    MenuButton(s, page,
+               {fmt::format("HelpClose{}", i),
+                {0, -165},
+                {260, 86},
+                "GOT IT",
+                nullptr,
+                "LevelSelection.OnHelpCloseButton",
+                ButtonLook::Primary,
+                38});
     map.onBoardingScreen[i] = &popup;
   }
 
@@ -193,16 +243,30 @@ void BuildSettingsPopup(engine::Scene& s, const SharedPanels& shared, game::Leve
   sw.off[0] = sound.off;
   map.SetSoundSwitch(sw);
   BoardText(s, "SettingsPlayCaption", board, {-110, -40}, {260, 50}, "PLAY GAMES", 30);
-  results.connectBtn.push_back(&MenuButton(s, board, {"SettingsSignIn", {110, -40}, {200, 80}, "SIGN IN", nullptr,
-                                                      "LevelSelection.OnClickGooglePlayBtn", ButtonLook::Positive, 30})
+  results.connectBtn.push_back(&MenuButton(s, board,
+                                           {"SettingsSignIn",
+                                            {110, -40},
+                                            {200, 80},
+                                            "SIGN IN",
+                                            nullptr,
+                                            "LevelSelection.OnClickGooglePlayBtn",
+                                            ButtonLook::Positive,
+                                            30})
                                     .gameObject());
-  results.disConnectBtn.push_back(&MenuButton(s, board, {"SettingsSignOut", {110, -40}, {200, 80}, "SIGN OUT",
-                                                         nullptr, "LevelSelection.OnClickGooglePlayBtn",
-                                                         ButtonLook::Quiet, 30})
+  results.disConnectBtn.push_back(&MenuButton(s, board,
+                                              {"SettingsSignOut",
+                                               {110, -40},
+                                               {200, 80},
+                                               "SIGN OUT",
+                                               nullptr,
+                                               "LevelSelection.OnClickGooglePlayBtn",
+                                               ButtonLook::Quiet,
+                                               30})
                                        .gameObject());
   map.settingsMenuVersionNumber = &BoardText(s, "SettingsVersion", board, {0, -120}, {400, 36}, "", 24);
-  MenuButton(s, board, {"SettingsClose", {290, 200}, {72, 72}, "", IconClose(), "LevelSelection.OnSettingClose",
-                        ButtonLook::Quiet});
+  MenuButton(
+      s, board,
+      {"SettingsClose", {290, 200}, {72, 72}, "", IconClose(), "LevelSelection.OnSettingClose", ButtonLook::Quiet});
   map.settingPopup = &popup;
   map.deathScreen = results.deathMenu;
   // The map's play-services buttons follow the sign-in state with the others

@@ -20,8 +20,15 @@ void BuildMainMenu(engine::Scene& s, const SharedPanels& shared, game::MainMenuS
   // The play button first: the first navigation press selects it.
   GameObject& buttons = Ui(s, "MainMenuButtons", &panel, {0, -40}, {W, 300});
   menu.buttons = &buttons;
-  MenuButton(s, &buttons, {"PlayButton", {0, 40}, {380, 110}, "PLAY", IconPlay(), "MainMenuState.OnClickStartGame",
-                           ButtonLook::Primary, 56});
+  MenuButton(s, &buttons,
+             {"PlayButton",
+              {0, 40},
+              {380, 110},
+              "PLAY",
+              IconPlay(),
+              "MainMenuState.OnClickStartGame",
+              ButtonLook::Primary,
+              56});
   struct Small {
     const char* name;
     ArtPtr glyph;
@@ -39,8 +46,7 @@ void BuildMainMenu(engine::Scene& s, const SharedPanels& shared, game::MainMenuS
     MenuButton(s, &buttons, {b.name, {x, -90}, {96, 96}, "", b.glyph, b.handler});
     x += 120;
   }
-  const SoundPair sound =
-      SoundButtons(s, &buttons, "MainMenu", {x, -90}, {96, 96}, "MainMenuState.OnClickSoundButton");
+  const SoundPair sound = SoundButtons(s, &buttons, "MainMenu", {x, -90}, {96, 96}, "MainMenuState.OnClickSoundButton");
   game::SoundSwitch sw;
   sw.on[0] = sound.on;
   sw.off[0] = sound.off;

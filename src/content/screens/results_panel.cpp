@@ -50,10 +50,24 @@ void BuildResults(engine::Scene& s, const SharedPanels& shared, const BattleHud&
   Label(s, "ResultsTitle", &ribbon, {0, 8}, {440, 80}, "GAME OVER", 56, Color::white(), kInk, 4);
 
   // Retry first: the first navigation press selects it.
-  MenuButton(s, &board, {"ResultsRetryButton", {-150, -110}, {270, 100}, "RETRY", IconRetry(),
-                         "DeathMenuState.OnClickReplayGame", ButtonLook::Primary, 42});
-  MenuButton(s, &board, {"ResultsHomeButton", {150, -110}, {270, 100}, "HOME", IconHome(), "DeathMenuState.onClickHome",
-                         ButtonLook::Secondary, 42});
+  MenuButton(s, &board,
+             {"ResultsRetryButton",
+              {-150, -110},
+              {270, 100},
+              "RETRY",
+              IconRetry(),
+              "DeathMenuState.OnClickReplayGame",
+              ButtonLook::Primary,
+              42});
+  MenuButton(s, &board,
+             {"ResultsHomeButton",
+              {150, -110},
+              {270, 100},
+              "HOME",
+              IconHome(),
+              "DeathMenuState.onClickHome",
+              ButtonLook::Secondary,
+              42});
   struct Small {
     const char* name;
     ArtPtr glyph;
@@ -76,14 +90,31 @@ void BuildResults(engine::Scene& s, const SharedPanels& shared, const BattleHud&
   sw.off[0] = sound.off;
   results.SetSoundSwitch(sw);
   // Play services: sign in, or the leaderboards and achievements once signed in.
-  results.connectBtn.push_back(&MenuButton(s, &board, {"ResultsSignIn", {250, -210}, {180, 80}, "SIGN IN", nullptr,
-                                                        "DeathMenuState.OnClickGooglePlayBtn", ButtonLook::Positive, 28})
+  results.connectBtn.push_back(&MenuButton(s, &board,
+                                           {"ResultsSignIn",
+                                            {250, -210},
+                                            {180, 80},
+                                            "SIGN IN",
+                                            nullptr,
+                                            "DeathMenuState.OnClickGooglePlayBtn",
+                                            ButtonLook::Positive,
+                                            28})
                                     .gameObject());
-  results.leaderbordBtn.push_back(&MenuButton(s, &board, {"ResultsLeaderboardButton", {210, -210}, {80, 80}, "",
-                                                           IconTrophy(), "DeathMenuState.OnClickLeaderboardButton"})
+  results.leaderbordBtn.push_back(&MenuButton(s, &board,
+                                              {"ResultsLeaderboardButton",
+                                               {210, -210},
+                                               {80, 80},
+                                               "",
+                                               IconTrophy(),
+                                               "DeathMenuState.OnClickLeaderboardButton"})
                                        .gameObject());
-  results.achievementBtn.push_back(&MenuButton(s, &board, {"ResultsAchievementButton", {300, -210}, {80, 80}, "",
-                                                            IconMedal(), "DeathMenuState.OnClickAchievementButton"})
+  results.achievementBtn.push_back(&MenuButton(s, &board,
+                                               {"ResultsAchievementButton",
+                                                {300, -210},
+                                                {80, 80},
+                                                "",
+                                                IconMedal(),
+                                                "DeathMenuState.OnClickAchievementButton"})
                                         .gameObject());
 
   results.deathMsg = &BoardText(s, "DeathMessage", &board, {0, 220}, {680, 50}, "", 30);
@@ -110,8 +141,15 @@ void BuildResults(engine::Scene& s, const SharedPanels& shared, const BattleHud&
   GameObject& itemPopup = Popup(s, *shared.manager, "ItemUnlockPopup", shared.canvas, {620, 400}, {&panel}, &item);
   Label(s, "ItemUnlockTitle", item, {0, 120}, {560, 70}, "MISSION COMPLETE!", 48, kGold, kGoldDark, 4);
   Picture(s, "ItemUnlockStar", item, {0, 20}, {120, 120}, Star());
-  results.collectibleButton = &MenuButton(s, item, {"CollectibleButton", {0, -120}, {340, 90}, "CONTINUE", nullptr,
-                                                    "DeathMenuState.OnClickCollectiblePopup", ButtonLook::Primary, 38});
+  results.collectibleButton = &MenuButton(s, item,
+                                          {"CollectibleButton",
+                                           {0, -120},
+                                           {340, 90},
+                                           "CONTINUE",
+                                           nullptr,
+                                           "DeathMenuState.OnClickCollectiblePopup",
+                                           ButtonLook::Primary,
+                                           38});
   results.itemUnlockPopup = &itemPopup;
 
   GameObject* castle = nullptr;
@@ -122,8 +160,15 @@ void BuildResults(engine::Scene& s, const SharedPanels& shared, const BattleHud&
   results.levelUnlockedText =
       &Label(s, "LevelUnlockedText", castle, {0, -125}, {560, 60}, "", 44, Color::white(), kTeal, 4);
   for (int c = 0; c < 3; ++c) results.levelSprite[static_cast<size_t>(c)] = MapCastle(c);
-  MenuButton(s, castle, {"LevelUnlockContinue", {0, -205}, {340, 86}, "CONTINUE", nullptr,
-                         "DeathMenuState.OnClickLevelUnlockedPopup", ButtonLook::Primary, 38});
+  MenuButton(s, castle,
+             {"LevelUnlockContinue",
+              {0, -205},
+              {340, 86},
+              "CONTINUE",
+              nullptr,
+              "DeathMenuState.OnClickLevelUnlockedPopup",
+              ButtonLook::Primary,
+              38});
   results.levelUnlockPopup = &castlePopup;
   // The celebration over both popups.
   results.missionParticle = &Confetti(s, "MissionConfetti", shared.canvas, {0, -200});

@@ -314,7 +314,9 @@ ArtPtr IconShare() {
     const Vector2 d{p[i].x - p[0].x, p[i].y - p[0].y};
     const float len = std::sqrt(d.x * d.x + d.y * d.y);
     const Vector2 n{-d.y / len * 0.03f, d.x / len * 0.03f};
-    a.Poly({{p[0].x + n.x, p[0].y + n.y}, {p[i].x + n.x, p[i].y + n.y}, {p[i].x - n.x, p[i].y - n.y},
+    a.Poly({{p[0].x + n.x, p[0].y + n.y},
+            {p[i].x + n.x, p[i].y + n.y},
+            {p[i].x - n.x, p[i].y - n.y},
             {p[0].x - n.x, p[0].y - n.y}},
            {kGlyph});
   }

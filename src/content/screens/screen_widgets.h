@@ -46,9 +46,9 @@ struct ButtonSpec {
   std::string name;
   Vector2 pos;
   Vector2 size;
-  std::string label;      // may be empty (glyph only)
-  ArtPtr glyph;           // may be null (label only)
-  std::string handler;    // the scene handler it calls
+  std::string label;    // may be empty (glyph only)
+  ArtPtr glyph;         // may be null (label only)
+  std::string handler;  // the scene handler it calls
   ButtonLook look = ButtonLook::Secondary;
   float fontSize = 34;
 };

@@ -40,8 +40,7 @@ protected:
 // Offscreen software rendering into an RGBA surface.
 class HeadlessFrontend final : public HeadlessBase {
 public:
-  HeadlessFrontend(SDL_Surface* surface, SDL_Renderer* renderer, const FrontendOptions& options,
-                   platform::Logger& log)
+  HeadlessFrontend(SDL_Surface* surface, SDL_Renderer* renderer, const FrontendOptions& options, platform::Logger& log)
       : surface_(surface), renderer_(renderer), scene_(renderer, options.fontDir, log) {}
   ~HeadlessFrontend() override {
     SDL_DestroyRenderer(renderer_);

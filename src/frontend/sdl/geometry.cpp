@@ -147,8 +147,7 @@ std::vector<std::vector<Vector2>> FillRegions(const engine::Rect& rect, engine::
       else
         r.yMax = rect.yMin + amount * rect.height();
       return {RectPolygon(r)};
-    case engine::FillMethod::Radial360:
-      break;
+    case engine::FillMethod::Radial360: break;
   }
   // Radial: wedges of at most 90 degrees from the centre, each cut to the rect.
   const Vector2 c = rect.center();
@@ -162,7 +161,8 @@ std::vector<std::vector<Vector2>> FillRegions(const engine::Rect& rect, engine::
   std::vector<std::vector<Vector2>> out;
   for (int i = 0; i < pieces; ++i) {
     const float a0 = (startDeg + dir * total * static_cast<float>(i) / static_cast<float>(pieces)) * engine::kDeg2Rad;
-    const float a1 = (startDeg + dir * total * static_cast<float>(i + 1) / static_cast<float>(pieces)) * engine::kDeg2Rad;
+    const float a1 =
+        (startDeg + dir * total * static_cast<float>(i + 1) / static_cast<float>(pieces)) * engine::kDeg2Rad;
     const std::vector<Vector2> wedge = {c, c + Vector2{std::cos(a0), std::sin(a0)} * reach,
                                         c + Vector2{std::cos(a1), std::sin(a1)} * reach};
     auto cut = ClipConvex(box, wedge);

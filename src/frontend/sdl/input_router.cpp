@@ -17,10 +17,9 @@ std::array<const char*, 2> KeyPaths(SDL_Scancode code, bool tvMode) {
       "<Keyboard>/o", "<Keyboard>/p", "<Keyboard>/q", "<Keyboard>/r", "<Keyboard>/s", "<Keyboard>/t", "<Keyboard>/u",
       "<Keyboard>/v", "<Keyboard>/w", "<Keyboard>/x", "<Keyboard>/y", "<Keyboard>/z"};
   // SDL numbers the digit row 1..9 then 0.
-  static constexpr const char* kDigits[10] = {"<Keyboard>/digit1", "<Keyboard>/digit2", "<Keyboard>/digit3",
-                                              "<Keyboard>/digit4", "<Keyboard>/digit5", "<Keyboard>/digit6",
-                                              "<Keyboard>/digit7", "<Keyboard>/digit8", "<Keyboard>/digit9",
-                                              "<Keyboard>/digit0"};
+  static constexpr const char* kDigits[10] = {
+      "<Keyboard>/digit1", "<Keyboard>/digit2", "<Keyboard>/digit3", "<Keyboard>/digit4", "<Keyboard>/digit5",
+      "<Keyboard>/digit6", "<Keyboard>/digit7", "<Keyboard>/digit8", "<Keyboard>/digit9", "<Keyboard>/digit0"};
   if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z) return {kLetters[code - SDL_SCANCODE_A], nullptr};
   if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_0) return {kDigits[code - SDL_SCANCODE_1], nullptr};
   switch (code) {
@@ -198,12 +197,8 @@ bool InputRouter::Handle(const SDL_Event& e, engine::InputFeed& feed, FrontendEv
       }
       return true;
     }
-    case SDL_CONTROLLERDEVICEADDED:
-      OpenController(e.cdevice.which);
-      return true;
-    case SDL_CONTROLLERDEVICEREMOVED:
-      CloseController(e.cdevice.which, feed, out);
-      return true;
+    case SDL_CONTROLLERDEVICEADDED: OpenController(e.cdevice.which); return true;
+    case SDL_CONTROLLERDEVICEREMOVED: CloseController(e.cdevice.which, feed, out); return true;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
       auto it = pads_.find(e.cbutton.which);
@@ -211,8 +206,10 @@ bool InputRouter::Handle(const SDL_Event& e, engine::InputFeed& feed, FrontendEv
       if (it == pads_.end() || !path) return true;
       Pad& pad = it->second;
       if (e.type == SDL_CONTROLLERBUTTONDOWN) {
-        if (pad.held[path]++ == 0) Press(path, feed, out);
-        else --pad.held[path];  // a repeated down of a held button
+        if (pad.held[path]++ == 0)
+          Press(path, feed, out);
+        else
+          --pad.held[path];  // a repeated down of a held button
       } else {
         auto h = pad.held.find(path);
         if (h == pad.held.end()) return true;
@@ -227,10 +224,22 @@ bool InputRouter::Handle(const SDL_Event& e, engine::InputFeed& feed, FrontendEv
       Pad& pad = it->second;
       int stick = -1;
       switch (e.caxis.axis) {
-        case SDL_CONTROLLER_AXIS_LEFTX: pad.axes[0] = e.caxis.value; stick = 0; break;
-        case SDL_CONTROLLER_AXIS_LEFTY: pad.axes[1] = e.caxis.value; stick = 0; break;
-        case SDL_CONTROLLER_AXIS_RIGHTX: pad.axes[2] = e.caxis.value; stick = 1; break;
-        case SDL_CONTROLLER_AXIS_RIGHTY: pad.axes[3] = e.caxis.value; stick = 1; break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+          pad.axes[0] = e.caxis.value;
+          stick = 0;
+          break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+          pad.axes[1] = e.caxis.value;
+          stick = 0;
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+          pad.axes[2] = e.caxis.value;
+          stick = 1;
+          break;
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+          pad.axes[3] = e.caxis.value;
+          stick = 1;
+          break;
         default: break;  // triggers: no control of the engine reads them
       }
       if (stick >= 0) UpdateStick(pad, stick, feed, out);
@@ -267,7 +276,8 @@ bool InputRouter::Handle(const SDL_Event& e, engine::InputFeed& feed, FrontendEv
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      const Vector2 p = WindowToCanvas(e.tfinger.x * static_cast<float>(winW_), e.tfinger.y * static_cast<float>(winH_));
+      const Vector2 p =
+          WindowToCanvas(e.tfinger.x * static_cast<float>(winW_), e.tfinger.y * static_cast<float>(winH_));
       if (e.type == SDL_FINGERDOWN) {
         if (fingerDown_) return true;  // only the first touch is the pointer
         fingerDown_ = true;
@@ -283,8 +293,7 @@ bool InputRouter::Handle(const SDL_Event& e, engine::InputFeed& feed, FrontendEv
       }
       return true;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -103,7 +103,8 @@ void SceneRenderer::EndOp(bool occluderCandidate) {
   op.key = NextKey();
   SignatureHash sig;
   sig.AddBytes(v, n * sizeof(SDL_Vertex));
-  for (int i = opFirstIndex_; i < opFirstIndex_ + count; ++i) sig.Add(static_cast<uint64_t>(indices_[static_cast<size_t>(i)] - opFirstVertex_));
+  for (int i = opFirstIndex_; i < opFirstIndex_ + count; ++i)
+    sig.Add(static_cast<uint64_t>(indices_[static_cast<size_t>(i)] - opFirstVertex_));
   op.signature = sig.value();
   if (occluderCandidate && op.opaque && n == 4) {
     Vector2 corners[4];
@@ -118,7 +119,8 @@ void SceneRenderer::AddFan(const std::vector<ColoredPoint>& poly) {
   if (poly.size() < 3) return;
   const int base = static_cast<int>(vertices_.size());
   for (const auto& p : poly) vertices_.push_back({{p.p.x, p.p.y}, ToSdl(p.c), {0, 0}});
-  for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+  for (int i = 1; i + 1 < static_cast<int>(poly.size()); ++i)
+    indices_.insert(indices_.end(), {base, base + i, base + i + 1});
 }
 
 void SceneRenderer::AddOutline(const std::vector<Vector2>& pts, float widthPx, Color color) {
@@ -283,7 +285,9 @@ void SceneRenderer::DrawImage(const engine::Image& image, float alpha) {
   unit.ty = rect.yMin;
 
   if (!image.art) {
-    if (!clipped) regions.push_back({{rect.xMin, rect.yMin}, {rect.xMax, rect.yMin}, {rect.xMax, rect.yMax}, {rect.xMin, rect.yMax}});
+    if (!clipped)
+      regions.push_back(
+          {{rect.xMin, rect.yMin}, {rect.xMax, rect.yMin}, {rect.xMax, rect.yMax}, {rect.xMin, rect.yMax}});
     for (const auto& region : regions) {
       disc_.clear();
       for (Vector2 p : region) disc_.push_back({canvasToPixel_.MultiplyPoint(p), tint});

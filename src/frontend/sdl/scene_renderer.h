@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "frontend/sdl/geometry.h"
 #include "frontend/sdl/damage_tracker.h"
+#include "frontend/sdl/geometry.h"
 #include "frontend/sdl/occlusion.h"
 #include "frontend/sdl/text_renderer.h"
 
@@ -46,10 +46,10 @@ namespace ir::frontend {
 
 // What the last frame cost the renderer (for tests and benchmarks).
 struct RenderStats {
-  int geometryCalls = 0;   // SDL_RenderGeometry calls
-  int textDraws = 0;       // texts drawn
-  int drawsCulled = 0;     // draws dropped as hidden or outside the view
-  int drawsKept = 0;       // draws that went out
+  int geometryCalls = 0;  // SDL_RenderGeometry calls
+  int textDraws = 0;      // texts drawn
+  int drawsCulled = 0;    // draws dropped as hidden or outside the view
+  int drawsKept = 0;      // draws that went out
   int trianglesDrawn = 0;
   bool fullRedraw = false;      // the whole view was drawn
   long long damagedPixels = 0;  // pixels of the view drawn again

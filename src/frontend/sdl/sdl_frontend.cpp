@@ -60,16 +60,10 @@ public:
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
       switch (e.type) {
-        case SDL_QUIT:
-          out.quit = true;
-          break;
-        case SDL_WINDOWEVENT:
-          HandleWindowEvent(e.window, feed, out);
-          break;
+        case SDL_QUIT: out.quit = true; break;
+        case SDL_WINDOWEVENT: HandleWindowEvent(e.window, feed, out); break;
         case SDL_AUDIODEVICEADDED:
-        case SDL_AUDIODEVICEREMOVED:
-          audio_.HandleDeviceEvent(e.adevice);
-          break;
+        case SDL_AUDIODEVICEREMOVED: audio_.HandleDeviceEvent(e.adevice); break;
         case SDL_KEYDOWN:
           if (e.key.keysym.scancode == SDL_SCANCODE_F11) {
             if (!e.key.repeat) ToggleFullscreen();
@@ -84,9 +78,7 @@ public:
           }
           input_.Handle(e, feed, out);
           break;
-        default:
-          input_.Handle(e, feed, out);
-          break;
+        default: input_.Handle(e, feed, out); break;
       }
     }
   }
@@ -176,9 +168,7 @@ private:
         break;
       case SDL_WINDOWEVENT_SHOWN:
       case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_RESTORED:
-        scene_.InvalidateRetained();
-        break;
+      case SDL_WINDOWEVENT_RESTORED: scene_.InvalidateRetained(); break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         scene_.InvalidateRetained();
         input_.SetWindowSize(w.data1, w.data2);
@@ -187,11 +177,8 @@ private:
           settings_.height = w.data2;
         }
         break;
-      case SDL_WINDOWEVENT_CLOSE:
-        out.quit = true;
-        break;
-      default:
-        break;
+      case SDL_WINDOWEVENT_CLOSE: out.quit = true; break;
+      default: break;
     }
   }
 
@@ -284,7 +271,8 @@ std::unique_ptr<Frontend> CreateSdlFrontend(const FrontendOptions& options, plat
   const bool fullscreen = options.fullscreen || settings.fullscreen;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
   if (!window) {
     log.Error(fmt::format("frontend: the window could not be opened: {}", SDL_GetError()));
     SDL_QuitSubSystem(kSubsystems);

@@ -124,7 +124,8 @@ const TextRenderer::Layout& TextRenderer::LayoutFor(const engine::Text& text, fl
     return found->second;
   }
 
-  const bool styleBold = text.fontStyle == engine::FontStyle::Bold || text.fontStyle == engine::FontStyle::BoldAndItalic;
+  const bool styleBold =
+      text.fontStyle == engine::FontStyle::Bold || text.fontStyle == engine::FontStyle::BoldAndItalic;
   const bool styleItalic =
       text.fontStyle == engine::FontStyle::Italic || text.fontStyle == engine::FontStyle::BoldAndItalic;
   Layout layout;
@@ -232,8 +233,8 @@ void TextRenderer::Draw(const engine::Text& text, const SDL_FRect& rect, float p
 
   const bool outline = text.outlineColor.a > 0 && text.outlineWidth > 0;
   const float ow = text.outlineWidth * pxPerUnit;
-  static constexpr float kOffsets[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-0.7f, -0.7f},
-                                           {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
+  static constexpr float kOffsets[8][2] = {{-1, 0},        {1, 0},        {0, -1},       {0, 1},
+                                           {-0.7f, -0.7f}, {0.7f, -0.7f}, {-0.7f, 0.7f}, {0.7f, 0.7f}};
   for (const Line& line : layout.lines) {
     float x = rect.x;
     if (column == 1) x = rect.x + (rect.w - line.w) * 0.5f;

@@ -64,7 +64,7 @@ private:
     int face = 0;
     int pt = 0;
     std::optional<engine::Color> color;
-    float x = 0;      // from the line's start
+    float x = 0;  // from the line's start
     float w = 0;
     float ascent = 0;
   };
@@ -90,7 +90,7 @@ private:
   SDL_Renderer* renderer_;
   platform::Logger* log_;
   std::array<std::filesystem::path, 4> faces_;  // regular, bold, italic, bold italic
-  std::array<int, 4> synthStyle_{};              // TTF style to add when a face file is missing
+  std::array<int, 4> synthStyle_{};             // TTF style to add when a face file is missing
   bool ok_ = false;
   bool ttfInit_ = false;
   float heightPerPoint_ = 1.17f;

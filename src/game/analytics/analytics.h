@@ -19,7 +19,12 @@ public:
   Analytics(Global& global, const BalanceTables& tables, const AIHandlerStatics& aiHandler,
             const platform::DeviceInfo& device, std::function<double()> gameTimeSinceStartup,
             std::function<double()> realTimeSinceStartup, platform::Logger& logger)
-      : context{global, tables, aiHandler, live, device, std::move(gameTimeSinceStartup),
+      : context{global,
+                tables,
+                aiHandler,
+                live,
+                device,
+                std::move(gameTimeSinceStartup),
                 std::move(realTimeSinceStartup)},
         params(context),
         appEvents_(sinks),

@@ -197,9 +197,7 @@ void FlurryClass::SendFlurryData(int enventIndex) {
       d3 = productDetail3.DRAON_MAX_HEALTH;
       break;
     case 20:
-    case 22:
-      d2 = productDetail2.START;
-      break;
+    case 22: d2 = productDetail2.START; break;
     case 21:
     case 23:
       d2 = productDetail2.COMPLETE;
@@ -222,16 +220,15 @@ void FlurryClass::SendFlurryData(int enventIndex) {
       productDetail1.sessionDuration = std::to_string(global_.SessionDuration());
       d1 = productDetail1.sessionDuration;
       break;
-    default:
-      break;  // every other record: all fields empty
+    default: break;  // every other record: all fields empty
   }
   sink_.Record(RecordEventName(enventIndex), AnalyticsParams{{"product_detail_1", d1},
-                                                              {"product_detail_2", d2},
-                                                              {"product_detail_3", d3},
-                                                              {"product_detail_4", d4},
-                                                              {"product_detail_5", d5},
-                                                              {"currency_delta", delta},
-                                                              {"currency_balance", balance}});
+                                                             {"product_detail_2", d2},
+                                                             {"product_detail_3", d3},
+                                                             {"product_detail_4", d4},
+                                                             {"product_detail_5", d5},
+                                                             {"currency_delta", delta},
+                                                             {"currency_balance", balance}});
 }
 
 }  // namespace ir::game

@@ -70,9 +70,9 @@ public:
 
   // Generic form: every slot that is not EMPTY goes in under its key, in
   // slot order (slots 5-10 under their keys as they stand now).
-  void SendGenericEvent(EventName name, const Slot& param1, const Slot& param2, const Slot& param3,
-                        const Slot& param4, const Slot& param5, const Slot& param6, const Slot& param7,
-                        const Slot& param8, const Slot& param9, const Slot& param10);
+  void SendGenericEvent(EventName name, const Slot& param1, const Slot& param2, const Slot& param3, const Slot& param4,
+                        const Slot& param5, const Slot& param6, const Slot& param7, const Slot& param8,
+                        const Slot& param9, const Slot& param10);
   // Record form: exactly the seven record keys.
   void SendGenericEvent(EventName name, const std::string& product_detail_1, const std::string& product_detail_2,
                         const std::string& product_detail_3, const std::string& product_detail_4,

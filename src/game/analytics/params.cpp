@@ -8,10 +8,10 @@ namespace ir::game {
 namespace {
 
 constexpr std::array<std::string_view, 18> kMissionIds{
-    "mission01_neophyte",    "mission02_neophyte",    "mission03_neophyte",   "mission04_gladiator",
-    "mission05_gladiator",   "mission06_gladiator",   "mission07_legionnaire", "mission08_legionnaire",
-    "mission09_legionnaire", "mission10_lieutenant",  "mission11_lieutenant", "mission12_lieutenant",
-    "mission13_captain",     "mission14_captain",     "mission15_captain",    "mission16_centurion",
+    "mission01_neophyte",    "mission02_neophyte",   "mission03_neophyte",    "mission04_gladiator",
+    "mission05_gladiator",   "mission06_gladiator",  "mission07_legionnaire", "mission08_legionnaire",
+    "mission09_legionnaire", "mission10_lieutenant", "mission11_lieutenant",  "mission12_lieutenant",
+    "mission13_captain",     "mission14_captain",    "mission15_captain",     "mission16_centurion",
     "mission17_centurion",   "mission18_centurion"};
 
 constexpr std::array<std::string_view, 7> kRankIds{"rank1_initiate",    "rank2_neophyte",   "rank3_gladiator",

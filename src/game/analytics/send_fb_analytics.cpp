@@ -7,7 +7,8 @@
 namespace ir::game {
 
 void AnalyticsAppEventSink::LogAppEvent(std::string_view eventName, double valueToSum) {
-  sink_.Record(eventName, AnalyticsParams{{"channel", "facebook_app_event"}, {"value_to_sum", FormatDouble(valueToSum)}});
+  sink_.Record(eventName,
+               AnalyticsParams{{"channel", "facebook_app_event"}, {"value_to_sum", FormatDouble(valueToSum)}});
 }
 
 void SendFBAnalytics::Send(std::string_view eventName, int value) {

@@ -245,8 +245,7 @@ int AIHandler::TutorialChoice() {
       tutorialIndexCounter = std::max(0, tutorialIndexCounter - 1);
       return currentAINumberTutorialSequence[static_cast<size_t>(tutorialIndexCounter)];
     };
-    if (spawnDragon && castle == 2)
-      return ctx.global.isTutorialForDragon() ? next() : ctx.random.Range(0, maxEnemy);
+    if (spawnDragon && castle == 2) return ctx.global.isTutorialForDragon() ? next() : ctx.random.Range(0, maxEnemy);
     if (!ctx.global.isTutorial() && !ctx.global.isTutorialForBomb())
       return ctx.random.Range(0, castle == 2 ? maxEnemy - 1 : maxEnemy);
     if (maxEnemy == 6) return ctx.random.Range(0, 5);
@@ -268,8 +267,10 @@ void AIHandler::ShootPlayer() {
   int kind = AnyTutorialFlag() ? TutorialChoice() : RandomChoice();
   if (scriptedKind >= kRightSpear && scriptedKind <= kFireBall) kind = scriptedKind;
   // Bomb side rule.
-  if (kind == kLeftBomb && prevAINumber == kLeftBomb) kind = kRightBomb;
-  else if (kind == kRightBomb && prevAINumber == kRightBomb) kind = kLeftBomb;
+  if (kind == kLeftBomb && prevAINumber == kLeftBomb)
+    kind = kRightBomb;
+  else if (kind == kRightBomb && prevAINumber == kRightBomb)
+    kind = kLeftBomb;
   if (kind == kRightBomb) {
     play_Anim_RT = true;
     if (towerRightCollider) towerRightCollider->SetEnabled(false);

@@ -116,17 +116,16 @@ public:
   engine::Animator *RT_Enemy_Animator = nullptr, *LT_Enemy_Animator = nullptr, *R_Chariot = nullptr,
                    *L_Chariot = nullptr, *bomb_RT_Animator = nullptr, *bomb_LT_Animator = nullptr,
                    *playerAnimator = nullptr, *dragonAnimator = nullptr;
-  engine::SpriteRenderer *renderer_RT = nullptr, *renderer_LT = nullptr, *renderer_RB = nullptr,
-                         *renderer_LB = nullptr, *renderer_FireBall = nullptr, *renderer_BombR = nullptr,
-                         *renderer_BombL = nullptr;
+  engine::SpriteRenderer *renderer_RT = nullptr, *renderer_LT = nullptr, *renderer_RB = nullptr, *renderer_LB = nullptr,
+                         *renderer_FireBall = nullptr, *renderer_BombR = nullptr, *renderer_BombL = nullptr;
   engine::TriggerArea *playerCollider = nullptr, *towerRightCollider = nullptr, *towerLeftCollider = nullptr,
                       *dragonCollider = nullptr;
   std::array<engine::Transform*, 7> aiObjects{};
   std::array<engine::Vector2, 7> aiObjectResetPos{};
   // 0 left block, 1 right block, 2 jump or shield, 3 pause.
   std::array<engine::Button*, 4> InGameButtons{};
-  engine::Text *countdown_lable = nullptr, *waveTextHead = nullptr, *waveTextSubHead = nullptr,
-               *scoreLabel = nullptr, *Death_Label = nullptr, *highScoreLabel = nullptr;
+  engine::Text *countdown_lable = nullptr, *waveTextHead = nullptr, *waveTextSubHead = nullptr, *scoreLabel = nullptr,
+               *Death_Label = nullptr, *highScoreLabel = nullptr;
   engine::Transform* HighScoreText = nullptr;
   std::array<engine::ParticleSystem*, 2> highScoreParticles{};
   engine::ParticleSystem *whoosh_TR = nullptr, *whoosh_TL = nullptr, *whoosh_DL = nullptr, *whoosh_DR = nullptr;

@@ -62,8 +62,7 @@ void AIHandler::Achievements_BOMBDEFLECT() {
 
 void AIHandler::Achievements_FIREBALLDEFLECT() {
   const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
-  if (v.size() > 19 && ctx.global.fireballDeflectCounter() >= v[19])
-    ctx.seams.ReportAchievement("Deflect_5_fireballs");
+  if (v.size() > 19 && ctx.global.fireballDeflectCounter() >= v[19]) ctx.seams.ReportAchievement("Deflect_5_fireballs");
 }
 
 void AIHandler::Achievements_DRAGONKILLED() {
@@ -79,8 +78,7 @@ void AIHandler::Achievements_DRAGONKILLED() {
 // Answer handlers
 
 void AIHandler::ReportContact(std::string_view projectile, std::string_view tag, std::string_view outcome) {
-  if (ctx.trace.Enabled())
-    ctx.trace.Event("contact", {{"projectile", projectile}, {"tag", tag}, {"outcome", outcome}});
+  if (ctx.trace.Enabled()) ctx.trace.Event("contact", {{"projectile", projectile}, {"tag", tag}, {"outcome", outcome}});
 }
 
 void AIHandler::Kill(int score, int kind) {
@@ -174,7 +172,7 @@ void AIHandler::ChariotUpShieledAction(engine::Transform& other) {
   const AchievementTables& at = ctx.tables.AchievementManager;
   auto threshold = [&at](int i) {
     return static_cast<size_t>(i) < at.achievementUnlockValue.size() ? at.achievementUnlockValue[static_cast<size_t>(i)]
-                                                                      : 0;
+                                                                     : 0;
   };
   if (tag == "Fighter") {
     ReportContact(projectile, tag, "death");

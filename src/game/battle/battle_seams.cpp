@@ -4,7 +4,6 @@
 
 namespace ir::game {
 
-
 void BattleSeams::ChangeState(StateID state) {
   trace_.Event("screen_request", {{"state", StateIDName(state)}, {"id", static_cast<int>(state)}});
 }

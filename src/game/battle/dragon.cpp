@@ -7,11 +7,11 @@
 #include "engine/engine.h"
 #include "engine/sprite_renderer.h"
 #include "engine/trigger_area.h"
-#include "platform/trace.h"
 #include "game/analytics/flurry_class.h"
 #include "game/battle/ai_handler.h"
 #include "game/battle/sound_manager.h"
 #include "game/battle/tutorial_controller.h"
+#include "platform/trace.h"
 
 namespace ir::game {
 

@@ -109,8 +109,8 @@ void InputHandler::UpdateMe() {
 void InputHandler::Death_Animations() {
   int id = aiHandler.Death_Anim_ID;
   if (ctx.statics.isGameStart || id < 0 || id > 5) return;
-  static constexpr PlayerState kDeath[6] = {PlayerState::RIGHT_UP_HIT, PlayerState::LEFT_UP_HIT,
-                                            PlayerState::DOWN_HIT,     PlayerState::FIRE_BALL_HIT,
+  static constexpr PlayerState kDeath[6] = {PlayerState::RIGHT_UP_HIT,  PlayerState::LEFT_UP_HIT,
+                                            PlayerState::DOWN_HIT,      PlayerState::FIRE_BALL_HIT,
                                             PlayerState::FIRE_BALL_HIT, PlayerState::FIRE_BALL_HIT};
   static constexpr int kRise[6] = {0, 1, 2, 5, 5, 5};
   PlayerState s = kDeath[id];

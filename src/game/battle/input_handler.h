@@ -28,7 +28,7 @@ public:
   bool check_Random_anim_id = true;
   bool Is_Play_Death_Loop = false;
   engine::Animator* playerAnimator = nullptr;
-  engine::GameObject* particle = nullptr;         // revive effect
+  engine::GameObject* particle = nullptr;  // revive effect
   engine::Animator* particleAnimator = nullptr;
   engine::ParticleSystem* landingEffect = nullptr;
   // "MenuSystem/move" and "MenuSystem/jump"; may be null (no input asset).

@@ -69,7 +69,8 @@ void PlayerBot::FindDirector() {
   }
   if (director_)
     for (size_t i = 0; i < renderers_.size(); ++i)
-      if (engine::Transform* t = director_->aiObjects[i]) renderers_[i] = t->gameObject().GetComponent<engine::SpriteRenderer>();
+      if (engine::Transform* t = director_->aiObjects[i])
+        renderers_[i] = t->gameObject().GetComponent<engine::SpriteRenderer>();
   Forget();
   pressControl_ = -1;
   wasFrozen_ = false;
@@ -114,8 +115,7 @@ void PlayerBot::Update() {
       bool visible = r && r->enabled();
       // The fireball may be drawn by its effect alone: it shows once it has
       // left the dragon's mouth.
-      if (!visible && i == 6)
-        visible = (t->localPosition().xy() - ai.aiObjectResetPos[i]).magnitude() > 0.05f;
+      if (!visible && i == 6) visible = (t->localPosition().xy() - ai.aiObjectResetPos[i]).magnitude() > 0.05f;
       if (visible) {
         now_seen.seen = true;
         now_seen.position = t->position().xy();
@@ -154,11 +154,9 @@ void PlayerBot::Update() {
   wasFrozen_ = frozen;
   // The freeze still stands after the bot's press: that press went to a
   // greyed control or came before the input was allowed again.
-  if (frozen && decided_ && pressControl_ < 0 &&
-      (!pressedInFreeze_ || now + 1e-6 >= lastPressAt_ + kPressAgainSeconds))
+  if (frozen && decided_ && pressControl_ < 0 && (!pressedInFreeze_ || now + 1e-6 >= lastPressAt_ + kPressAgainSeconds))
     decided_ = false;
-  if (episodeKind_ >= 0 && !decided_ &&
-      (frozen || (soonestKind >= 0 && soonest <= LeadFor(episodeKind_) + reaction))) {
+  if (episodeKind_ >= 0 && !decided_ && (frozen || (soonestKind >= 0 && soonest <= LeadFor(episodeKind_) + reaction))) {
     decided_ = true;
     int control = ControlFor(episodeKind_);
     if (settings_.errorRate > 0 && random_.Value01() < settings_.errorRate) {

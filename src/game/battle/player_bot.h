@@ -53,7 +53,7 @@ public:
 
   // Key paths of the three controls (0 block left, 1 block right, 2 jump or shield).
   static constexpr std::array<const char*, 3> kKeys{"<Keyboard>/leftArrow", "<Keyboard>/rightArrow",
-                                                     "<Keyboard>/space"};
+                                                    "<Keyboard>/space"};
 
 private:
   struct Sighting {

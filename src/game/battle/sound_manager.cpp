@@ -5,13 +5,33 @@
 namespace ir::game {
 
 namespace {
-constexpr std::array<std::string_view, kSoundStateCount> kNames{
-    "MENU_BG",          "UI_BTN",          "PLAY_BTN",         "CHEER",           "ENEMY_DEATH",
-    "IN_GAME_BG",       "GAME_OVER",       "GAME_OVER_LOOP",   "GAME_OVER_2",     "GAME_OVER_3",
-    "JUMP",             "SHIELD_BTN",      "SHIELD_BLOCK",     "THROW_SINGLE_SPEAR", "THROW_TWO_SPEAR",
-    "REVIVE",           "HIGH_SCORE",      "DRAGON_SPIT",      "DRAGON_MOAN",     "DRAGON_ROAR",
-    "DRAGON_WINGS_FLAP", "BOMB_FALL",      "BOMB_BLAST_HERO",  "BOMB_BLAST_ENEMY", "HERO_BURN",
-    "DISABLE_BTN",      "HEART_ADD"};
+constexpr std::array<std::string_view, kSoundStateCount> kNames{"MENU_BG",
+                                                                "UI_BTN",
+                                                                "PLAY_BTN",
+                                                                "CHEER",
+                                                                "ENEMY_DEATH",
+                                                                "IN_GAME_BG",
+                                                                "GAME_OVER",
+                                                                "GAME_OVER_LOOP",
+                                                                "GAME_OVER_2",
+                                                                "GAME_OVER_3",
+                                                                "JUMP",
+                                                                "SHIELD_BTN",
+                                                                "SHIELD_BLOCK",
+                                                                "THROW_SINGLE_SPEAR",
+                                                                "THROW_TWO_SPEAR",
+                                                                "REVIVE",
+                                                                "HIGH_SCORE",
+                                                                "DRAGON_SPIT",
+                                                                "DRAGON_MOAN",
+                                                                "DRAGON_ROAR",
+                                                                "DRAGON_WINGS_FLAP",
+                                                                "BOMB_FALL",
+                                                                "BOMB_BLAST_HERO",
+                                                                "BOMB_BLAST_ENEMY",
+                                                                "HERO_BURN",
+                                                                "DISABLE_BTN",
+                                                                "HEART_ADD"};
 }  // namespace
 
 std::string_view SoundStateName(SoundState state) {

@@ -106,8 +106,9 @@ void TutorialController::Freeze(int control) {
   aiHandler.stopInTutorial = true;
   ShowHand(control);
   Focus(control);
-  if (aiHandler.ctx.trace.Enabled()) aiHandler.ctx.trace.Event("tutorial_freeze",
-                            {{"castle", Castle()}, {"kind", aiHandler.currentAINumber}, {"control", control}});
+  if (aiHandler.ctx.trace.Enabled())
+    aiHandler.ctx.trace.Event("tutorial_freeze",
+                              {{"castle", Castle()}, {"kind", aiHandler.currentAINumber}, {"control", control}});
 }
 
 void TutorialController::FreezeCheck() {
@@ -181,7 +182,8 @@ void TutorialController::OnPressLeft() {
   Unfreeze();
   HideHand(kLeft);
   Report(6);
-  if (ai.ctx.trace.Enabled()) ai.ctx.trace.Event("tutorial_resume", {{"castle", Castle()}, {"control", static_cast<int>(kLeft)}, {"record", 6}});
+  if (ai.ctx.trace.Enabled())
+    ai.ctx.trace.Event("tutorial_resume", {{"castle", Castle()}, {"control", static_cast<int>(kLeft)}, {"record", 6}});
 }
 
 void TutorialController::OnPressRight() {
@@ -198,7 +200,8 @@ void TutorialController::OnPressRight() {
   Unfreeze();
   HideHand(kRight);
   Report(5);
-  if (ai.ctx.trace.Enabled()) ai.ctx.trace.Event("tutorial_resume", {{"castle", Castle()}, {"control", static_cast<int>(kRight)}, {"record", 5}});
+  if (ai.ctx.trace.Enabled())
+    ai.ctx.trace.Event("tutorial_resume", {{"castle", Castle()}, {"control", static_cast<int>(kRight)}, {"record", 5}});
 }
 
 void TutorialController::OnPressJump() {
@@ -239,7 +242,9 @@ void TutorialController::OnPressJump() {
     return;
   }
   if (record != 0) Report(record);
-  if (ai.ctx.trace.Enabled()) ai.ctx.trace.Event("tutorial_resume", {{"castle", Castle()}, {"control", static_cast<int>(kJump)}, {"record", record}});
+  if (ai.ctx.trace.Enabled())
+    ai.ctx.trace.Event("tutorial_resume",
+                       {{"castle", Castle()}, {"control", static_cast<int>(kJump)}, {"record", record}});
 }
 
 // ---------------------------------------------------------------------------
@@ -252,9 +257,12 @@ bool TutorialController::RestoreControlsAfterCountdown() {
   int only = -1;
   switch (Castle()) {
     case 0:
-      if (kind == kRightSpear) only = kRight;
-      else if (kind == kLeftSpear) only = kLeft;
-      else if (kind == kChariots) only = kJump;
+      if (kind == kRightSpear)
+        only = kRight;
+      else if (kind == kLeftSpear)
+        only = kLeft;
+      else if (kind == kChariots)
+        only = kJump;
       break;
     case 1:
       if (kind == kRightBomb || kind == kLeftBomb) only = kJump;

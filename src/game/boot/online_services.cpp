@@ -4,8 +4,9 @@
 
 namespace ir::game {
 
-OnlineServices::OnlineServices(Services& services, platform::IDelayScheduler& scheduler, const platform::WallClock& clock,
-                               platform::UrlOpener& urlOpener, platform::PreferenceStore& prefs, OnlineServicesParts parts)
+OnlineServices::OnlineServices(Services& services, platform::IDelayScheduler& scheduler,
+                               const platform::WallClock& clock, platform::UrlOpener& urlOpener,
+                               platform::PreferenceStore& prefs, OnlineServicesParts parts)
     : services_(services),
       firebase_(scheduler, clock, services.logger, parts.settings, parts.remoteConfigCacheFile),
       messagingRandom_(parts.messagingSeed),
@@ -18,8 +19,8 @@ OnlineServices::OnlineServices(Services& services, platform::IDelayScheduler& sc
   const auto forceUpdate = ForceUpdateLiveOpsController::Me(services_);
   wrapper_ = FirebaseRemoteConfigWrapper::Create(services_, clock, firebase_.remoteConfig);
   if (wrapper_) wrapper_->assets = {ads.get(), adModules.get(), forceUpdate.get()};
-  forceUpdate_ = std::make_unique<ForceUpdateController>(services_, std::move(parts.buildInfo), std::move(parts.isTv),
-                                                         urlOpener);
+  forceUpdate_ =
+      std::make_unique<ForceUpdateController>(services_, std::move(parts.buildInfo), std::move(parts.isTv), urlOpener);
   messagingHandler_ = std::make_unique<FirebaseCloudMessagingHandler>(services_, messaging_, prefs, &connection_);
 }
 

@@ -89,8 +89,7 @@ void ServerDataHandler::LoadSheet() {
 
 engine::Coroutine ServerDataHandler::ParseSequence() {
   co_await engine::EndOfFrame();
-  const BalanceSheetResult result =
-      ConfigResponse::ParseGameDataResult(serverData, context_.global, context_.tables);
+  const BalanceSheetResult result = ConfigResponse::ParseGameDataResult(serverData, context_.global, context_.tables);
   if (!result.ok()) {
     OnSheetFailed(fmt::format("{}: {}", serverDataAsset.name, result.Message()));
     co_return;
@@ -104,8 +103,8 @@ engine::Coroutine ServerDataHandler::ParseSequence() {
 void ServerDataHandler::OnSheetFailed(const std::string& message) {
   sheetFailed_ = true;
   isShowLoadingText = false;
-  context_.services.logger.Error(fmt::format("{}The balance sheet cannot be used, the boot stops: {}", kLogPrefix,
-                                             message));
+  context_.services.logger.Error(
+      fmt::format("{}The balance sheet cannot be used, the boot stops: {}", kLogPrefix, message));
   if (errorPanel) errorPanel->SetActive(true);
   if (loadingText) {
     loadingText->color = errorTextColor;

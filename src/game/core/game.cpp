@@ -65,7 +65,8 @@ bool Game::Init(GameParts parts, std::string& error) {
   } else if (options_.dataDir.empty()) {
     prefs_ = std::make_unique<platform::MemoryPreferenceStore>();
   } else {
-    platform::PreferenceStoreOpenResult opened = platform::OpenSqlitePreferenceStore(options_.dataDir, log_, *wallClock_);
+    platform::PreferenceStoreOpenResult opened =
+        platform::OpenSqlitePreferenceStore(options_.dataDir, log_, *wallClock_);
     if (!opened.store) {
       error = opened.error;
       return false;
@@ -106,7 +107,8 @@ bool Game::Init(GameParts parts, std::string& error) {
   analytics_ = std::make_unique<Analytics>(
       *global_, tables_, aiHandlerStatics_, *device_, [engine] { return engine->time().time(); },
       [engine] { return engine->time().realtimeSinceStartup(); }, log_);
-  achievementManager_ = std::make_unique<AchievementManager>(*global_, tables_.AchievementManager, *analytics_, &gamesService_);
+  achievementManager_ =
+      std::make_unique<AchievementManager>(*global_, tables_.AchievementManager, *analytics_, &gamesService_);
   return true;
 }
 

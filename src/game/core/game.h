@@ -37,8 +37,8 @@
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/random_source.h"
-#include "platform/services/delay_scheduler.h"
 #include "platform/reachability.h"
+#include "platform/services/delay_scheduler.h"
 #include "platform/url_opener.h"
 #include "platform/wall_clock.h"
 

@@ -36,8 +36,7 @@ public:
   virtual bool LogDebug(std::string_view feature, int maskValue, std::string_view args, const void* context) = 0;
   virtual bool LogWarning(std::string_view feature, int maskValue, std::string_view args, const void* context) = 0;
   virtual bool LogError(std::string_view feature, int maskValue, std::string_view args, const void* context) = 0;
-  virtual bool LogException(std::string_view feature, int maskValue, const std::exception& ex,
-                            const void* context) = 0;
+  virtual bool LogException(std::string_view feature, int maskValue, const std::exception& ex, const void* context) = 0;
 };
 
 // A logger that fans out to named loggers.

@@ -6,9 +6,7 @@ namespace ir::game {
 
 Services::Services(ir::platform::Logger& log, std::filesystem::path resources)
     : logger(log), resourceDir(std::move(resources)) {
-  worker.SetErrorCallback([&log](const std::string& message) {
-    log.Error("Background work failed: " + message);
-  });
+  worker.SetErrorCallback([&log](const std::string& message) { log.Error("Background work failed: " + message); });
 }
 
 Services::~Services() {

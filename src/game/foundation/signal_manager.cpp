@@ -29,8 +29,8 @@ void SignalManager::Subscribe(std::type_index type, const HandlerEntry& handler)
   std::lock_guard lock(mutex_);
   auto& list = listenersData_[type];
   if (!list) list = std::make_shared<HandlerList>();
-  const bool present = std::any_of(list->begin(), list->end(),
-                                   [&](const HandlerEntry& entry) { return entry.SameHandler(handler); });
+  const bool present =
+      std::any_of(list->begin(), list->end(), [&](const HandlerEntry& entry) { return entry.SameHandler(handler); });
   if (!present) list->push_back(handler);
 }
 

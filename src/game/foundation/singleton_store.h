@@ -35,7 +35,8 @@ public:
       return *static_cast<T*>(instances_[it->second].get());
     }
     for (const auto& creating : creating_) {
-      if (creating == type) throw std::logic_error("Singleton: " + TypeName<T>() + " asked for itself while being created");
+      if (creating == type)
+        throw std::logic_error("Singleton: " + TypeName<T>() + " asked for itself while being created");
     }
     creating_.push_back(type);
     std::shared_ptr<T> made;

@@ -115,8 +115,16 @@ public:
   private:
     friend class InputController;
     UIActions(engine::InputActionMap& map, std::vector<InputAction*> a)
-        : Navigate(*a[0]), Submit(*a[1]), Cancel(*a[2]), Point(*a[3]), Click(*a[4]), ScrollWheel(*a[5]),
-          MiddleClick(*a[6]), RightClick(*a[7]), TrackedDevicePosition(*a[8]), TrackedDeviceOrientation(*a[9]),
+        : Navigate(*a[0]),
+          Submit(*a[1]),
+          Cancel(*a[2]),
+          Point(*a[3]),
+          Click(*a[4]),
+          ScrollWheel(*a[5]),
+          MiddleClick(*a[6]),
+          RightClick(*a[7]),
+          TrackedDevicePosition(*a[8]),
+          TrackedDeviceOrientation(*a[9]),
           map_(map) {}
     engine::InputActionMap& map_;
     CallbackRegistration callbacks_;

@@ -10,9 +10,11 @@ namespace {
 
 bool ReadInterstitial(const Json& o, std::string_view p, InterstitialAdsPlacement& r, std::string& e) {
   return ReadBool(o, p, "backButtonAfterLosingLevel", r.backButtonAfterLosingLevel, e) &&
-         ReadBool(o, p, "levelComplete", r.levelComplete, e) && ReadBool(o, p, "retryOnPauseMenu", r.retryOnPauseMenu, e) &&
-         ReadBool(o, p, "retry", r.retry, e) && ReadBool(o, p, "closingSettingsUI", r.closingSettingsUI, e) &&
-         ReadBool(o, p, "tapToContinue", r.tapToContinue, e) && ReadBool(o, p, "homeOnPauseMenu", r.homeOnPauseMenu, e) &&
+         ReadBool(o, p, "levelComplete", r.levelComplete, e) &&
+         ReadBool(o, p, "retryOnPauseMenu", r.retryOnPauseMenu, e) && ReadBool(o, p, "retry", r.retry, e) &&
+         ReadBool(o, p, "closingSettingsUI", r.closingSettingsUI, e) &&
+         ReadBool(o, p, "tapToContinue", r.tapToContinue, e) &&
+         ReadBool(o, p, "homeOnPauseMenu", r.homeOnPauseMenu, e) &&
          ReadBool(o, p, "reviveMenuClose", r.reviveMenuClose, e);
 }
 
@@ -26,8 +28,8 @@ bool ReadAdIds(const Json& o, std::string_view p, AdModuleIds& r, std::string& e
 }
 
 bool ReadModule(const Json& o, std::string_view p, ModuleForPlatform& r, std::string& e) {
-  return ReadEnum(o, p, "platformOrFactor", r.platformOrFactor, 8, e) && ReadEnum(o, p, "ModuleToUse", r.ModuleToUse, 2, e) &&
-         ReadRecord(o, p, "AdIds", r.AdIds, e, ReadAdIds);
+  return ReadEnum(o, p, "platformOrFactor", r.platformOrFactor, 8, e) &&
+         ReadEnum(o, p, "ModuleToUse", r.ModuleToUse, 2, e) && ReadRecord(o, p, "AdIds", r.AdIds, e, ReadAdIds);
 }
 
 Json ModuleJson(const ModuleForPlatform& m) {
@@ -40,13 +42,14 @@ Json ModuleJson(const ModuleForPlatform& m) {
 
 bool AdsLiveOps::StageOwnFields(const nlohmann::json& o, std::string& e) {
   Fields f = fields;
-  const bool ok = ReadBool(o, "", "showAds", f.showAds, e) && ReadBool(o, "", "showBannerAds", f.showBannerAds, e) &&
-                  ReadBool(o, "", "showInterstitialAds", f.showInterstitialAds, e) &&
-                  ReadBool(o, "", "removeRewardAdsWithIap", f.removeRewardAdsWithIap, e) &&
-                  ReadInt<int32_t>(o, "", "castleUnlockCounter", f.castleUnlockCounter, e, 0, 1000) &&
-                  ReadInt<int32_t>(o, "", "reviveAdWatchCounter", f.reviveAdWatchCounter, e, 0, 1000) &&
-                  ReadRecord(o, "", "showInterstitialAdsInPlacements", f.showInterstitialAdsInPlacements, e, ReadInterstitial) &&
-                  ReadRecord(o, "", "showRewardedVideoAdsInPlacement", f.showRewardedVideoAdsInPlacement, e, ReadRewarded);
+  const bool ok =
+      ReadBool(o, "", "showAds", f.showAds, e) && ReadBool(o, "", "showBannerAds", f.showBannerAds, e) &&
+      ReadBool(o, "", "showInterstitialAds", f.showInterstitialAds, e) &&
+      ReadBool(o, "", "removeRewardAdsWithIap", f.removeRewardAdsWithIap, e) &&
+      ReadInt<int32_t>(o, "", "castleUnlockCounter", f.castleUnlockCounter, e, 0, 1000) &&
+      ReadInt<int32_t>(o, "", "reviveAdWatchCounter", f.reviveAdWatchCounter, e, 0, 1000) &&
+      ReadRecord(o, "", "showInterstitialAdsInPlacements", f.showInterstitialAdsInPlacements, e, ReadInterstitial) &&
+      ReadRecord(o, "", "showRewardedVideoAdsInPlacement", f.showRewardedVideoAdsInPlacement, e, ReadRewarded);
   if (ok) staged_ = f;
   return ok;
 }

@@ -15,7 +15,14 @@ namespace ir::game {
 enum class AdModules { IronSource = 0, Tappx = 1 };
 enum class AdSystemOptions { FromBuild = 0, SameForAllPlatform = 1, BasedOnPlatform = 2 };
 enum class GamePlatformOrFactor {
-  Any = 0, iOS = 1, AndroidPhone = 2, AndroidTv = 3, FireTv = 4, TizenTv = 5, WebOSTv = 6, iOSTv = 7
+  Any = 0,
+  iOS = 1,
+  AndroidPhone = 2,
+  AndroidTv = 3,
+  FireTv = 4,
+  TizenTv = 5,
+  WebOSTv = 6,
+  iOSTv = 7
 };
 
 struct InterstitialAdsPlacement {
@@ -90,8 +97,12 @@ public:
   bool RemoveRewardAdsWithIAP() const override { return fields.removeRewardAdsWithIap; }
   int32_t CastleUnlockCounter() const { return fields.castleUnlockCounter; }
   int32_t ReviveAdWatchCounter() const { return fields.reviveAdWatchCounter; }
-  const InterstitialAdsPlacement& ShowInterstitialAdsInPlacements() const { return fields.showInterstitialAdsInPlacements; }
-  const RewardedVideoAdsPlacement& ShowRewardedVideoAdsInPlacement() const { return fields.showRewardedVideoAdsInPlacement; }
+  const InterstitialAdsPlacement& ShowInterstitialAdsInPlacements() const {
+    return fields.showInterstitialAdsInPlacements;
+  }
+  const RewardedVideoAdsPlacement& ShowRewardedVideoAdsInPlacement() const {
+    return fields.showRewardedVideoAdsInPlacement;
+  }
 
   Fields fields;
 
@@ -118,7 +129,9 @@ public:
 
   AdSystemOptions AdSystemUse() const override { return fields.adSystemUse; }
   const ModuleForPlatform& GetModuleForPlatform() const override { return fields.commonForAllPlatforms; }
-  const std::vector<ModuleForPlatform>& PlatformsSpecificDetail() const override { return fields.platformSpecificDetail; }
+  const std::vector<ModuleForPlatform>& PlatformsSpecificDetail() const override {
+    return fields.platformSpecificDetail;
+  }
   // The first entry for `factor`; with none, the common entry when the list
   // is empty, else the list's first entry.
   ModuleForPlatform GetPlatformSpecificInfo(GamePlatformOrFactor factor) const override;

@@ -21,9 +21,10 @@ BuildInfoResult ParseBuildInfo(const std::string& text, const std::string& where
   if (!parsed) return result;
   const nlohmann::json& root = *parsed;
   BuildInfo info;
-  const std::pair<const char*, std::string*> members[] = {
-      {"name", &info.clientName}, {"version", &info.clientVersion}, {"engineName", &info.engineName},
-      {"engineVersion", &info.engineVersion}};
+  const std::pair<const char*, std::string*> members[] = {{"name", &info.clientName},
+                                                          {"version", &info.clientVersion},
+                                                          {"engineName", &info.engineName},
+                                                          {"engineVersion", &info.engineVersion}};
   for (const auto& [member, target] : members) {
     const auto it = root.find(member);
     if (it == root.end() || !it->is_string()) {
@@ -33,8 +34,8 @@ BuildInfoResult ParseBuildInfo(const std::string& text, const std::string& where
     *target = it->get<std::string>();
   }
   if (!info.ClientVersion()) {
-    result.error = fmt::format("{}: \"version\" \"{}\" is not two to four dot-separated integers", where,
-                               info.clientVersion);
+    result.error =
+        fmt::format("{}: \"version\" \"{}\" is not two to four dot-separated integers", where, info.clientVersion);
     return result;
   }
   result.info = std::move(info);

@@ -18,9 +18,7 @@ FirebaseCloudMessagingHandler::FirebaseCloudMessagingHandler(Services& services,
 FirebaseCloudMessagingHandler::~FirebaseCloudMessagingHandler() { messaging_.RemoveListener(*this); }
 
 void FirebaseCloudMessagingHandler::OnTokenReceived(const std::string& token) {
-  services_.mainThread.RunOnMainThread(lifetime_.Guard(), [this, token] {
-    preferences_.SetString(kTokenKey, token);
-  });
+  services_.mainThread.RunOnMainThread(lifetime_.Guard(), [this, token] { preferences_.SetString(kTokenKey, token); });
 }
 
 void FirebaseCloudMessagingHandler::OnMessageReceived(const ir::platform::CloudMessage& message) {

@@ -19,9 +19,10 @@ void FirebaseConnection::CheckFirebaseDependencies() {
   }
   isConnecting_ = true;
   MainThreadQueue& queue = services_.mainThread;
-  firebaseApp_.CheckAndFixDependenciesAsync([this, &queue, guard = lifetime_.Guard()](ir::platform::DependencyStatus status) {
-    queue.Post(guard, [this, status] { OnDependencyCheckCompleted(status); });
-  });
+  firebaseApp_.CheckAndFixDependenciesAsync(
+      [this, &queue, guard = lifetime_.Guard()](ir::platform::DependencyStatus status) {
+        queue.Post(guard, [this, status] { OnDependencyCheckCompleted(status); });
+      });
 }
 
 void FirebaseConnection::OnDependencyCheckCompleted(ir::platform::DependencyStatus status) {

@@ -44,8 +44,8 @@ void FirebaseRemoteConfigWrapper::RemoveListener() {
 }
 
 void FirebaseRemoteConfigWrapper::OnFirebaseInit(const FirebaseInitSignal& signal) {
-  services_.logger.Debug(fmt::format("{0}: Inits: {1}, Try to connect with Remote Config", PLUGIN_NAME,
-                                     FormatBool(signal.isConnected)));
+  services_.logger.Debug(
+      fmt::format("{0}: Inits: {1}, Try to connect with Remote Config", PLUGIN_NAME, FormatBool(signal.isConnected)));
   if (!signal.isConnected) return;
   SetDefaultValue();
 }
@@ -77,9 +77,8 @@ void FirebaseRemoteConfigWrapper::ActivateFetchedData(const std::string& locatio
   services_.logger.Debug("Firebase: ActivateFetchedData: location " + location);
   MainThreadQueue& queue = services_.mainThread;
   remoteConfig_.ActivateAsync([this, &queue, location, guard = lifetime_.Guard()](TaskStatus status, bool changed) {
-    queue.Post(guard, [this, status, changed, location] {
-      OnActivateResponse(status, changed, location, PLUGIN_NAME);
-    });
+    queue.Post(guard,
+               [this, status, changed, location] { OnActivateResponse(status, changed, location, PLUGIN_NAME); });
   });
 }
 
@@ -108,13 +107,14 @@ T FirebaseRemoteConfigWrapper::Read(std::string_view key, const char* kindText, 
 }
 
 std::string FirebaseRemoteConfigWrapper::GetString(std::string_view key) {
-  return Read<std::string>(key, ", Error for string value, ERROR: ",
-                           [](const ir::platform::RemoteConfigValue& v) { return v.StringValue(); });
+  return Read<std::string>(key, ", Error for string value, ERROR: ", [](const ir::platform::RemoteConfigValue& v) {
+    return v.StringValue();
+  });
 }
 
 int64_t FirebaseRemoteConfigWrapper::GetLong(std::string_view key) {
-  return Read<int64_t>(key, ", Error for long value, ERROR: ",
-                       [](const ir::platform::RemoteConfigValue& v) { return v.LongValue(); });
+  return Read<int64_t>(
+      key, ", Error for long value, ERROR: ", [](const ir::platform::RemoteConfigValue& v) { return v.LongValue(); });
 }
 
 float FirebaseRemoteConfigWrapper::GetFloat(std::string_view key) {
@@ -126,13 +126,14 @@ float FirebaseRemoteConfigWrapper::GetFloat(std::string_view key) {
 }
 
 bool FirebaseRemoteConfigWrapper::GetBool(std::string_view key) {
-  return Read<bool>(key, ", Error for bool value, ERROR: ",
-                    [](const ir::platform::RemoteConfigValue& v) { return v.BooleanValue(); });
+  return Read<bool>(key, ", Error for bool value, ERROR: ", [](const ir::platform::RemoteConfigValue& v) {
+    return v.BooleanValue();
+  });
 }
 
 std::vector<uint8_t> FirebaseRemoteConfigWrapper::GetBytes(std::string_view key) {
-  return Read<std::vector<uint8_t>>(key, ", Error for bytes , ERROR: ",
-                                    [](const ir::platform::RemoteConfigValue& v) { return v.ByteArrayValue(); });
+  return Read<std::vector<uint8_t>>(
+      key, ", Error for bytes , ERROR: ", [](const ir::platform::RemoteConfigValue& v) { return v.ByteArrayValue(); });
 }
 
 }  // namespace ir::game

@@ -13,11 +13,13 @@ namespace {
 constexpr const char* kForceUpdatePrefix = "[ForceUpdateController] - ";
 }
 
-ForceUpdateController::ForceUpdateController(Services& services, BuildInfo currentBuildInfo,
-                                             std::function<bool()> isTv, ir::platform::UrlOpener& urlOpener,
-                                             IForceUpdatePopup* popup)
-    : services_(services), currentBuildInfo_(std::move(currentBuildInfo)), tvCheck_(std::move(isTv)),
-      urlOpener_(urlOpener), forceUpdatePopup_(popup) {
+ForceUpdateController::ForceUpdateController(Services& services, BuildInfo currentBuildInfo, std::function<bool()> isTv,
+                                             ir::platform::UrlOpener& urlOpener, IForceUpdatePopup* popup)
+    : services_(services),
+      currentBuildInfo_(std::move(currentBuildInfo)),
+      tvCheck_(std::move(isTv)),
+      urlOpener_(urlOpener),
+      forceUpdatePopup_(popup) {
   SignalManager& bus = SignalManager::Me(services_);
   bus.SubscribeSignal(this, &ForceUpdateController::OnFirebaseInit);
   bus.SubscribeSignal(this, &ForceUpdateController::OnLiveOpsDataActivated);
@@ -71,9 +73,10 @@ void ForceUpdateController::CheckForForceUpdate() {
   if (!remoteVersion || !buildVersion) {
     // A version that cannot be compared must not lock players out.
     if (!remoteVersion) {
-      log.Error(fmt::format("{}Force Update version \"{}\" of the {} entry is not two to four dot-separated integers; "
-                            "the check passes.",
-                            kForceUpdatePrefix, updateInfo_->version, isTv ? "androidTv" : "androidPhone"));
+      log.Error(
+          fmt::format("{}Force Update version \"{}\" of the {} entry is not two to four dot-separated integers; "
+                      "the check passes.",
+                      kForceUpdatePrefix, updateInfo_->version, isTv ? "androidTv" : "androidPhone"));
     }
     if (!buildVersion) {
       log.Error(fmt::format("{}Build version \"{}\" is not two to four dot-separated integers; the check passes.",

@@ -17,7 +17,8 @@ bool ReadInfo(const Json& o, std::string_view p, ForceUpdateInfo& r, std::string
 
 bool ForceUpdateLiveOps::StageOwnFields(const nlohmann::json& o, std::string& e) {
   Fields f = fields;
-  const bool ok = ReadBool(o, "", "isActive", f.isActive, e) && ReadRecord(o, "", "androidPhone", f.androidPhone, e, ReadInfo) &&
+  const bool ok = ReadBool(o, "", "isActive", f.isActive, e) &&
+                  ReadRecord(o, "", "androidPhone", f.androidPhone, e, ReadInfo) &&
                   ReadRecord(o, "", "androidTv", f.androidTv, e, ReadInfo) &&
                   ReadRecord(o, "", "appleIOS", f.appleIOS, e, ReadInfo) &&
                   ReadRecord(o, "", "appleTvOS", f.appleTvOS, e, ReadInfo);

@@ -44,7 +44,9 @@ public:
   const std::string& Key() const { return key; }
   const std::string& Experiment() const { return experimentName; }
   const std::string& Variant() const { return variantName; }
-  std::chrono::sys_seconds LastUpdateTime() const { return std::chrono::sys_seconds(std::chrono::seconds(lastUpdateTime)); }
+  std::chrono::sys_seconds LastUpdateTime() const {
+    return std::chrono::sys_seconds(std::chrono::seconds(lastUpdateTime));
+  }
   const std::string& AssetName() const { return assetName_; }
 
   // Resolves the wrapper if needed and subscribes to LiveOpsDataActivated.

@@ -93,12 +93,16 @@ T LiveOpsConfigWrapper::GetData(std::string_view key) const {
   if (it == dynamicDefaultValues.end()) return T{};
   const ir::platform::RemoteConfigValue value(DefaultText(it->second), ir::platform::ValueSource::DefaultValue);
   std::optional<T> converted;
-  if constexpr (std::is_same_v<T, std::string>) converted = value.StringValue().value;
-  else if constexpr (std::is_same_v<T, int64_t>) converted = value.LongValue().value;
+  if constexpr (std::is_same_v<T, std::string>)
+    converted = value.StringValue().value;
+  else if constexpr (std::is_same_v<T, int64_t>)
+    converted = value.LongValue().value;
   else if constexpr (std::is_same_v<T, float>) {
     if (const auto d = value.DoubleValue().value) converted = static_cast<float>(*d);
-  } else if constexpr (std::is_same_v<T, bool>) converted = value.BooleanValue().value;
-  else converted = value.ByteArrayValue().value;
+  } else if constexpr (std::is_same_v<T, bool>)
+    converted = value.BooleanValue().value;
+  else
+    converted = value.ByteArrayValue().value;
   return converted.value_or(T{});
 }
 

@@ -45,8 +45,8 @@ void PreloadProgress::Update(float realSeconds) {
   if (secondsSinceSheet_ < kOnlineTimeoutSeconds) return;
   timedOut_ = true;
   services_.logger.Warning(fmt::format(
-      "{}No LiveOps data within {} seconds of start (Firebase Init counted: {}); continuing as an offline game.", kPreloadPrefix,
-      FormatFloat(kOnlineTimeoutSeconds), FormatBool(isFirebaseInitChecked)));
+      "{}No LiveOps data within {} seconds of start (Firebase Init counted: {}); continuing as an offline game.",
+      kPreloadPrefix, FormatFloat(kOnlineTimeoutSeconds), FormatBool(isFirebaseInitChecked)));
   isGameLoadedOffline = true;
   StartProgress(progressCounter);
 }
@@ -55,17 +55,17 @@ void PreloadProgress::StartProgress(int nextStep) {
   fillAmount = static_cast<float>(nextStep) / static_cast<float>(LOADING_PROGRESS_STEP);
   currentProgressionCounter = static_cast<float>(nextStep);
   const bool ready = nextStep >= LOADING_STEP_LOAD_SCENE && !isSceneLoaded;
-  services_.logger.Debug(fmt::format(
-      "{}PC: {},Loading steps {}, isSceneLoaded: {}, isProgressCompleted {}, isForceUpdateDisabled {}, "
-      "isGameLoadedOffline {}",
-      kPreloadPrefix, progressCounter, LOADING_STEP_LOAD_SCENE, FormatBool(isSceneLoaded), FormatBool(ready),
-      FormatBool(isForceUpdateDisabled), FormatBool(isGameLoadedOffline)));
+  services_.logger.Debug(
+      fmt::format("{}PC: {},Loading steps {}, isSceneLoaded: {}, isProgressCompleted {}, isForceUpdateDisabled {}, "
+                  "isGameLoadedOffline {}",
+                  kPreloadPrefix, progressCounter, LOADING_STEP_LOAD_SCENE, FormatBool(isSceneLoaded),
+                  FormatBool(ready), FormatBool(isForceUpdateDisabled), FormatBool(isGameLoadedOffline)));
   // A step arriving after the load has started (offline, or a late signal)
   // must not start it again.
   if (isSceneLoaded) return;
   if ((ready && isForceUpdateDisabled) || isGameLoadedOffline) {
-    services_.logger.Debug(
-        fmt::format("{}StartProgress => Progress >= {}, Trying to change scene", kPreloadPrefix, LOADING_STEP_LOAD_SCENE));
+    services_.logger.Debug(fmt::format("{}StartProgress => Progress >= {}, Trying to change scene", kPreloadPrefix,
+                                       LOADING_STEP_LOAD_SCENE));
     ChangeScene();
   }
 }
@@ -73,8 +73,8 @@ void PreloadProgress::StartProgress(int nextStep) {
 void PreloadProgress::ChangeScene() {
   isSceneLoaded = true;
   ++progressCounter;
-  services_.logger.Debug(
-      fmt::format("{}ChangeScene => PC: {}, Change Scene => Next Scene: {}", kPreloadPrefix, progressCounter, nextScene));
+  services_.logger.Debug(fmt::format("{}ChangeScene => PC: {}, Change Scene => Next Scene: {}", kPreloadPrefix,
+                                     progressCounter, nextScene));
   if (loadScene_) loadScene_(nextScene);
   services_.logger.Debug(std::string(kPreloadPrefix) + "ChangeScene => Scene Load Started");
 }
@@ -85,9 +85,9 @@ void PreloadProgress::OnForceUpdateCheckFinish() {
     isForceUpdateChecked = true;
     const int previous = progressCounter;
     ++progressCounter;
-    services_.logger.Debug(fmt::format(
-        "{}Force Update Check Finished. Preload Progress Updated from {} to {}/{}, Will Update Progress...", kPreloadPrefix,
-        previous, progressCounter, LOADING_STEP_LOAD_SCENE));
+    services_.logger.Debug(
+        fmt::format("{}Force Update Check Finished. Preload Progress Updated from {} to {}/{}, Will Update Progress...",
+                    kPreloadPrefix, previous, progressCounter, LOADING_STEP_LOAD_SCENE));
     isForceUpdateDisabled = true;
     StartProgress(progressCounter);
   });

@@ -13,10 +13,10 @@ class IVarWrapper {
 public:
   virtual ~IVarWrapper() = default;
 
-  virtual void FetchData(bool autoActive) = 0;                                      // FetchData(0, autoActive)
+  virtual void FetchData(bool autoActive) = 0;                                       // FetchData(0, autoActive)
   virtual void FetchData(std::chrono::seconds expireTimeSpan, bool autoActive) = 0;  // starts a fetch
-  virtual void FetchData() = 0;                                                     // FetchData(0, false)
-  virtual void FetchData(std::chrono::seconds expireTimeSpan) = 0;                  // FetchData(span, false)
+  virtual void FetchData() = 0;                                                      // FetchData(0, false)
+  virtual void FetchData(std::chrono::seconds expireTimeSpan) = 0;                   // FetchData(span, false)
   virtual void SetDefaultValue() = 0;
   virtual std::vector<std::string> GetKeysByPrefix(std::string_view prefix) = 0;
   virtual void Initialize() = 0;

@@ -10,7 +10,8 @@ std::optional<Version> Version::Parse(std::string_view text) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t dot = text.find('.', start);
-    const std::string_view part = text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    const std::string_view part =
+        text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
     if (part.empty() || count == 4) return std::nullopt;
     for (char c : part) {
       if (c < '0' || c > '9') return std::nullopt;

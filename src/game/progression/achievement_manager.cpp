@@ -12,7 +12,11 @@ constexpr std::size_t kHeaderBytes = 5;
 AchievementManager::AchievementManager(Global& global, const AchievementTables& tables, Analytics& analytics,
                                        IGamesService* gamesService,
                                        std::array<std::string, MAX_ACHIEVEMENTS_UPDATED> ids)
-    : achievementIds(std::move(ids)), global_(global), tables_(tables), analytics_(analytics), gamesService_(gamesService) {
+    : achievementIds(std::move(ids)),
+      global_(global),
+      tables_(tables),
+      analytics_(analytics),
+      gamesService_(gamesService) {
   LoadAchievements();
   achievementText.clear();
 }
@@ -83,7 +87,8 @@ void AchievementManager::SaveAchievements() {
   platform::PreferenceStore& prefs = global_.prefs();
   for (int i = 0; i < MAX_ACHIEVEMENTS_UPDATED; ++i)
     prefs.SetInt(CompletedKey(i), achievementCompletedUpdated[static_cast<std::size_t>(i)] ? 1 : 0);
-  if (prefs.HasKey(ACHIEVEMENT_STORAGE_KEY)) prefs.SetString(ACHIEVEMENT_STORAGE_KEY, EncodeLegacyBlock(achievementCompleted));
+  if (prefs.HasKey(ACHIEVEMENT_STORAGE_KEY))
+    prefs.SetString(ACHIEVEMENT_STORAGE_KEY, EncodeLegacyBlock(achievementCompleted));
   prefs.Flush();
 }
 

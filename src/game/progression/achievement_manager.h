@@ -25,8 +25,7 @@ public:
 
   // `gamesService` may be null (reports go nowhere). `ids` are the games
   // service's achievement ids in index order.
-  AchievementManager(Global& global, const AchievementTables& tables, Analytics& analytics,
-                     IGamesService* gamesService,
+  AchievementManager(Global& global, const AchievementTables& tables, Analytics& analytics, IGamesService* gamesService,
                      std::array<std::string, MAX_ACHIEVEMENTS_UPDATED> ids = IronRampartIds::InIndexOrder());
 
   AchievementManager(const AchievementManager&) = delete;

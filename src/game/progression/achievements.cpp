@@ -4,18 +4,20 @@ namespace ir::game {
 
 namespace {
 constexpr std::array<std::string_view, MAX_ACHIEVEMENTS_UPDATED> kAnalyticsIds{
-    "ach01_survive1",   "ach02_survive2",    "ach03_survive5",   "ach04_survive10",  "ach05_survive15",
-    "ach06_score20",    "ach07_score50",     "ach08_score100",   "ach09_beatHS10",   "ach10_die50",
-    "ach11_die250",     "ach12_die500",      "ach13_deflect50",  "ach14_deflect100", "ach15_deflect250",
-    "ach16_jump100",    "ach17_jump500",     "ach18_kill100",    "ach19_kill1000",   "ach20_deflectFB5",
-    "ach21_slayD1",     "ach22_slaySRD5",    "ach23_cannon50",   "ach24_surviveSR50"};
+    "ach01_survive1", "ach02_survive2", "ach03_survive5",  "ach04_survive10",  "ach05_survive15",
+    "ach06_score20",  "ach07_score50",  "ach08_score100",  "ach09_beatHS10",   "ach10_die50",
+    "ach11_die250",   "ach12_die500",   "ach13_deflect50", "ach14_deflect100", "ach15_deflect250",
+    "ach16_jump100",  "ach17_jump500",  "ach18_kill100",   "ach19_kill1000",   "ach20_deflectFB5",
+    "ach21_slayD1",   "ach22_slaySRD5", "ach23_cannon50",  "ach24_surviveSR50"};
 constexpr std::array<std::string_view, MAX_ACHIEVEMENTS_UPDATED> kNames{
-    "Survive_the_first_wave", "Survive_the_second_wave", "Survive_five_waves",     "Survive_ten_waves",
-    "Survive_fifteen_waves",  "Reach_a_score_of_20",     "Reach_a_score_of_50",    "Reach_a_score_of_100",
-    "Beat_your_high_score_10_times", "Die_50_times",     "Die_250_times",          "Die_500_times",
-    "Deflect_50_spears",      "Deflect_100_spears",      "Deflect_250_spears",     "Jump_over_100_spears",
-    "Jump_over_500_spears",   "Kill_100_soldiers",       "Kill_1000_soldiers",     "Deflect_5_fireballs",
-    "Slay_a_dragon",          "Slay_5_dragons",          "Deflect_50_bombs",       "Survive_50_waves"};
+    "Survive_the_first_wave", "Survive_the_second_wave", "Survive_five_waves",
+    "Survive_ten_waves",      "Survive_fifteen_waves",   "Reach_a_score_of_20",
+    "Reach_a_score_of_50",    "Reach_a_score_of_100",    "Beat_your_high_score_10_times",
+    "Die_50_times",           "Die_250_times",           "Die_500_times",
+    "Deflect_50_spears",      "Deflect_100_spears",      "Deflect_250_spears",
+    "Jump_over_100_spears",   "Jump_over_500_spears",    "Kill_100_soldiers",
+    "Kill_1000_soldiers",     "Deflect_5_fireballs",     "Slay_a_dragon",
+    "Slay_5_dragons",         "Deflect_50_bombs",        "Survive_50_waves"};
 }  // namespace
 
 std::string_view AchievementName(Achievements achievement) {

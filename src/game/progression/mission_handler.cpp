@@ -83,7 +83,8 @@ void MissionHandler::SaveMissionCompleted() {
   for (int castle = 0; castle < MissionLadder::kCastles; ++castle) {
     const auto& flags = statics_.Completed(castle);
     for (int slot = 0; slot < kFull; ++slot)
-      global_.prefs().SetString(MissionCompletedKey(castle, slot), aes.EncryptBool(flags[static_cast<std::size_t>(slot)]));
+      global_.prefs().SetString(MissionCompletedKey(castle, slot),
+                                aes.EncryptBool(flags[static_cast<std::size_t>(slot)]));
   }
 }
 
@@ -255,7 +256,8 @@ void MissionHandler::InitMissionTextArray() {
     const int32_t progress = allShown ? target : ProgressOf(entry.kind);
     const std::string v = std::to_string(target);
     auto& row = missionText[static_cast<std::size_t>(m)];
-    row[0] = std::string(entry.prefix) + v + std::string(entry.middle) + std::to_string(progress) + "/" + v + "</color>";
+    row[0] =
+        std::string(entry.prefix) + v + std::string(entry.middle) + std::to_string(progress) + "/" + v + "</color>";
     row[1] = std::string(entry.tag);
   }
 }

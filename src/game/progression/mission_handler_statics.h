@@ -14,7 +14,9 @@ struct MissionHandlerStatics {
   bool isRankUpgrade = false;
 
   std::array<bool, 6>& Completed(int castle) {
-    return castle == 0 ? spearFearMissionCompleted : castle == 1 ? cannonKaboomMissionCompleted : dragonBurpMissionCompleted;
+    return castle == 0   ? spearFearMissionCompleted
+           : castle == 1 ? cannonKaboomMissionCompleted
+                         : dragonBurpMissionCompleted;
   }
 };
 

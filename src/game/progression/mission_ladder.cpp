@@ -114,7 +114,8 @@ std::array<MissionData, MissionLadder::kMissionsPerCastle>& MissionLadder::Castl
 const MissionData& MissionLadder::Mission(const MissionTables& tables, int missionIndex) {
   if (missionIndex < 0 || missionIndex >= kMissionCount)
     throw std::out_of_range("mission index " + std::to_string(missionIndex) + " is outside 0..17");
-  return CastleTable(tables, missionIndex / kMissionsPerCastle)[static_cast<std::size_t>(missionIndex % kMissionsPerCastle)];
+  return CastleTable(tables,
+                     missionIndex / kMissionsPerCastle)[static_cast<std::size_t>(missionIndex % kMissionsPerCastle)];
 }
 
 }  // namespace ir::game

@@ -18,16 +18,16 @@ inline constexpr int32_t NotAvailable = -1;
 
 // Which progress counter a mission reads and advances (one per check).
 enum class MissionKind {
-  TotalAll,             // "TotalAll": +2 chariot, +1 other attacker
-  SingleRunSpearMan,    // singleRunSpearMan: +1 spearman
-  TotalDodge,           // "DodgeCounterTotal": +2 chariot
-  Survive,              // waveSurviveCounter: +1 cleared wave
-  SingleRunCannonier,   // singleRunCannonier: +1 cannoneer
-  TotalCannonier,       // "TotalCannonier": +1 cannoneer
-  SingleRunAll,         // singleRunAll: +2 chariot, +1 other attacker
-  SingleRunDragon,      // singleRunDragon: +1 dragon
-  TotalSpearMan,        // "TotalSpearMan": +1 spearman (no ladder slot)
-  TotalDragon,          // "TotalDragon": +1 dragon (no ladder slot)
+  TotalAll,            // "TotalAll": +2 chariot, +1 other attacker
+  SingleRunSpearMan,   // singleRunSpearMan: +1 spearman
+  TotalDodge,          // "DodgeCounterTotal": +2 chariot
+  Survive,             // waveSurviveCounter: +1 cleared wave
+  SingleRunCannonier,  // singleRunCannonier: +1 cannoneer
+  TotalCannonier,      // "TotalCannonier": +1 cannoneer
+  SingleRunAll,        // singleRunAll: +2 chariot, +1 other attacker
+  SingleRunDragon,     // singleRunDragon: +1 dragon
+  TotalSpearMan,       // "TotalSpearMan": +1 spearman (no ladder slot)
+  TotalDragon,         // "TotalDragon": +1 dragon (no ladder slot)
 };
 
 struct MissionLadderEntry {
@@ -47,7 +47,9 @@ struct MissionLadder {
   static constexpr int kRankCount = 7;                                 // ranks 0..6
 
   static const std::array<MissionLadderEntry, kMissionCount>& Entries();
-  static const MissionLadderEntry& Entry(int missionIndex) { return Entries().at(static_cast<std::size_t>(missionIndex)); }
+  static const MissionLadderEntry& Entry(int missionIndex) {
+    return Entries().at(static_cast<std::size_t>(missionIndex));
+  }
 
   // How much an answered attack (or a cleared wave, NotAvailable) advances a
   // counter of this kind.

@@ -20,10 +20,10 @@ namespace ir::game {
 
 // The statistics panel's texts, by field name.
 struct PlayerStatisticsTexts {
-  std::string totalKillsAllCastel, totalSpearFearCastleKills, totalCannonKaboomCastelKills,
-      totalDragonBurpCastelKills, totalSpearMenKillsAllCastel, totalCannoneerKillsAllCastel,
-      totalDragonKillsAllCastel, totalGameplayTimeAllCastel, totalRevive, totalDeathAllCastel,
-      totalArrowDodgeAllCastel, highestDragonKillsInSingleRun, highestWaveReachedAllCastel, playerCurrentRank;
+  std::string totalKillsAllCastel, totalSpearFearCastleKills, totalCannonKaboomCastelKills, totalDragonBurpCastelKills,
+      totalSpearMenKillsAllCastel, totalCannoneerKillsAllCastel, totalDragonKillsAllCastel, totalGameplayTimeAllCastel,
+      totalRevive, totalDeathAllCastel, totalArrowDodgeAllCastel, highestDragonKillsInSingleRun,
+      highestWaveReachedAllCastel, playerCurrentRank;
 };
 
 // What the announcement popup shows.

@@ -30,9 +30,9 @@ public:
   virtual void UpdateMe() = 0;
   virtual void FixedUpdateMe() = 0;
   virtual void ShowFightPopup() = 0;
-  virtual void SetGamePaused(bool paused) = 0;          // AIHandler.isGamePaused
+  virtual void SetGamePaused(bool paused) = 0;  // AIHandler.isGamePaused
   virtual bool GamePaused() const = 0;
-  virtual void SetEnableInGameBtns(bool enabled) = 0;   // AIHandler.enableInGameBtns
+  virtual void SetEnableInGameBtns(bool enabled) = 0;  // AIHandler.enableInGameBtns
   // resetCounter = 3, resetTime = realNow, countdown label = label.
   virtual void ArmCountdown(double realNow, const std::string& label) = 0;
   virtual void HideCountdownLabel() = 0;

@@ -15,8 +15,8 @@ namespace {
 // The first interactable button of a subtree, depth-first.
 engine::GameObject* FirstButton(engine::GameObject& object) {
   if (!object.activeInHierarchy()) return nullptr;
-  if (auto* b = object.GetComponent<engine::Button>(); b && b->IsInteractable() &&
-                                                       b->navigation != engine::Button::Navigation::None)
+  if (auto* b = object.GetComponent<engine::Button>();
+      b && b->IsInteractable() && b->navigation != engine::Button::Navigation::None)
     return &object;
   for (auto* child : object.children())
     if (auto* found = FirstButton(*child)) return found;

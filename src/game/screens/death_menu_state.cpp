@@ -188,8 +188,7 @@ void DeathMenuState::playMissionParticle() {
     for (auto* child : missionParticle->gameObject().children())
       if (auto* p = child->GetComponent<engine::ParticleSystem>()) p->Play();
   }
-  if (root().menuSystem && root().menuSystem->CurrentStateID() == StateID::DeathMenuState)
-    Sound(ScreenCue::HIGH_SCORE);
+  if (root().menuSystem && root().menuSystem->CurrentStateID() == StateID::DeathMenuState) Sound(ScreenCue::HIGH_SCORE);
 }
 
 void DeathMenuState::OnClickCollectiblePopup() {
@@ -239,7 +238,8 @@ void DeathMenuState::ShowCastlePopup() {
 }
 
 void DeathMenuState::OnClickLevelUnlockedPopup() {
-  if (ctx().later.AdsValues().showInterstitialAdsInPlacements.tapToContinue) ctx().later.ShowInterstitial("Tap_to_continue");
+  if (ctx().later.AdsValues().showInterstitialAdsInPlacements.tapToContinue)
+    ctx().later.ShowInterstitial("Tap_to_continue");
   Show(levelUnlockPopup, false);
   CheckUnlockedPopup();
 }

@@ -18,7 +18,7 @@ namespace ir::engine {
 class Image;
 class ParticleSystem;
 class Button;
-}
+}  // namespace ir::engine
 
 namespace ir::game {
 

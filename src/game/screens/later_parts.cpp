@@ -64,10 +64,12 @@ void LaterParts::GPGLogin() { Record("GooglePlayServices.GPGLogin"); }
 void LaterParts::GPGInit() { Record("GooglePlayServices.GPGInit"); }
 void LaterParts::ReportScore(int64_t score, const std::string& leaderboardId) {
   if (trace_.Enabled())
-    trace_.Event("seam", {{"call", "GooglePlayServices.ReportScore"}, {"score", score}, {"leaderboard", leaderboardId}});
+    trace_.Event("seam",
+                 {{"call", "GooglePlayServices.ReportScore"}, {"score", score}, {"leaderboard", leaderboardId}});
 }
 void LaterParts::CheckAchievement(const std::string& achievement) {
-  if (trace_.Enabled()) trace_.Event("seam", {{"call", "AchievementManager.CheckAchievement"}, {"achievement", achievement}});
+  if (trace_.Enabled())
+    trace_.Event("seam", {{"call", "AchievementManager.CheckAchievement"}, {"achievement", achievement}});
 }
 
 bool LaterParts::FacebookExists() { return false; }

@@ -188,7 +188,8 @@ void LevelSelection::OnCastleSelect(int levelID) {
   if (!g.isMenuButtonsClickable) return;
   LaterParts& later = ctx().later;
   auto& flurry = ctx().analytics.flurry;
-  const bool open = levelID == 0 || (levelID >= 1 && levelID <= 2 && g.levelsUnlocked[static_cast<size_t>(levelID - 1)]);
+  const bool open =
+      levelID == 0 || (levelID >= 1 && levelID <= 2 && g.levelsUnlocked[static_cast<size_t>(levelID - 1)]);
   if (open) {
     Sound(ScreenCue::PLAY_BTN);
     if (g.isEnergyEnabled() && !later.CheckEnergyPoints()) return;
@@ -233,8 +234,8 @@ void LevelSelection::OnCastleSelect(int levelID) {
       g.currentScreen = "location_locked";
       NavigScreenShown();
     } else {
-      SetText(levelInfoTextPreUnlock, std::string("Unlock '") + ctx().aiHandler.mapLocation[1] +
-                                          "' first\nto reveal this location");
+      SetText(levelInfoTextPreUnlock,
+              std::string("Unlock '") + ctx().aiHandler.mapLocation[1] + "' first\nto reveal this location");
       SetText(levelNamePreUnlock, "DRAGON BURP");
       Show(levelInfoPopupPreUnlock, true);
       EnableUi(levelInfoPopupPreUnlock);

@@ -18,7 +18,7 @@
 namespace ir::engine {
 class GameObject;
 class Text;
-}
+}  // namespace ir::engine
 
 namespace ir::game {
 

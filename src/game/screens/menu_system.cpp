@@ -10,14 +10,9 @@ namespace ir::game {
 
 bool MenuSystem::CheckInternetConnection(Global& global, const platform::Reachability& reachability) {
   switch (reachability.Current()) {
-    case platform::NetworkReachability::ReachableViaCarrierDataNetwork:
-      global.networkType = "mobiledata";
-      return true;
-    case platform::NetworkReachability::ReachableViaLocalAreaNetwork:
-      global.networkType = "wifi";
-      return true;
-    case platform::NetworkReachability::NotReachable:
-      break;
+    case platform::NetworkReachability::ReachableViaCarrierDataNetwork: global.networkType = "mobiledata"; return true;
+    case platform::NetworkReachability::ReachableViaLocalAreaNetwork: global.networkType = "wifi"; return true;
+    case platform::NetworkReachability::NotReachable: break;
   }
   global.networkType = "nonetwork";
   return false;

@@ -31,9 +31,9 @@ class Toast;
 
 // The screens' static fields that live as long as the process.
 struct ScreensStatics {
-  int pauseMissionIndex = -1;                  // PauseMenuState.pauseMissionIndex
-  bool isShowApp42LeaderboardCalled = false;   // DeathMenuState.isShowApp42LeaderboardCalled
-  bool checkForMapUpdate = false;              // InAppPurchase.checkForMapUpdate
+  int pauseMissionIndex = -1;                 // PauseMenuState.pauseMissionIndex
+  bool isShowApp42LeaderboardCalled = false;  // DeathMenuState.isShowApp42LeaderboardCalled
+  bool checkForMapUpdate = false;             // InAppPurchase.checkForMapUpdate
 };
 
 struct ScreenContext {

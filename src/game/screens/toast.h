@@ -13,7 +13,7 @@ class Trace;
 namespace ir::engine {
 class GameObject;
 class Text;
-}
+}  // namespace ir::engine
 
 namespace ir::game {
 

@@ -67,8 +67,8 @@ struct MissionTables {
 // Achievements (AchievementManager): the thresholds by Achievements index.
 struct AchievementTables {
   static constexpr int kAchievementCount = 24;
-  std::vector<int32_t> achievementUnlockValue{1,  2,   5,   10, 15,  20,  50,  100, 10,   50, 250, 500,
-                                              50, 100, 250, 100, 500, 100, 1000, 5,  1,   5,  50,  50};
+  std::vector<int32_t> achievementUnlockValue{1,  2,   5,   10,  15,  20,  50,   100, 10, 50, 250, 500,
+                                              50, 100, 250, 100, 500, 100, 1000, 5,   1,  5,  50,  50};
   bool operator==(const AchievementTables&) const = default;
 };
 

@@ -130,14 +130,16 @@ private:
   static void RequireCount(std::string_view name, const Json& list, std::size_t minimum, std::size_t maximum) {
     std::size_t n = list.size();
     if (n < minimum || n > maximum) {
-      std::string wanted = minimum == maximum ? fmt::format("exactly {}", minimum) : fmt::format("at least {}", minimum);
+      std::string wanted =
+          minimum == maximum ? fmt::format("exactly {}", minimum) : fmt::format("at least {}", minimum);
       Fail(name, -1, "", fmt::format("has {} entries, needs {}", n, wanted));
     }
   }
 
   // Calls `handler` for every key of every entry, in order.
-  static void ForEachKey(std::string_view name, const Json& list,
-                         const std::function<void(int index, const EntryReader&, const std::string&, const Json&)>& handler) {
+  static void ForEachKey(
+      std::string_view name, const Json& list,
+      const std::function<void(int index, const EntryReader&, const std::string&, const Json&)>& handler) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       const Json& entry = list[i];
       int index = static_cast<int>(i);
@@ -150,23 +152,34 @@ private:
   void Invite() {
     auto& e = tables_.EnergySystem;
     ForEachKey("INVITE", Section("INVITE"), [&](int, const EntryReader& r, const std::string& k, const Json& v) {
-      if (k == "invite_friend_count") e.numberOfFriendInviteForReward = r.Int(k, v);
-      else if (k == "invite_friends_reward") e.fbInviteEP = r.Int(k, v);
+      if (k == "invite_friend_count")
+        e.numberOfFriendInviteForReward = r.Int(k, v);
+      else if (k == "invite_friends_reward")
+        e.fbInviteEP = r.Int(k, v);
     });
   }
 
   void Energy() {
     auto& e = tables_.EnergySystem;
     ForEachKey("ENERGY", Section("ENERGY"), [&](int, const EntryReader& r, const std::string& k, const Json& v) {
-      if (k == "regen_time") e.regenerationTimePerEP = r.Int(k, v);
-      else if (k == "notification_condition") e.notificationCondition = r.Int(k, v);
-      else if (k == "ad_reward") e.watchAdsFreeLifeEP = r.Int(k, v);
-      else if (k == "regen_rate") e.regenerationRate = r.Int(k, v);
-      else if (k == "default_energy") e.defaultEPValue = r.Int(k, v);
-      else if (k == "depletion_value") e.deleteEPPerRun = r.Int(k, v);
-      else if (k == "gplay_login_bonus") e.googlPlayLoginEP = r.Int(k, v);
-      else if (k == "fb_login_bonus") e.fbLoginEP = r.Int(k, v);
-      else if (k == "max_energy") e.maxRegeneratingEnergyPoints = r.Int(k, v);
+      if (k == "regen_time")
+        e.regenerationTimePerEP = r.Int(k, v);
+      else if (k == "notification_condition")
+        e.notificationCondition = r.Int(k, v);
+      else if (k == "ad_reward")
+        e.watchAdsFreeLifeEP = r.Int(k, v);
+      else if (k == "regen_rate")
+        e.regenerationRate = r.Int(k, v);
+      else if (k == "default_energy")
+        e.defaultEPValue = r.Int(k, v);
+      else if (k == "depletion_value")
+        e.deleteEPPerRun = r.Int(k, v);
+      else if (k == "gplay_login_bonus")
+        e.googlPlayLoginEP = r.Int(k, v);
+      else if (k == "fb_login_bonus")
+        e.fbLoginEP = r.Int(k, v);
+      else if (k == "max_energy")
+        e.maxRegeneratingEnergyPoints = r.Int(k, v);
     });
   }
 
@@ -186,19 +199,26 @@ private:
     energyPackValue_.assign(list.size(), {});
     ForEachKey("IAP", list, [&](int j, const EntryReader& r, const std::string& k, const Json& v) {
       auto& pack = energyPackValue_[static_cast<std::size_t>(j)];
-      if (k == "energy_count") pack[0] = r.Text(k, v);
-      else if (k == "energy_IAP_ID") pack[1] = "$ " + r.Text(k, v);
+      if (k == "energy_count")
+        pack[0] = r.Text(k, v);
+      else if (k == "energy_IAP_ID")
+        pack[1] = "$ " + r.Text(k, v);
     });
   }
 
   void EnemyScore() {
     auto& ai = tables_.AIHandler;
-    ForEachKey("ENEMY SCORE", Section("ENEMY SCORE"), [&](int, const EntryReader& r, const std::string& k, const Json& v) {
-      if (k == "Crossbowman_score") ai.crossbowmanScore = r.Int(k, v);
-      else if (k == "Spearman_score") ai.spearmanScore = r.Int(k, v);
-      else if (k == "Cannoneer_score") ai.cannoneerScore = r.Int(k, v);
-      else if (k == "Dragon_score") ai.dragonScore = r.Int(k, v);
-    });
+    ForEachKey("ENEMY SCORE", Section("ENEMY SCORE"),
+               [&](int, const EntryReader& r, const std::string& k, const Json& v) {
+                 if (k == "Crossbowman_score")
+                   ai.crossbowmanScore = r.Int(k, v);
+                 else if (k == "Spearman_score")
+                   ai.spearmanScore = r.Int(k, v);
+                 else if (k == "Cannoneer_score")
+                   ai.cannoneerScore = r.Int(k, v);
+                 else if (k == "Dragon_score")
+                   ai.dragonScore = r.Int(k, v);
+               });
   }
 
   void Achievements() {
@@ -212,9 +232,10 @@ private:
   }
 
   void ConfigFile() {
-    ForEachKey("CONFIG_FILE", Section("CONFIG_FILE"), [&](int, const EntryReader& r, const std::string& k, const Json& v) {
-      if (k == "Flurry_ID") flurryID_ = r.Text(k, v);
-    });
+    ForEachKey("CONFIG_FILE", Section("CONFIG_FILE"),
+               [&](int, const EntryReader& r, const std::string& k, const Json& v) {
+                 if (k == "Flurry_ID") flurryID_ = r.Text(k, v);
+               });
   }
 
   void LocationUnlock() {
@@ -244,8 +265,10 @@ private:
       if (!entry.is_object()) Fail("MISSIONS", index, "", "entry is not an object");
       EntryReader r("MISSIONS", index);
       for (auto it = entry.begin(); it != entry.end(); ++it) {
-        if (it.key() == "Mission_Value") values = r.Int(it.key(), it.value());
-        else if (it.key() == "Mission_EP") energyPoint = r.Int(it.key(), it.value());
+        if (it.key() == "Mission_Value")
+          values = r.Int(it.key(), it.value());
+        else if (it.key() == "Mission_EP")
+          energyPoint = r.Int(it.key(), it.value());
       }
       missions.emplace_back(values, energyPoint);
     }
@@ -277,13 +300,20 @@ private:
         ai.maxEnemies_Array[i] = r.Int(k, v);
         if (ai.maxEnemies_Array[i] < 1) Fail("PROGRESSION", j, k, "a wave needs at least 1 enemy");
         hasEnemies[i] = true;
-      } else if (k == "Spearmen_Speed_In_Units") ai.spear_speed_Array[i] = r.Float(k, v);
-      else if (k == "Cannoneer_Projectile_Speed") ai.bombSpeedArray[i] = r.Float(k, v);
-      else if (k == "Dragon_Fireball_Speed_In_Units") ai.fireBallSpeedArray[i] = r.Float(k, v);
-      else if (k == "SpeedUP_Tag") ai.wave_SpeedUp_Array[i] = r.Bool(k, v);
-      else if (k == "character_AnimSpeed_Array") ai.character_AnimSpeed_Array[i] = r.Float(k, v);
-      else if (k == "death_AnimSpeed_Array") ai.death_AnimSpeed_Array[i] = r.Float(k, v);
-      else if (k == "enemy_AnimSpeed_Array") ai.enemy_AnimSpeed_Array[i] = r.Float(k, v);
+      } else if (k == "Spearmen_Speed_In_Units")
+        ai.spear_speed_Array[i] = r.Float(k, v);
+      else if (k == "Cannoneer_Projectile_Speed")
+        ai.bombSpeedArray[i] = r.Float(k, v);
+      else if (k == "Dragon_Fireball_Speed_In_Units")
+        ai.fireBallSpeedArray[i] = r.Float(k, v);
+      else if (k == "SpeedUP_Tag")
+        ai.wave_SpeedUp_Array[i] = r.Bool(k, v);
+      else if (k == "character_AnimSpeed_Array")
+        ai.character_AnimSpeed_Array[i] = r.Float(k, v);
+      else if (k == "death_AnimSpeed_Array")
+        ai.death_AnimSpeed_Array[i] = r.Float(k, v);
+      else if (k == "enemy_AnimSpeed_Array")
+        ai.enemy_AnimSpeed_Array[i] = r.Float(k, v);
     });
     for (std::size_t i = 0; i < n; ++i) {
       // Without it the wave at this step would never end.
@@ -295,7 +325,8 @@ private:
     if (lacks("Cannoneer_Projectile_Speed")) ai.bombSpeedArray = BuiltInProgression::bombSpeedArray();
     if (lacks("Dragon_Fireball_Speed_In_Units")) ai.fireBallSpeedArray = BuiltInProgression::fireBallSpeedArray();
     if (lacks("SpeedUP_Tag")) ai.wave_SpeedUp_Array = BuiltInProgression::wave_SpeedUp_Array();
-    if (lacks("character_AnimSpeed_Array")) ai.character_AnimSpeed_Array = BuiltInProgression::character_AnimSpeed_Array();
+    if (lacks("character_AnimSpeed_Array"))
+      ai.character_AnimSpeed_Array = BuiltInProgression::character_AnimSpeed_Array();
     if (lacks("death_AnimSpeed_Array")) ai.death_AnimSpeed_Array = BuiltInProgression::death_AnimSpeed_Array();
     if (lacks("enemy_AnimSpeed_Array")) ai.enemy_AnimSpeed_Array = BuiltInProgression::enemy_AnimSpeed_Array();
   }
@@ -303,9 +334,12 @@ private:
   void Dragon() {
     auto& ai = tables_.AIHandler;
     ForEachKey("DRAGON", Section("DRAGON"), [&](int j, const EntryReader& r, const std::string& k, const Json& v) {
-      if (k == "DragonBase_HP") ai.dragonBaseHP = r.Int(k, v);
-      else if (k == "Increment_HP") ai.dragonHealthIncrementHP = r.Int(k, v);
-      else if (k == "Max_HP") ai.maxDragonHP = r.Int(k, v);
+      if (k == "DragonBase_HP")
+        ai.dragonBaseHP = r.Int(k, v);
+      else if (k == "Increment_HP")
+        ai.dragonHealthIncrementHP = r.Int(k, v);
+      else if (k == "Max_HP")
+        ai.maxDragonHP = r.Int(k, v);
       else if (k == "Dragon_SpawnInterval") {
         ai.dragonSpawnInterval = r.Int(k, v);
         // The director spawns on multiples of this count of waves.
@@ -364,7 +398,8 @@ BalanceSheetResult LoadBalanceSheetFile(const std::string& path, Global& global,
   while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
     text.append(buffer, static_cast<std::size_t>(in.gcount()));
     if (text.size() > kMaxSheetBytes) {
-      return {BalanceSheetError{"", -1, "", fmt::format("balance sheet {} is larger than {} bytes", path, kMaxSheetBytes)}};
+      return {
+          BalanceSheetError{"", -1, "", fmt::format("balance sheet {} is larger than {} bytes", path, kMaxSheetBytes)}};
     }
   }
   if (in.bad()) return {BalanceSheetError{"", -1, "", fmt::format("cannot read balance sheet {}", path)}};

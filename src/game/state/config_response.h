@@ -35,9 +35,9 @@ struct BalanceSheetResult {
 class ConfigResponse {
 public:
   // The eleven sections, in the order they are applied.
-  static constexpr std::string_view kSections[] = {"INVITE",   "ENERGY",          "DAILY REWARD", "IAP",
-                                                   "ENEMY SCORE", "ACHIEVEMENTS", "CONFIG_FILE",
-                                                   "LOCATION_UNLOCK", "MISSIONS", "PROGRESSION", "DRAGON"};
+  static constexpr std::string_view kSections[] = {"INVITE",      "ENERGY",       "DAILY REWARD", "IAP",
+                                                   "ENEMY SCORE", "ACHIEVEMENTS", "CONFIG_FILE",  "LOCATION_UNLOCK",
+                                                   "MISSIONS",    "PROGRESSION",  "DRAGON"};
   static constexpr int kMissionCount = 18;
   static constexpr int kMinDifficultySteps = 20;
   static constexpr int kEnergyPacks = 3;

@@ -93,7 +93,7 @@ public:
   bool isPurchasedLevel3 = false;
   bool isGamePlayState = false;
   int32_t Respawn_From_Death_Anim_ID = 0;
-  std::string GameURL;                         // the build's store page address
+  std::string GameURL;                        // the build's store page address
   std::array<std::string, 3> leaderBoardIds;  // the build's leaderboard ids
   int32_t waveCounterForAchievement = 0;
 

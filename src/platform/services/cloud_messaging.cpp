@@ -11,10 +11,9 @@ namespace ir::platform {
 namespace {
 
 bool IsTokenText(const std::string& text) {
-  return text.size() >= 32 && text.size() <= 256 &&
-         std::all_of(text.begin(), text.end(), [](char c) {
-           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
-                  c == '_' || c == ':';
+  return text.size() >= 32 && text.size() <= 256 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' || c == '_' ||
+                  c == ':';
          });
 }
 
@@ -22,7 +21,10 @@ bool IsTokenText(const std::string& text) {
 
 LocalCloudMessaging::LocalCloudMessaging(IDelayScheduler& scheduler, RandomSource& random, Logger& log,
                                          std::string tokenFile, float deliverySeconds)
-    : scheduler_(scheduler), random_(random), log_(log), tokenFile_(std::move(tokenFile)),
+    : scheduler_(scheduler),
+      random_(random),
+      log_(log),
+      tokenFile_(std::move(tokenFile)),
       deliverySeconds_(deliverySeconds) {
   if (tokenFile_.empty()) return;
   std::error_code ec;
@@ -34,8 +36,8 @@ LocalCloudMessaging::LocalCloudMessaging(IDelayScheduler& scheduler, RandomSourc
     token_ = text;
   } else {
     // The token itself is never written to the log, not even a bad one.
-    log_.Error(fmt::format("Cloud messaging token file {} does not hold a token; a new token will be issued",
-                           tokenFile_));
+    log_.Error(
+        fmt::format("Cloud messaging token file {} does not hold a token; a new token will be issued", tokenFile_));
   }
 }
 

@@ -259,7 +259,8 @@ void LocalRemoteConfig::SaveCacheLocked() const {
     out << CompactJson(root);
     out.flush();
     if (!out) {
-      log_.Error(fmt::format("Remote config cache {} could not be written; the values of this run are kept in memory", temp));
+      log_.Error(
+          fmt::format("Remote config cache {} could not be written; the values of this run are kept in memory", temp));
       return;
     }
   }
@@ -296,8 +297,7 @@ void LocalRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration, std::fu
       std::lock_guard lock(mutex_);
       status = StatusOf(settings_.fetchOutcome);
       if (status == TaskStatus::RanToCompletion) {
-        const int64_t now =
-            std::chrono::duration_cast<std::chrono::seconds>(clock_.Now().time_since_epoch()).count();
+        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(clock_.Now().time_since_epoch()).count();
         const bool fresh = cacheExpiration.count() > 0 && lastFetchUnixSeconds_ &&
                            now - *lastFetchUnixSeconds_ < cacheExpiration.count();
         if (!fresh) {

@@ -137,7 +137,7 @@ public:
   void SetOutcomes(StepOutcome setDefaults, StepOutcome fetch, StepOutcome activate);
   void SetFetchLatency(float seconds);
 
-  int FetchCount() const;       // fetches that asked the server
+  int FetchCount() const;  // fetches that asked the server
   bool HasPendingValues() const;
 
 private:

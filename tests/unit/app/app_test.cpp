@@ -114,9 +114,12 @@ TEST(TraceHooks, ReportPrefsAnalyticsScenesInputAndLogs) {
     source.PlayOneShot(clip);
     game.log().Info("hello trace");
   }
-  game.engine().activeScene()->Find("SoundManager")->GetComponent<engine::AudioSource>()->PlayOneShot(
-      std::make_shared<engine::AudioClip>());  // the hooks are gone: no line
-  game.prefs().SetInt("after", 1);  // the hooks are gone
+  game.engine()
+      .activeScene()
+      ->Find("SoundManager")
+      ->GetComponent<engine::AudioSource>()
+      ->PlayOneShot(std::make_shared<engine::AudioClip>());  // the hooks are gone: no line
+  game.prefs().SetInt("after", 1);                           // the hooks are gone
   game.trace().RemoveListener(&c);
 
   auto find = [&](std::string_view type, std::string_view key, const nlohmann::json& value) -> const nlohmann::json* {
@@ -138,12 +141,12 @@ TEST(TraceHooks, ReportPrefsAnalyticsScenesInputAndLogs) {
   EXPECT_EQ((*analytics)["params"]["session_count"], "1");
   EXPECT_TRUE(find("scene", "name", "LandscapeScene"));
   // The requested load, then its build.
-  const auto request = std::find_if(c.events.begin(), c.events.end(), [](const auto& e) { return e["type"] == "scene_load"; });
+  const auto request =
+      std::find_if(c.events.begin(), c.events.end(), [](const auto& e) { return e["type"] == "scene_load"; });
   ASSERT_NE(request, c.events.end());
   EXPECT_EQ((*request)["fields"], (nlohmann::json{{"name", "LandscapeScene"}}));
-  EXPECT_TRUE(std::any_of(request, c.events.end(), [](const auto& e) {
-    return e["type"] == "scene" && e["fields"]["loads"] == 2;
-  }));
+  EXPECT_TRUE(std::any_of(request, c.events.end(),
+                          [](const auto& e) { return e["type"] == "scene" && e["fields"]["loads"] == 2; }));
   const nlohmann::json* input = find("input", "action", "MenuSystem/jump");
   ASSERT_TRUE(input);
   EXPECT_EQ((*input)["control"], "<Keyboard>/space");
@@ -170,9 +173,9 @@ TEST(EmptyDataFolder, DeletesOnlyTheGamesOwnFiles) {
   fs::create_directories(dir / "logs");
   fs::create_directories(dir / "screenshots");
   fs::create_directories(dir / "cache");
-  for (const char* name : {"preferences.db", "preferences.db-wal", "preferences.db-shm",
-                           "preferences.db.corrupt-20240101-120000", "device_id", "window.json", "messaging_token",
-                           "remote_config_cache.json", "remote_config_cache.json.corrupt"})
+  for (const char* name :
+       {"preferences.db", "preferences.db-wal", "preferences.db-shm", "preferences.db.corrupt-20240101-120000",
+        "device_id", "window.json", "messaging_token", "remote_config_cache.json", "remote_config_cache.json.corrupt"})
     Write(dir / name, "x");
   Write(dir / "logs" / "iron-rampart.log", "x");
   Write(dir / "logs" / "iron-rampart.log.1", "x");
@@ -222,9 +225,8 @@ private:
 
 void JumperSetup(game::Game& game) {
   game.inputController().Enable();
-  game.engine().sceneManager().Register("JumperScene", [&game](engine::Scene& scene) {
-    scene.CreateGameObject("Jumper").AddComponent<Jumper>(game);
-  });
+  game.engine().sceneManager().Register(
+      "JumperScene", [&game](engine::Scene& scene) { scene.CreateGameObject("Jumper").AddComponent<Jumper>(game); });
   game.engine().sceneManager().LoadSceneNow("JumperScene");
 }
 
@@ -284,9 +286,7 @@ TEST(RunApp, AKeyChangesTheStateInTheFrameThatAppliesIt) {
   std::ostringstream out, err;
   ASSERT_EQ(RunApp(o, out, err, JumperSetup), kExitOk) << err.str();
   const auto events = JsonLines(o.traceFile);
-  auto at = [&](auto pred) {
-    return std::find_if(events.begin(), events.end(), pred) - events.begin();
-  };
+  auto at = [&](auto pred) { return std::find_if(events.begin(), events.end(), pred) - events.begin(); };
   const auto press = at([](const auto& e) { return e["type"] == "input" && e.value("phase", "") == "press"; });
   const auto jump = at([](const auto& e) { return e["type"] == "jump"; });
   ASSERT_LT(press, static_cast<long>(events.size()));

@@ -256,7 +256,8 @@ TEST_F(ScriptRunnerTest, WaitsForEventsOfOneFrameFollowEachOtherInOrder) {
 TEST_F(ScriptRunnerTest, WaitUntilScreenEndsWhenTheScreenIsCurrent) {
   // The screen changes after 5 frames, as the screen machine would.
   int frame = 0;
-  ScriptParseResult parsed = ParseScript("wait-until screen LevelSelectionState timeout 1\nexpect screen LevelSelectionState\n");
+  ScriptParseResult parsed =
+      ParseScript("wait-until screen LevelSelectionState timeout 1\nexpect screen LevelSelectionState\n");
   ScriptRunner r(std::move(parsed.commands), *t.game);
   ScriptRunner::Status status = ScriptRunner::Status::Running;
   while ((status = r.BeforeFrame()) == ScriptRunner::Status::Running && frame < 100) {
@@ -271,8 +272,9 @@ TEST_F(ScriptRunnerTest, InputsReachTheEngineInTheNextFrame) {
   t.game->inputController().Enable();
   int jumps = 0;
   t.game->inputController().MenuSystem().jump.AddPerformed([&](const auto&) { ++jumps; });
-  EXPECT_EQ(Play("tap <Keyboard>/space\nwait 1 frame\npress <Keyboard>/space\nrelease <Keyboard>/space\nwait 1 frame\n"),
-            ScriptRunner::Status::Finished);
+  EXPECT_EQ(
+      Play("tap <Keyboard>/space\nwait 1 frame\npress <Keyboard>/space\nrelease <Keyboard>/space\nwait 1 frame\n"),
+      ScriptRunner::Status::Finished);
   EXPECT_EQ(jumps, 2);
   EXPECT_EQ(Play("quit\nwait 5 frames\n"), ScriptRunner::Status::Finished);
   EXPECT_TRUE(t.game->engine().quitRequested());

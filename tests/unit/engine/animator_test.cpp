@@ -74,7 +74,7 @@ TEST_F(AnimatorTest, NegativeSpeedPlaysBackToTheStart) {
   anim->SetTrigger("BombAway");
   Frames(9);  // 0.3 s x 2 = 0.6
   EXPECT_NEAR(obj->transform().localPosition().y, 3.0f, 1e-3);
-  EXPECT_EQ(arrivals, 1);  // the event at 0 fires when the clip starts
+  EXPECT_EQ(arrivals, 1);           // the event at 0 fires when the clip starts
   anim->SetFloat("BombSpeed", -1);  // deflected: back to the cannoneer
   Frames(9);
   EXPECT_NEAR(obj->transform().localPosition().y, 1.5f, 1e-3);

@@ -20,9 +20,7 @@ std::shared_ptr<AudioClip> Tone(double seconds, int rate = 1000, float value = 0
 class AudioTest : public EngineTest {
 protected:
   AudioSource* src = nullptr;
-  void SetUp() override {
-    src = &Empty().CreateGameObject("SoundManager").AddComponent<AudioSource>();
-  }
+  void SetUp() override { src = &Empty().CreateGameObject("SoundManager").AddComponent<AudioSource>(); }
 };
 
 TEST_F(AudioTest, PlaybackStateAdvancesExactlyWithFrames) {
@@ -63,7 +61,8 @@ TEST_F(AudioTest, PlaybackStateAdvancesExactlyWithFrames) {
 
 TEST_F(AudioTest, MixerRendersWhatTheFrameHandedOver) {
   std::vector<std::string> played;
-  engine.audio().onPlay.push_back([&](const AudioSource& s, const AudioClip& c) { played.push_back(s.name() + ":" + c.name); });
+  engine.audio().onPlay.push_back(
+      [&](const AudioSource& s, const AudioClip& c) { played.push_back(s.name() + ":" + c.name); });
   std::vector<float> buf(2 * 64, 1.0f);
   engine.mixer().Render(buf.data(), 64, 1000);
   EXPECT_EQ(buf[0], 0.0f);  // silence
@@ -83,8 +82,8 @@ TEST_F(AudioTest, MixerRendersWhatTheFrameHandedOver) {
   // Rendering on another thread, as the audio device does.
   std::thread audio([&] { engine.mixer().Render(buf.data(), 64, 1000); });
   audio.join();
-  EXPECT_FLOAT_EQ(buf[0], 1.0f);                  // 0.5 + 1.0, clamped to 1
-  EXPECT_NEAR(buf[1], 1.0f, 1e-6);                // 0 + 1.0 (full scale)
+  EXPECT_FLOAT_EQ(buf[0], 1.0f);    // 0.5 + 1.0, clamped to 1
+  EXPECT_NEAR(buf[1], 1.0f, 1e-6);  // 0 + 1.0 (full scale)
   EXPECT_EQ(engine.mixer().activeVoices(), 2u);
   EXPECT_EQ(played, (std::vector<std::string>{"SoundManager:stereo", "SoundManager:tone"}));
   src->Stop();

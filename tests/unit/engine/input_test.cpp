@@ -121,14 +121,14 @@ TEST_F(InputTest, CompositesSticksAndDerivedDirections) {
   EXPECT_TRUE(events.empty());
   engine.inputFeed().SetAxis2D("<Gamepad>/leftStick", 0, 1);  // up also jumps
   Frames(1);
-  EXPECT_EQ(events, (std::vector<std::string>{"move started", "move performed 0,100", "jump started",
-                                              "jump performed 100,0"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"move started", "move performed 0,100", "jump started", "jump performed 100,0"}));
   events.clear();
   engine.inputFeed().SetAxis2D("<Gamepad>/leftStick", 0, 0);
   engine.inputFeed().Press("<Gamepad>/dpad/right");
   Frames(1);
-  EXPECT_EQ(events, (std::vector<std::string>{"move canceled", "jump canceled", "move started",
-                                              "move performed 100,0"}));
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"move canceled", "jump canceled", "move started", "move performed 100,0"}));
   // Under the keyboard scheme the pad no longer counts.
   asset->SetBindingMask("Keyboard&Mouse");
   engine.inputFeed().Release("<Gamepad>/dpad/right");
@@ -198,13 +198,15 @@ TEST(InputAsset, BadAssetsNameTheFaultAndThePlace) {
       {"{ \"maps\": [ ", "asset.json: byte"},
       {"[1]", "top level: must be an object"},
       {R"({"maps": [{"actions": []}]})", "maps[0]: missing \"name\""},
-      {R"({"maps": [{"name": "M", "actions": [{"name": "a", "type": "Trigger"}]}]})", "maps[0].actions[0]: unknown action type"},
+      {R"({"maps": [{"name": "M", "actions": [{"name": "a", "type": "Trigger"}]}]})",
+       "maps[0].actions[0]: unknown action type"},
       {R"({"maps": [{"name": "M", "actions": [{"name": "a"}], "bindings": [{"path": "<Keyboard>/a", "action": "b"}]}]})",
        "maps[0].bindings[0]: binds to unknown action \"b\""},
       {R"({"maps": [{"name": "M", "actions": [{"name": "a"}], "bindings": [{"path": "<Keyboard>/a", "action": "a", "isPartOfComposite": true}]}]})",
        "composite part without a composite"},
       {R"({"maps": [{"name": "M", "actions": [{"name": "a"}, {"name": "a"}]}]})", "a second action named"},
-      {R"({"maps": [{"name": "M", "actions": [{"name": "a", "interactions": 3}]}]})", "\"interactions\" must be a string"},
+      {R"({"maps": [{"name": "M", "actions": [{"name": "a", "interactions": 3}]}]})",
+       "\"interactions\" must be a string"},
   };
   for (const auto& c : cases) {
     try {

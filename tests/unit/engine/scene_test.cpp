@@ -9,7 +9,6 @@
 namespace ir::engine::test {
 namespace {
 
-
 class Lifecycle : public Behaviour {
 public:
   // Shared: the scene (and so this component) may outlive the test body.
@@ -160,7 +159,7 @@ TEST_F(EngineTest, TransformComposesThroughRotatedAndMirroredParents) {
   parent.transform().SetLocalRotation(0);
   parent.transform().SetLocalScale({-1, 1});  // mirrored
   child.transform().SetLocalPosition(Vector2{1, 0});
-  EXPECT_NEAR(child.transform().position().x, 1, 1e-5);       // drawn on the other side
+  EXPECT_NEAR(child.transform().position().x, 1, 1e-5);  // drawn on the other side
   EXPECT_NEAR(child.transform().TransformVector({1, 0}).x, -1, 1e-5);
   child.transform().SetLocalRotation(20);
   Vector2 right = child.transform().right();  // rotation only: unit length

@@ -62,12 +62,12 @@ TEST_F(TimeTest, FixedStepsFollowTheAccumulatedGameTime) {
     int frames;
     int steps;
   } cases[] = {
-      {0.1, 1, 1, 5},            // a long frame counts all its steps
-      {1.0 / 30, 1, 3, 5},       // 0.1 s over three frames
-      {0.01, 1, 4, 2},           // short frames accumulate
-      {0.1, 0.5f, 2, 5},         // half speed
-      {0.1, 0, 10, 0},           // stopped
-      {2.0, 1, 1, 16},           // capped at maximumDeltaTime (1/3 s)
+      {0.1, 1, 1, 5},       // a long frame counts all its steps
+      {1.0 / 30, 1, 3, 5},  // 0.1 s over three frames
+      {0.01, 1, 4, 2},      // short frames accumulate
+      {0.1, 0.5f, 2, 5},    // half speed
+      {0.1, 0, 10, 0},      // stopped
+      {2.0, 1, 1, 16},      // capped at maximumDeltaTime (1/3 s)
   };
   for (const auto& c : cases) {
     Engine e(log, random);

@@ -24,8 +24,8 @@ float Area(const std::vector<Vector2>& p) {
 float TrianglesArea(const std::vector<Vector2>& pts, const std::vector<int>& idx) {
   float a = 0;
   for (size_t i = 0; i + 2 < idx.size(); i += 3)
-    a += Area({pts[static_cast<size_t>(idx[i])], pts[static_cast<size_t>(idx[i + 1])],
-               pts[static_cast<size_t>(idx[i + 2])]});
+    a += Area(
+        {pts[static_cast<size_t>(idx[i])], pts[static_cast<size_t>(idx[i + 1])], pts[static_cast<size_t>(idx[i + 2])]});
   return a;
 }
 
@@ -38,11 +38,14 @@ float RegionsArea(const std::vector<std::vector<Vector2>>& regions) {
 }  // namespace
 
 TEST(FrontendGeometry, LetterboxKeepsSixteenByNineCentred) {
-  struct Case { int w, h; Viewport want; };
+  struct Case {
+    int w, h;
+    Viewport want;
+  };
   const Case cases[] = {
       {1280, 720, {0, 0, 1280, 720}},
-      {1280, 1024, {0, 152, 1280, 720}},   // bars top and bottom
-      {2000, 720, {360, 0, 1280, 720}},    // bars left and right
+      {1280, 1024, {0, 152, 1280, 720}},  // bars top and bottom
+      {2000, 720, {360, 0, 1280, 720}},   // bars left and right
       {0, 720, {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {

@@ -73,7 +73,8 @@ void BuildKnownScene(engine::Scene& scene) {
   auto& green = scene.CreateGameObject("Green");
   green.AddComponent<engine::SpriteRenderer>(Box(-1, -0.5f, 1, 0.5f, Color(0, 1, 0))).sortingOrder = 5;
   green.transform().SetLocalPosition(Vector2{-6, 0});
-  scene.CreateGameObject("Under").AddComponent<engine::SpriteRenderer>(Box(-5.5f, -0.25f, -4.5f, 0.25f, Color(1, 1, 1)))
+  scene.CreateGameObject("Under")
+      .AddComponent<engine::SpriteRenderer>(Box(-5.5f, -0.25f, -4.5f, 0.25f, Color(1, 1, 1)))
       .sortingOrder = -1;  // hidden below green
 
   auto& canvasObj = scene.CreateGameObject("Canvas");
@@ -142,14 +143,14 @@ TEST_F(FrontendHeadlessRender, KnownSceneLandsWhereItShould) {
   ASSERT_EQ(img.width, 1280);
   ASSERT_EQ(img.height, 720);
   EXPECT_TRUE(Near(At(img, 640, 20), kBackground));
-  EXPECT_TRUE(Near(At(img, 150, 360), {255, 0, 0}));   // red alone
-  EXPECT_TRUE(Near(At(img, 240, 360), {0, 255, 0}));   // green over red
-  EXPECT_TRUE(Near(At(img, 300, 360), {0, 255, 0}));   // green over the lower white
-  EXPECT_TRUE(Near(At(img, 940, 160), {0, 0, 255}));   // plain image
+  EXPECT_TRUE(Near(At(img, 150, 360), {255, 0, 0}));      // red alone
+  EXPECT_TRUE(Near(At(img, 240, 360), {0, 255, 0}));      // green over red
+  EXPECT_TRUE(Near(At(img, 300, 360), {0, 255, 0}));      // green over the lower white
+  EXPECT_TRUE(Near(At(img, 940, 160), {0, 0, 255}));      // plain image
   EXPECT_TRUE(Near(At(img, 340, 360), {255, 255, 255}));  // the lower white beside green
-  EXPECT_TRUE(Near(At(img, 880, 510), {255, 255, 0}));  // filled half
-  EXPECT_TRUE(Near(At(img, 1000, 510), kBackground));  // empty half
-  EXPECT_TRUE(Near(At(img, 340, 160), kBackground));   // group alpha 0
+  EXPECT_TRUE(Near(At(img, 880, 510), {255, 255, 0}));    // filled half
+  EXPECT_TRUE(Near(At(img, 1000, 510), kBackground));     // empty half
+  EXPECT_TRUE(Near(At(img, 340, 160), kBackground));      // group alpha 0
 
   // The text: red glyph pixels in its left half, white ones in its right half.
   long redX = 0, redN = 0, whiteX = 0, whiteN = 0;

@@ -126,7 +126,7 @@ TEST(FrontendInputRouter, PointerArrivesInCanvasUnitsThroughTheLetterbox) {
 
 TEST(FrontendInputRouter, StickDeadZoneAndDirection) {
   EXPECT_EQ(frontend::StickValue(2000, -2000), engine::Vector2{});  // inside the dead zone
-  const auto up = frontend::StickValue(0, -32768);                 // SDL's y grows downwards
+  const auto up = frontend::StickValue(0, -32768);                  // SDL's y grows downwards
   EXPECT_NEAR(up.x, 0, 1e-6);
   EXPECT_NEAR(up.y, 1, 1e-6);
   const auto corner = frontend::StickValue(32767, 32767);

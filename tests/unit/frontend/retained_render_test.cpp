@@ -18,9 +18,9 @@
 #include "engine/text.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/sdl_capture.h"
-#include "unit/frontend/software_output.h"
 #include "platform/log.h"
 #include "platform/random_source.h"
+#include "unit/frontend/software_output.h"
 
 using namespace ir;
 using engine::Color;
@@ -186,9 +186,13 @@ TEST_F(FrontendRetainedRender, RedrawingOnlyWhatChangedGivesTheWholeFramesPictur
     std::function<void()> change;
   };
   const Step steps[] = {
-      {"the gem and its sparks move", [&] { scene.gem->transform().SetLocalPosition(Vector2{4.4f, 0.3f}); }},
+      {"the gem and its sparks move",
+       [&] {
+         scene.gem->transform().SetLocalPosition(Vector2{4.4f, 0.3f});
+       }},
       {"the score changes", [&] { scene.score->SetText("Score 20"); }},
-      {"the gem goes behind the tower, half below the sky", [&] {
+      {"the gem goes behind the tower, half below the sky",
+       [&] {
          scene.gem->transform().SetLocalPosition(Vector2{0.5f, -1});
          scene.gem->GetComponent<engine::SpriteRenderer>()->sortingOrder = 0;
        }},

@@ -46,7 +46,12 @@ TEST(FrontendWindowSettings, SavedSizeAndFullscreenComeBack) {
 
 TEST(FrontendWindowSettings, BadFilesFallBackToDefaultsAndSayWhere) {
   const auto dir = SettingsDir("bad");
-  struct Case { std::string text; int w, h; bool fullscreen; std::string message; };
+  struct Case {
+    std::string text;
+    int w, h;
+    bool fullscreen;
+    std::string message;
+  };
   const Case cases[] = {
       {"{not json", 0, 0, false, "is not a JSON object"},
       {"[1,2]", 0, 0, false, "is not a JSON object"},

@@ -11,8 +11,9 @@ TEST(BuildId, IsTheLinkersHashOfThisProgram) {
   // Debian's toolchain links with a SHA-1 build id: 20 bytes, 40 hex digits.
   const std::string id = ExecutableBuildId();
   ASSERT_EQ(id.size(), 40u) << id;
-  EXPECT_TRUE(std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }))
-      << id;
+  EXPECT_TRUE(std::all_of(id.begin(), id.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+  })) << id;
   EXPECT_NE(id, std::string(40, '0'));
   EXPECT_EQ(ExecutableBuildId(), id);
 }

@@ -39,7 +39,9 @@ protected:
     std::ofstream(path) << text;
     return path;
   }
-  BuildSettingsResult Load(const nlohmann::json& doc, Env env = {}) { return LoadBuildSettings(Write(doc.dump()), Lookup(env)); }
+  BuildSettingsResult Load(const nlohmann::json& doc, Env env = {}) {
+    return LoadBuildSettings(Write(doc.dump()), Lookup(env));
+  }
 
   testing::TempFolder tmp_;
 };

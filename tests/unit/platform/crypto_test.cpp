@@ -92,8 +92,13 @@ TEST(Aes256Cbc, FailsOnWrongKeyDamageAndBadSizes) {
 
 TEST(Base64, EncodesRfc4648Vectors) {
   const std::pair<const char*, const char*> vectors[] = {
-      {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-      {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+      {"", ""},
+      {"f", "Zg=="},
+      {"fo", "Zm8="},
+      {"foo", "Zm9v"},
+      {"foob", "Zm9vYg=="},
+      {"fooba", "Zm9vYmE="},
+      {"foobar", "Zm9vYmFy"},
   };
   for (const auto& [plain, encoded] : vectors) {
     EXPECT_EQ(Base64Encode(AsBytes(plain)), encoded);
@@ -114,8 +119,8 @@ TEST(Base64, RoundTripsAllByteValues) {
 }
 
 TEST(Base64, RejectsMalformedInput) {
-  for (const char* bad : {"Zg", "Zg=", "Zm9", "Z===", "====", "Zg=a", "Z=g=", "=Zg=", "Zm9v=", "Zm 9v",
-                          "Zm9v\n", " Zm9v", "Zm9-", "Zm9_", "Zm9\x80", "Zg==Zg=="}) {
+  for (const char* bad : {"Zg", "Zg=", "Zm9", "Z===", "====", "Zg=a", "Z=g=", "=Zg=", "Zm9v=", "Zm 9v", "Zm9v\n",
+                          " Zm9v", "Zm9-", "Zm9_", "Zm9\x80", "Zg==Zg=="}) {
     EXPECT_FALSE(Base64Decode(bad)) << '"' << bad << '"';
   }
 }

@@ -102,8 +102,8 @@ TYPED_TEST(PreferenceStoreContract, ObserverSeesWritesAndDeletesButNotReads) {
   s.DeleteKey("i");
   s.DeleteAll();
   const std::vector<std::pair<std::string, Written>> expected = {
-      {"i", int32_t{4}},     {"f", 0.25f},          {"t", std::string("x")},
-      {"i", std::monostate{}}, {"f", std::monostate{}}, {"t", std::monostate{}},
+      {"i", int32_t{4}},       {"f", 0.25f}, {"t", std::string("x")}, {"i", std::monostate{}}, {"f", std::monostate{}},
+      {"t", std::monostate{}},
   };
   EXPECT_EQ(seen, expected);
 }

@@ -148,8 +148,9 @@ TEST_F(SqliteStoreFile, RowsWithMismatchedTypesAreSkippedAndKept) {
     ASSERT_TRUE(opened.store);
     opened.store->SetInt("good", 3);
   }
-  Exec("INSERT INTO preferences VALUES('textInInt', 'int', 'abc'), ('huge', 'int', 9000000000),"
-       " ('odd', 'bool', 1)");
+  Exec(
+      "INSERT INTO preferences VALUES('textInInt', 'int', 'abc'), ('huge', 'int', 9000000000),"
+      " ('odd', 'bool', 1)");
   auto opened = Open();
   ASSERT_TRUE(opened.store);
   EXPECT_FALSE(opened.replaced);

@@ -30,7 +30,8 @@ ClipList SmallClips(std::size_t count) {
     clip->name = "clip_" + std::to_string(i);
     clip->sampleRate = 48000;
     clip->channels = i % 2 == 0 ? 1 : 2;
-    for (int s = 0; s < 6 + static_cast<int>(i) * 2; ++s) clip->samples.push_back(static_cast<int16_t>(s * 1000 - 7000));
+    for (int s = 0; s < 6 + static_cast<int>(i) * 2; ++s)
+      clip->samples.push_back(static_cast<int16_t>(s * 1000 - 7000));
     clips.push_back(std::move(clip));
   }
   return clips;
@@ -77,8 +78,12 @@ TEST(ClipCache, AFileThatCannotBeUsedIsRefusedWithItsReason) {
     std::string problem;
   };
   const Case cases[] = {
-      {"a sample byte flipped", [](std::string b) { b[b.size() - 20] ^= 0x40; return b; }, "abc123", 5,
-       "its checksum does not match"},
+      {"a sample byte flipped",
+       [](std::string b) {
+         b[b.size() - 20] ^= 0x40;
+         return b;
+       },
+       "abc123", 5, "its checksum does not match"},
       {"cut inside a clip", [](std::string b) { return b.substr(0, b.size() - 30); }, "abc123", 5,
        "it ends inside clip 4"},
       {"a sample count past the file's end",
@@ -91,8 +96,7 @@ TEST(ClipCache, AFileThatCannotBeUsedIsRefusedWithItsReason) {
        "abc123", 5, "it ends inside clip 0"},
       {"cut in the checksum", [](std::string b) { return b.substr(0, b.size() - 3); }, "abc123", 5,
        "it ends before its checksum"},
-      {"a byte after the checksum", [](std::string b) { return b + "x"; }, "abc123", 5,
-       "it goes on past its checksum"},
+      {"a byte after the checksum", [](std::string b) { return b + "x"; }, "abc123", 5, "it goes on past its checksum"},
       {"another build's id", [](std::string b) { return b; }, "def456", 5, "it was made by another build"},
       {"another clip count", [](std::string b) { return b; }, "abc123", 6, "it was made by another build"},
       {"not a cache at all", [](std::string) { return std::string("hello, world"); }, "abc123", 5,

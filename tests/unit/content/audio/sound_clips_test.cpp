@@ -21,7 +21,7 @@ namespace {
 // at most once per process, and only for the tests that need the whole list; the others build
 // just the clips they look at.
 class SoundClipsTest : public ::testing::Test {
- protected:
+protected:
   static void TearDownTestSuite() {
     delete clips_;
     clips_ = nullptr;
@@ -56,18 +56,18 @@ class SoundClipsTest : public ::testing::Test {
     return crossings / (static_cast<double>(b - a) / clip.sampleRate);
   }
 
- private:
+private:
   static inline std::vector<SynthClip>* clips_ = nullptr;
 };
 
 TEST_F(SoundClipsTest, ClipsComeInThePlayersOrderWithLoopsFlaggedAndBuildDeterministically) {
   const std::vector<std::string> expected{
-      "menu_music",   "ui_button_tap", "play_button",   "cheer_1",        "cheer_2",         "cheer_3",
-      "enemy_death_1", "enemy_death_2", "enemy_death_3", "enemy_death_4", "battle_music",   "death_sting_1",
-      "death_sting_2", "death_sting_3", "death_sting_4", "jump",          "shield_raise",   "shield_block",
-      "spear_throw",  "chariot_volley", "death_loop_music", "revive",     "high_score",     "dragon_spit",
-      "dragon_moan",  "dragon_roar",   "wing_flap",     "bomb_fall",      "bomb_blast_hero", "bomb_blast_enemy",
-      "hero_burn",    "disabled_button", "heart_add"};
+      "menu_music",    "ui_button_tap",   "play_button",      "cheer_1",       "cheer_2",         "cheer_3",
+      "enemy_death_1", "enemy_death_2",   "enemy_death_3",    "enemy_death_4", "battle_music",    "death_sting_1",
+      "death_sting_2", "death_sting_3",   "death_sting_4",    "jump",          "shield_raise",    "shield_block",
+      "spear_throw",   "chariot_volley",  "death_loop_music", "revive",        "high_score",      "dragon_spit",
+      "dragon_moan",   "dragon_roar",     "wing_flap",        "bomb_fall",     "bomb_blast_hero", "bomb_blast_enemy",
+      "hero_burn",     "disabled_button", "heart_add"};
   ASSERT_EQ(Clips().size(), kSoundClipCount);
   ASSERT_EQ(expected.size(), kSoundClipCount);
   for (std::size_t i = 0; i < kSoundClipCount; ++i) {

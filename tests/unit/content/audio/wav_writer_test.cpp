@@ -31,7 +31,9 @@ std::uint32_t U32(const std::vector<unsigned char>& b, std::size_t at) {
 std::uint16_t U16(const std::vector<unsigned char>& b, std::size_t at) {
   return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
-std::string Tag(const std::vector<unsigned char>& b, std::size_t at) { return std::string(b.begin() + at, b.begin() + at + 4); }
+std::string Tag(const std::vector<unsigned char>& b, std::size_t at) {
+  return std::string(b.begin() + at, b.begin() + at + 4);
+}
 
 TEST(WavWriterTest, WritesA16BitPcmHeaderAndClampedSamples) {
   SynthClip clip{"probe", 48000, 2, {0.0f, 0.5f, -1.0f, 2.0f, -0.25f, 1.0f}, false};

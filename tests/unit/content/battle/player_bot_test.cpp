@@ -18,12 +18,13 @@ BotRun PlayWithBot(int castle, game::PlayerBotSettings settings, double seconds)
   h.stage.afterFrame.push_back([&] { bot.Update(); });
   h.StartRun(castle);
   h.RunUntil([&] { return h.ai().isPlayerDie; }, seconds);
-  for (const auto& d : h.trace.Of("death")) std::printf("castle %d: death %s at %.1f s\n", castle, d.fields.dump().c_str(), d.t);
+  for (const auto& d : h.trace.Of("death"))
+    std::printf("castle %d: death %s at %.1f s\n", castle, d.fields.dump().c_str(), d.t);
   int fireballs = 0;
   for (const auto& c : h.trace.Of("contact"))
     fireballs += c.fields["projectile"] == "FireBall" && c.fields["outcome"] == "block" ? 1 : 0;
-  return {!h.ai().isPlayerDie, h.ai().waveNumber, h.ai().Total_Enemies_Killed, bot.presses(), bot.mistakes(),
-          fireballs};
+  return {!h.ai().isPlayerDie, h.ai().waveNumber, h.ai().Total_Enemies_Killed,
+          bot.presses(),       bot.mistakes(),    fireballs};
 }
 
 // One castle per test, so the three half hours run side by side.
@@ -76,7 +77,9 @@ TEST(PlayerBot, AnswersTheTutorialsWhileTheyHoldTheBattle) {
     game::PlayerBot bot(test.game->engine(), test.game->random(), {250, 0});
     stage.afterFrame.push_back([&] { bot.Update(); });
     stage.Load(castle);
-    auto due = [&] { return castle == 0 ? g.isTutorial() : (castle == 1 ? g.isTutorialForBomb() : g.isTutorialForDragon()); };
+    auto due = [&] {
+      return castle == 0 ? g.isTutorial() : (castle == 1 ? g.isTutorialForBomb() : g.isTutorialForDragon());
+    };
     ASSERT_TRUE(due());
     EXPECT_TRUE(stage.RunUntil([&] { return !due() || stage.director().isPlayerDie; }, 240));
     EXPECT_FALSE(due());

@@ -62,9 +62,9 @@ TEST(LoadingSceneTest, OnlineBootTakesTheFourStepsInOrderThenOpensTheMainScene) 
   EXPECT_EQ(loading.Find("Title")->GetComponent<engine::Text>()->text(), "IRON RAMPART");
   ASSERT_TRUE(boot.RunUntil([&] { return boot.SceneName() == kMainSceneName; }));
   const auto lines = boot.test.logs->Lines();
-  const char* order[] = {"(Offline Game Data) 0 to 1/4", "(Firebase Init) 1 to 2/4",
-                         "(Firebase Remote Config) 2 to 3/4", "Force Update Check Finished. Preload Progress Updated from 3 to 4/4",
-                         "ChangeScene => Scene Load Started"};
+  const char* order[] = {
+      "(Offline Game Data) 0 to 1/4", "(Firebase Init) 1 to 2/4", "(Firebase Remote Config) 2 to 3/4",
+      "Force Update Check Finished. Preload Progress Updated from 3 to 4/4", "ChangeScene => Scene Load Started"};
   std::size_t at = 0;
   for (const std::string& line : lines)
     if (at < std::size(order) && line.find(order[at]) != std::string::npos) ++at;

@@ -41,9 +41,9 @@ protected:
 
   LandscapeSceneTest() {
     game::Game& g = *test.game;
-    const auto sheet = game::LoadBalanceSheetFile(
-        (std::filesystem::path(IR_SOURCE_DIR) / "assets" / "balance_sheet.json").string(), g.global(),
-        g.balanceTables());
+    const auto sheet =
+        game::LoadBalanceSheetFile((std::filesystem::path(IR_SOURCE_DIR) / "assets" / "balance_sheet.json").string(),
+                                   g.global(), g.balanceTables());
     EXPECT_FALSE(sheet.error.has_value());
     g.trace().AddListener(&trace);
     // Silent battles: the synthesised clips are the audio tests' business.

@@ -65,7 +65,8 @@ TEST(GenericEvent, EmptySlotsFiveToTenLeaveExactlyTheFourCommonKeys) {
   ASSERT_EQ(f.events().size(), 1u);
   const Event& e = f.events()[0];
   EXPECT_EQ(e.name, "game_start");
-  EXPECT_EQ(Keys(e), (std::vector<std::string>{"udid", "session_count", "lifetime_session_time", "current_session_time"}));
+  EXPECT_EQ(Keys(e),
+            (std::vector<std::string>{"udid", "session_count", "lifetime_session_time", "current_session_time"}));
   EXPECT_EQ(*e.Find("udid"), f.device.uniqueId);
   EXPECT_EQ(*e.Find("session_count"), "4");
   EXPECT_EQ(*e.Find("lifetime_session_time"), "112.5");
@@ -153,9 +154,9 @@ TEST(NumberedRecords, WhatEachAssembles) {
   flurry.SendFlurryData(27);  // nothing stored under the play-time key
   ASSERT_EQ(f.events().size(), 1u);
   EXPECT_EQ(f.events()[0].name, "GameExit - SessionDuration");
-  EXPECT_EQ(Keys(f.events()[0]), (std::vector<std::string>{"product_detail_1", "product_detail_2", "product_detail_3",
-                                                           "product_detail_4", "product_detail_5", "currency_delta",
-                                                           "currency_balance"}));
+  EXPECT_EQ(Keys(f.events()[0]),
+            (std::vector<std::string>{"product_detail_1", "product_detail_2", "product_detail_3", "product_detail_4",
+                                      "product_detail_5", "currency_delta", "currency_balance"}));
   EXPECT_EQ(*f.events()[0].Find("product_detail_1"), "0");
 
   f.global.currentScore = 42;

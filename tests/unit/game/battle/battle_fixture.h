@@ -43,10 +43,15 @@ inline std::shared_ptr<const engine::AnimatorController> MiniHeroController() {
                engine::State("EXCITEMENT", clip("cheer", 1.0f, false, true)),
                engine::State("DEATH", clip("death", 0.6f, false, false))};
   c->parameters.push_back({engine::AnimatorParameter::Type::Float, "IdleBlendID", 1});
-  for (auto [trigger, to] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"Left_Block", "LEFT BLOCK"}, {"Right_Block", "RIGHT BLOCK"}, {"Jump", "JUMP"},
-           {"Jump_Block", "JUMP BLOCK"}, {"Excitement", "EXCITEMENT"}, {"RightHitPart1", "DEATH"},
-           {"LeftHitPart1", "DEATH"}, {"ChariotHitPart1", "DEATH"}, {"Burn_Player", "DEATH"}})
+  for (auto [trigger, to] : std::initializer_list<std::pair<const char*, const char*>>{{"Left_Block", "LEFT BLOCK"},
+                                                                                       {"Right_Block", "RIGHT BLOCK"},
+                                                                                       {"Jump", "JUMP"},
+                                                                                       {"Jump_Block", "JUMP BLOCK"},
+                                                                                       {"Excitement", "EXCITEMENT"},
+                                                                                       {"RightHitPart1", "DEATH"},
+                                                                                       {"LeftHitPart1", "DEATH"},
+                                                                                       {"ChariotHitPart1", "DEATH"},
+                                                                                       {"Burn_Player", "DEATH"}})
     c->transitions.push_back(engine::FromAnyState(to, trigger));
   for (const char* s : {"LEFT BLOCK", "RIGHT BLOCK", "JUMP", "JUMP BLOCK", "EXCITEMENT"})
     c->transitions.push_back(engine::OnClipEnd(s, "FIGHTER IDLE"));
@@ -140,7 +145,8 @@ struct BattleFixture : StateFixture, ::testing::Test {
     ai->highScoreLabel = text("HighScoreLabel");
     ai->HighScoreText = &ai->highScoreLabel->transform();
     ai->HighScoreText->gameObject().SetActive(false);
-    for (size_t i = 0; i < 4; ++i) ai->InGameButtons[i] = &s.CreateGameObject("Button" + std::to_string(i)).AddComponent<engine::Button>();
+    for (size_t i = 0; i < 4; ++i)
+      ai->InGameButtons[i] = &s.CreateGameObject("Button" + std::to_string(i)).AddComponent<engine::Button>();
 
     engine::GameObject& heroObj = s.CreateGameObject("Hero");
     heroObj.SetTag("Fighter");

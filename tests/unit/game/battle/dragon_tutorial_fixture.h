@@ -21,9 +21,14 @@ inline std::shared_ptr<const engine::AnimatorController> MiniDragonController() 
   auto c = std::make_shared<engine::AnimatorController>();
   for (const char* s : {"ENTRY", "FLY IN", "HOVERING", "SPIT", "DAMAGE", "DEFEATED", "EXIT", "GOING"})
     c->states.push_back(engine::State(s, nullptr));
-  for (auto [trigger, to] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"AnyStateToEntry", "FLY IN"}, {"Hovering", "HOVERING"}, {"Spit", "SPIT"}, {"Damage", "DAMAGE"},
-           {"Defeated", "DEFEATED"}, {"DragonExit", "EXIT"}, {"DragonGoing", "GOING"}, {"Entry", "ENTRY"}})
+  for (auto [trigger, to] : std::initializer_list<std::pair<const char*, const char*>>{{"AnyStateToEntry", "FLY IN"},
+                                                                                       {"Hovering", "HOVERING"},
+                                                                                       {"Spit", "SPIT"},
+                                                                                       {"Damage", "DAMAGE"},
+                                                                                       {"Defeated", "DEFEATED"},
+                                                                                       {"DragonExit", "EXIT"},
+                                                                                       {"DragonGoing", "GOING"},
+                                                                                       {"Entry", "ENTRY"}})
     c->transitions.push_back(engine::FromAnyState(to, trigger));
   c->defaultState = "ENTRY";
   return c;
@@ -33,8 +38,13 @@ inline std::shared_ptr<const engine::AnimatorController> MiniDragonController() 
 struct DragonBattleFixture : BattleFixture {
   // The records and first-time steps the dragon and the tutorials report.
   platform::FakeDeviceInfo device;
-  Analytics analytics{global, tables, statics, device, [this] { return engine.time().time(); },
-                      [this] { return engine.time().realtimeSinceStartup(); }, logger};
+  Analytics analytics{global,
+                      tables,
+                      statics,
+                      device,
+                      [this] { return engine.time().time(); },
+                      [this] { return engine.time().realtimeSinceStartup(); },
+                      logger};
   std::shared_ptr<CaptureAnalyticsSink> reports = std::make_shared<CaptureAnalyticsSink>();
   Dragon* dragon = nullptr;
   TutorialController* tutorial = nullptr;

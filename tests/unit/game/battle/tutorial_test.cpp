@@ -84,12 +84,10 @@ TEST_F(Tutorials, FirstSpearFearRunTeachesChariotsRightAndLeftThenTurnsRandom) {
   EXPECT_EQ(resumes[2].fields["record"], 6);
   // Each press reports its first-time step once and its record.
   for (int step : {17, 18, 19}) EXPECT_TRUE(global.ftueEventCalled[static_cast<size_t>(step)]) << step;
-  std::vector<std::string> expected{std::string(ToString(EventName::Ftue_Funnel_Firstgame_Jump_Tapped)),
-                                    FlurryClass::RecordEventName(4),
-                                    std::string(ToString(EventName::Ftue_Funnel_Firstgame_Right_Tapped)),
-                                    FlurryClass::RecordEventName(5),
-                                    std::string(ToString(EventName::Ftue_Funnel_Firstgame_Left_Tapped)),
-                                    FlurryClass::RecordEventName(6)};
+  std::vector<std::string> expected{
+      std::string(ToString(EventName::Ftue_Funnel_Firstgame_Jump_Tapped)),  FlurryClass::RecordEventName(4),
+      std::string(ToString(EventName::Ftue_Funnel_Firstgame_Right_Tapped)), FlurryClass::RecordEventName(5),
+      std::string(ToString(EventName::Ftue_Funnel_Firstgame_Left_Tapped)),  FlurryClass::RecordEventName(6)};
   EXPECT_EQ(Reported(), expected);
   // Record 6 carries the whole seconds from the right press to the left one.
   const auto* six = Last(FlurryClass::RecordEventName(6));
@@ -141,7 +139,9 @@ TEST_F(Tutorials, AnotherCastlesDueTutorialLeavesCannonKaboomAndDragonBurpRandom
       Frames(1);
       seen.insert(ai->currentAINumber);
       ai->ResetArrows(kProjectileNames[static_cast<size_t>(
-          ai->currentAINumber == kChariots ? 2 : (ai->currentAINumber >= kRightBomb ? ai->currentAINumber + 1 : ai->currentAINumber))]);
+          ai->currentAINumber == kChariots
+              ? 2
+              : (ai->currentAINumber >= kRightBomb ? ai->currentAINumber + 1 : ai->currentAINumber))]);
     }
     EXPECT_EQ(static_cast<int>(seen.size()), c.kinds) << "castle " << c.castle;
     EXPECT_EQ(*seen.rbegin(), c.kinds - 1) << "castle " << c.castle;
@@ -228,7 +228,8 @@ TEST_F(Tutorials, TheControlsAfterACountdownAreTheOnesTheTutorialAllows) {
     ai->currentAINumber = c.kind;
     ASSERT_TRUE(tutorial->RestoreControlsAfterCountdown());
     for (int k : {C::kLeft, C::kRight, C::kJump})
-      EXPECT_EQ(Enabled(k), c.only < 0 || k == c.only) << "castle " << c.castle << " kind " << c.kind << " control " << k;
+      EXPECT_EQ(Enabled(k), c.only < 0 || k == c.only)
+          << "castle " << c.castle << " kind " << c.kind << " control " << k;
     EXPECT_TRUE(Enabled(C::kPause));
     auto* es = engine.activeScene()->eventSystem();
     EXPECT_EQ(es->currentSelectedGameObject(),

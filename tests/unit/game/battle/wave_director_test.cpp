@@ -48,7 +48,8 @@ TEST_F(WaveDirector, NoBombComesTwiceFromOneSideButEitherMayFollowASpear) {
     }
     if (prev >= 0) followers.insert({prev, kind});
     prev = kind;
-    ai->ResetArrows(kProjectileNames[static_cast<size_t>(kind == kChariots ? 2 : (kind >= kRightBomb ? kind + 1 : kind))]);
+    ai->ResetArrows(
+        kProjectileNames[static_cast<size_t>(kind == kChariots ? 2 : (kind >= kRightBomb ? kind + 1 : kind))]);
   }
   for (int spear : {kRightSpear, kLeftSpear}) {
     EXPECT_TRUE(followers.count({spear, kRightBomb})) << spear;
@@ -86,9 +87,9 @@ TEST_F(WaveDirector, ASpeedUpWaveShowsItsBannerAndConsumesNoText) {
 
 TEST_F(WaveDirector, AScorePassing25CheersOnceAtTheWaveEndNotAtTheKill) {
   StartRun(0);
-  ai->scriptedKind = kChariots;  // 2 points a kill
+  ai->scriptedKind = kChariots;        // 2 points a kill
   global.levelHighestScore[0] = 1000;  // no celebration in the way
-  ai->difficulty_ID = 19;             // 15 kills a wave
+  ai->difficulty_ID = 19;              // 15 kills a wave
   ai->Total_Enemies_Killed = 20;
   Frames(1);
   for (int k = 0; k < 14; ++k) {
@@ -187,7 +188,7 @@ TEST_F(WaveDirector, WaveTextPoolIsUsedUpThenReshuffled) {
   driver->raiseBestScore = false;
   global.levelHighestScore[0] = 1000000;
   const int pool = ai->wave_end_txt_range;
-  ASSERT_EQ(pool, 33);  // castle 0: ids 0..32 of 100 pairs
+  ASSERT_EQ(pool, 33);          // castle 0: ids 0..32 of 100 pairs
   global.set_waveCounter(100);  // away from the 15th wave's switch to the whole pool
   std::set<std::string> seen;
   Frames(1);

@@ -5,8 +5,8 @@
 // the game loop does.
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,8 +47,9 @@ struct RecordingTrace : platform::Trace {
 };
 
 struct BootFixture {
-  explicit BootFixture(std::string sheet = ReadShippedSheet(),
-                       platform::NetworkReachability network = platform::NetworkReachability::ReachableViaLocalAreaNetwork)
+  explicit BootFixture(
+      std::string sheet = ReadShippedSheet(),
+      platform::NetworkReachability network = platform::NetworkReachability::ReachableViaLocalAreaNetwork)
       : reachability(network), sheetText(std::move(sheet)) {
     log.AddSink(capture, platform::LogLevel::Debug);
     std::string error;

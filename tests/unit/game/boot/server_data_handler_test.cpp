@@ -20,7 +20,8 @@ TEST(ServerDataHandlerTest, StartGrantsPermissionsCountsTheLaunchAndHidesTheNoti
   EXPECT_EQ(boot.global.SessionCount(), 1);
   EXPECT_FALSE(boot.permission->activeSelf());
   EXPECT_EQ(boot.progress().progressCounter, 1);
-  EXPECT_TRUE(boot.capture->Contains("[ServerDataHandler] - Preload Progress updated from (Offline Game Data) 0 to 1/4."));
+  EXPECT_TRUE(
+      boot.capture->Contains("[ServerDataHandler] - Preload Progress updated from (Offline Game Data) 0 to 1/4."));
   // A reload of the loading scene counts another launch.
   boot.Load();
   boot.Frame();
@@ -34,7 +35,8 @@ TEST(ServerDataHandlerTest, OfflineStartLoadsAtOnceAndLaterSignalsChangeNothing)
   EXPECT_EQ(boot.loads, Steps{"LandscapeScene"});
   EXPECT_TRUE(boot.progress().isGameLoadedOffline);
   EXPECT_TRUE(boot.capture->Contains("[ServerDataHandler] - StartProgress => Progress >= 4, Trying to change scene"));
-  EXPECT_TRUE(boot.capture->Contains("[ServerDataHandler] - ChangeScene => PC: 2, Change Scene => Next Scene: LandscapeScene"));
+  EXPECT_TRUE(
+      boot.capture->Contains("[ServerDataHandler] - ChangeScene => PC: 2, Change Scene => Next Scene: LandscapeScene"));
   boot.FireOnlineSteps();
   boot.Frame(3);
   EXPECT_EQ(boot.loads, Steps{"LandscapeScene"});
@@ -59,9 +61,11 @@ TEST(ServerDataHandlerTest, OnlineStartWaitsForTheFinishSignalAndCountsOneActiva
 
   boot.bus().Fire(ForceUpdateCheckFinishSignal{});
   EXPECT_EQ(boot.loads, Steps{"LandscapeScene"});
-  EXPECT_EQ(boot.trace.Steps(), (Steps{"sheet", "firebaseInit", "liveOpsActivated", "forceUpdateFinish", "changeScene"}));
-  EXPECT_TRUE(boot.capture->Contains(
-      "[ServerDataHandler] - Force Update Check Finished. Preload Progress Updated from 3 to 4/4, Will Update Progress..."));
+  EXPECT_EQ(boot.trace.Steps(),
+            (Steps{"sheet", "firebaseInit", "liveOpsActivated", "forceUpdateFinish", "changeScene"}));
+  EXPECT_TRUE(
+      boot.capture->Contains("[ServerDataHandler] - Force Update Check Finished. Preload Progress Updated from 3 to "
+                             "4/4, Will Update Progress..."));
 }
 
 TEST(ServerDataHandlerTest, SignalFromAWorkerIsTakenOnTheMainThread) {

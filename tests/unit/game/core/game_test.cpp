@@ -65,7 +65,8 @@ TEST(Game, FrameRunsWorkHandedToTheMainThreadThenTheEngineFrame) {
   Game& game = *t.game;
   std::vector<std::string> ran;
   std::thread worker([&] {
-    game.services().mainThread.Post([&] { ran.push_back("first at frame " + std::to_string(game.engine().time().frameCount())); });
+    game.services().mainThread.Post(
+        [&] { ran.push_back("first at frame " + std::to_string(game.engine().time().frameCount())); });
     game.services().mainThread.Post([] { throw std::runtime_error("completion broke"); });
     game.services().mainThread.Post([&] { ran.push_back("after the failure"); });
   });

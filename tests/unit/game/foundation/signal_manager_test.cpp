@@ -97,12 +97,10 @@ TEST_F(SignalManagerTest, MeReturnsOneInstancePerServices) {
 TEST_F(SignalManagerTest, DuplicateSubscriptionCollapsesAndFreshValueUnsubscribes) {
   bus.SubscribeSignal(&listener, &Listener::OnPing);
   bus.SubscribeSignal(&listener, &Listener::OnPing);
-  bus.SubscribeSignal<PingSignal>(SignalHandler<PingSignal>::Named(&listener, "Log", [&](const PingSignal&) {
-    calls.push_back("named");
-  }));
-  bus.SubscribeSignal<PingSignal>(SignalHandler<PingSignal>::Named(&listener, "Log", [&](const PingSignal&) {
-    calls.push_back("named-again");
-  }));
+  bus.SubscribeSignal<PingSignal>(
+      SignalHandler<PingSignal>::Named(&listener, "Log", [&](const PingSignal&) { calls.push_back("named"); }));
+  bus.SubscribeSignal<PingSignal>(
+      SignalHandler<PingSignal>::Named(&listener, "Log", [&](const PingSignal&) { calls.push_back("named-again"); }));
   EXPECT_EQ(bus.SubscriberCount<PingSignal>(), 2);
   bus.Fire(PingSignal{7});
   EXPECT_EQ(calls, (std::vector<std::string>{"ping:7", "named"}));
@@ -152,8 +150,9 @@ TEST_F(SignalManagerTest, LastUnsubscribeRemovesListAndNextFireWarns) {
   bus.Fire(PingSignal{});
   EXPECT_TRUE(calls.empty());
   ASSERT_EQ(masterLog->Lines().size(), 1u);
-  EXPECT_EQ(masterLog->Lines()[0],
-            "warning SignalSystem 11 Fire => Did not found any Subscribers for ir::game::(anonymous namespace)::PingSignal");
+  EXPECT_EQ(
+      masterLog->Lines()[0],
+      "warning SignalSystem 11 Fire => Did not found any Subscribers for ir::game::(anonymous namespace)::PingSignal");
 }
 
 TEST_F(SignalManagerTest, EmptyHandlerIsRefusedWithDebugMessage) {
@@ -161,14 +160,15 @@ TEST_F(SignalManagerTest, EmptyHandlerIsRefusedWithDebugMessage) {
   bus.SubscribeSignal<PingSignal>(SignalAction::Named(&listener, "", [] {}));
   EXPECT_FALSE(bus.HasList<PingSignal>());
   ASSERT_EQ(masterLog->Lines().size(), 2u);
-  EXPECT_EQ(masterLog->Lines()[0], "debug SignalSystem 11 Subscribe => empty name specified for method in AddListener.");
+  EXPECT_EQ(masterLog->Lines()[0],
+            "debug SignalSystem 11 Subscribe => empty name specified for method in AddListener.");
 }
 
 TEST_F(SignalManagerTest, DerivedRecordFiredUnderBaseReachesOnlyBaseSubscribers) {
-  bus.SubscribeSignal<BaseSignal>(
-      SignalHandler<BaseSignal>::Named(&listener, "Base", [&](const BaseSignal& s) { calls.push_back("base:" + std::to_string(s.value)); }));
-  bus.SubscribeSignal<DerivedSignal>(
-      SignalHandler<DerivedSignal>::Named(&listener, "Derived", [&](const DerivedSignal&) { calls.push_back("derived"); }));
+  bus.SubscribeSignal<BaseSignal>(SignalHandler<BaseSignal>::Named(
+      &listener, "Base", [&](const BaseSignal& s) { calls.push_back("base:" + std::to_string(s.value)); }));
+  bus.SubscribeSignal<DerivedSignal>(SignalHandler<DerivedSignal>::Named(
+      &listener, "Derived", [&](const DerivedSignal&) { calls.push_back("derived"); }));
   DerivedSignal derived;
   derived.value = 5;
   bus.Fire<BaseSignal>(derived);
@@ -215,7 +215,8 @@ TEST_F(SignalManagerTest, DelayedFireDeliversOnMainThreadAbout200msAfterCallerRe
   const auto start = std::chrono::steady_clock::now();
   bus.DelayedFire(PingSignal{9}, 0.2f);
   EXPECT_FALSE(delivered);  // returned before the delivery
-  ASSERT_TRUE(PumpUntil(services.mainThread, [&] { return delivered; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(PumpUntil(
+      services.mainThread, [&] { return delivered; }, std::chrono::seconds(5)));
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_GE(elapsed, std::chrono::milliseconds(150));
   EXPECT_LT(elapsed, std::chrono::seconds(5));
@@ -234,11 +235,13 @@ TEST_F(SignalManagerTest, ErrorInDelayedDeliveryEndsOnlyThatDelivery) {
   bus.SubscribeSignal<PingSignal>(SignalAction::Named(&listener, "After", [&] { ++after; }));
   bus.DelayedFire(PingSignal{1}, 0.0f);
   bus.DelayedFire(PingSignal{2}, 0.01f);
-  ASSERT_TRUE(PumpUntil(services.mainThread, [&] { return throws == 1 && after == 1; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(PumpUntil(
+      services.mainThread, [&] { return throws == 1 && after == 1; }, std::chrono::seconds(5)));
   // The first delivery stopped at the throwing handler; the second ran fully.
   EXPECT_EQ(after, 1);
-  EXPECT_TRUE(capture->Contains("SignalSystem: delayed delivery of ir::game::(anonymous namespace)::PingSignal "
-                                "ended by a handler error: handler failed"));
+  EXPECT_TRUE(
+      capture->Contains("SignalSystem: delayed delivery of ir::game::(anonymous namespace)::PingSignal "
+                        "ended by a handler error: handler failed"));
 }
 
 TEST_F(SignalManagerTest, ShutdownDropsPendingDelayedDeliveries) {
@@ -279,7 +282,8 @@ TEST_F(SignalManagerTest, TableStaysConsistentUnderConcurrentUse) {
   bus.SubscribeSignal<PingSignal>(SignalHandler<PingSignal>::Named(&listener, "Delayed", [&](const PingSignal& s) {
     if (s.value == -1) ++delayedCalls;
   }));
-  ASSERT_TRUE(PumpUntil(services.mainThread, [&] { return delayedCalls == 20; }, std::chrono::seconds(5)));
+  ASSERT_TRUE(PumpUntil(
+      services.mainThread, [&] { return delayedCalls == 20; }, std::chrono::seconds(5)));
   EXPECT_GE(workerCalls.load(), 600 + 20);
   EXPECT_EQ(bus.SubscriberCount<PingSignal>(), 2);
 }

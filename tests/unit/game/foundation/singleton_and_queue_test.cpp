@@ -27,13 +27,17 @@ struct OrderLog {
 struct Inner : Singleton<Inner> {
   explicit Inner(Services&) {}
   OrderLog* log = nullptr;
-  ~Inner() { if (log) log->destroyed.push_back(1); }
+  ~Inner() {
+    if (log) log->destroyed.push_back(1);
+  }
 };
 struct Outer : Singleton<Outer> {
   explicit Outer(Services& s) : inner(Inner::Me(s)) {}
   Inner& inner;
   OrderLog* log = nullptr;
-  ~Outer() { if (log) log->destroyed.push_back(2); }
+  ~Outer() {
+    if (log) log->destroyed.push_back(2);
+  }
 };
 
 TEST(SingletonTest, ConcurrentFirstUseCreatesExactlyOneInstance) {

@@ -9,7 +9,8 @@ namespace ir::game::testing {
 namespace {
 
 TEST(VersionTest, ParsesTwoToFourComponentsAndOrdersMissingBelowZero) {
-  for (const char* bad : {"", "1", "1.", ".1", "1..2", "1.2.3.4.5", "1.a", "v1.2", "1.-2", " 1.2", "1.2 ", "99999999999.1"}) {
+  for (const char* bad :
+       {"", "1", "1.", ".1", "1..2", "1.2.3.4.5", "1.a", "v1.2", "1.-2", " 1.2", "1.2 ", "99999999999.1"}) {
     EXPECT_FALSE(Version::Parse(bad)) << bad;
   }
   const auto v = [](const char* t) { return *Version::Parse(t); };
@@ -34,7 +35,8 @@ protected:
   std::unique_ptr<ForceUpdateController> MakeController(const std::string& buildVersion, bool tv) {
     BuildInfo build;
     build.GetInfo("Iron Rampart", buildVersion, "engine", "1");
-    return std::make_unique<ForceUpdateController>(services, build, [tv] { return tv; }, opener, &popup);
+    return std::make_unique<ForceUpdateController>(
+        services, build, [tv] { return tv; }, opener, &popup);
   }
 
   ForceUpdateLiveOps& Settings() { return *ForceUpdateLiveOpsController::Me(services); }
@@ -124,8 +126,9 @@ TEST_F(ForceUpdateTest, UnreadableVersionIsAnErrorAndTheCheckPasses) {
   auto controller = MakeController("1.2.0", false);
   controller->CheckForForceUpdate();
   EXPECT_FALSE(controller->IsPopupShown());
-  EXPECT_TRUE(capture->Contains("Force Update version \"1.3-beta\" of the androidPhone entry is not two to four "
-                                "dot-separated integers; the check passes."));
+  EXPECT_TRUE(
+      capture->Contains("Force Update version \"1.3-beta\" of the androidPhone entry is not two to four "
+                        "dot-separated integers; the check passes."));
   EXPECT_TRUE(Passed());
 }
 
@@ -151,7 +154,8 @@ TEST_F(ForceUpdateTest, BuildInfoAssetMatchesTheProjectVersion) {
   EXPECT_EQ(result.info->ClientVersionText(), IR_VERSION);
   EXPECT_EQ(result.info->ClientName(), "Iron Rampart");
 
-  const auto bad = ParseBuildInfo(R"({"name":"x","version":"one","engineName":"e","engineVersion":"1"})", "build_info.json");
+  const auto bad =
+      ParseBuildInfo(R"({"name":"x","version":"one","engineName":"e","engineVersion":"1"})", "build_info.json");
   EXPECT_FALSE(bad.info);
   EXPECT_EQ(bad.error, "build_info.json: \"version\" \"one\" is not two to four dot-separated integers");
   EXPECT_EQ(ParseBuildInfo(R"({"name":"x"})", "b.json").error, "b.json: \"version\" must be given as a text");

@@ -40,7 +40,9 @@ protected:
     services.resolver.Register<IVarWrapper>(wrapper);
   }
 
-  void Activate(std::vector<std::string> keys) { SignalManager::Me(services).Fire(LiveOpsDataActivated{std::move(keys)}); }
+  void Activate(std::vector<std::string> keys) {
+    SignalManager::Me(services).Fire(LiveOpsDataActivated{std::move(keys)});
+  }
 
   ir::platform::Logger logger;
   std::shared_ptr<ir::platform::CaptureSink> capture = std::make_shared<ir::platform::CaptureSink>();
@@ -86,13 +88,16 @@ TEST_F(LiveOpsAssetsTest, ValuesNotAddressedToTheAssetChangeNothing) {
   const Case cases[] = {
       {R"({"overrideDefaults":false,"key":")" + key + R"(","showAds":false})",
        "Firebase: Override default False or Key does not match " + key + " != " + key},
-      {R"({"key":"somebody_else","showAds":false})", "Firebase: Override default True or Key does not match somebody_else != " + key},
+      {R"({"key":"somebody_else","showAds":false})",
+       "Firebase: Override default True or Key does not match somebody_else != " + key},
       {R"({"showAds":false})", "Firebase: Override default True or Key does not match  != " + key},
       {"true", "Firebase: Not a json Value. Return from here"},
       {"", "Firebase: Json for key " + key + " is empty from  Deserialize()"},
-      {R"({"key":")" + key + R"(","showAds":"no"})", "Firebase: Json for key " + key + " is ignored: \"showAds\" must be true or false"},
+      {R"({"key":")" + key + R"(","showAds":"no"})",
+       "Firebase: Json for key " + key + " is ignored: \"showAds\" must be true or false"},
       {R"({"key":")" + key + R"(","castleUnlockCounter":2,"showInterstitialAdsInPlacements":{"retry":1}})",
-       "Firebase: Json for key " + key + " is ignored: \"showInterstitialAdsInPlacements.retry\" must be true or false"},
+       "Firebase: Json for key " + key +
+           " is ignored: \"showInterstitialAdsInPlacements.retry\" must be true or false"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

@@ -36,7 +36,8 @@ TEST_F(PreloadProgressTest, OnlineStartCountsFourStepsInOrderAndWaitsForTheFinis
   ir::platform::RecordingUrlOpener opener;
   BuildInfo build;
   build.GetInfo("Iron Rampart", "1.2.0", "engine", "1");
-  ForceUpdateController forceUpdate(launch.services, build, [] { return false; }, opener);
+  ForceUpdateController forceUpdate(
+      launch.services, build, [] { return false; }, opener);
   PreloadProgress progress(launch.services, [&](const std::string& scene) { loaded.push_back(scene); });
   EXPECT_EQ(progress.LOADING_PROGRESS_STEP, 4);
   EXPECT_EQ(progress.LOADING_STEP_LOAD_SCENE, 4);
@@ -54,10 +55,12 @@ TEST_F(PreloadProgressTest, OnlineStartCountsFourStepsInOrderAndWaitsForTheFinis
   ASSERT_EQ(loaded, (std::vector<std::string>{"LandscapeScene"}));
   const std::vector<std::string> expected = {
       "[ServerDataHandler] - Preload Progress updated from (Offline Game Data) 0 to 1/4.",
-      "[ServerDataHandler] - Preload Progress updated from (Firebase Init) 1 to 2/4, Firebase Inits: True, Will Update Progress...",
+      "[ServerDataHandler] - Preload Progress updated from (Firebase Init) 1 to 2/4, Firebase Inits: True, Will Update "
+      "Progress...",
       "[ServerDataHandler] - Preload Progress updated from (Firebase Remote Config) 2 to 3/4, LiveOps (Firebase Remote "
       "Config) Data Fetched, Will Update Progress",
-      "[ServerDataHandler] - Force Update Check Finished. Preload Progress Updated from 3 to 4/4, Will Update Progress...",
+      "[ServerDataHandler] - Force Update Check Finished. Preload Progress Updated from 3 to 4/4, Will Update "
+      "Progress...",
       "[ServerDataHandler] - ChangeScene => PC: 5, Change Scene => Next Scene: LandscapeScene",
       "[ServerDataHandler] - ChangeScene => Scene Load Started",
   };
@@ -103,8 +106,9 @@ TEST_F(PreloadProgressTest, OnlineWithoutLiveOpsContinuesAsOfflineAfterTheTimeOu
   EXPECT_TRUE(loaded.empty());
   progress.Update(0.2f);
   EXPECT_EQ(loaded.size(), 1u);
-  EXPECT_TRUE(capture->Contains("No LiveOps data within 8 seconds of start (Firebase Init counted: True); continuing as an "
-                                "offline game."));
+  EXPECT_TRUE(
+      capture->Contains("No LiveOps data within 8 seconds of start (Firebase Init counted: True); continuing as an "
+                        "offline game."));
 }
 
 TEST_F(PreloadProgressTest, RequiredUpdateKeepsBlockingPastTheTimeOut) {
@@ -115,7 +119,8 @@ TEST_F(PreloadProgressTest, RequiredUpdateKeepsBlockingPastTheTimeOut) {
   ir::platform::RecordingUrlOpener opener;
   BuildInfo build;
   build.GetInfo("Iron Rampart", "1.2.0", "engine", "1");
-  ForceUpdateController forceUpdate(services, build, [] { return false; }, opener);
+  ForceUpdateController forceUpdate(
+      services, build, [] { return false; }, opener);
   PreloadProgress progress(services, [&](const std::string& scene) { loaded.push_back(scene); });
   progress.OnSheetRead(true);
   auto& bus = SignalManager::Me(services);

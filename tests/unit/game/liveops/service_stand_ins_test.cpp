@@ -45,7 +45,8 @@ TEST(LocalServicesSettingsTest, ErrorsSayWhatAndWhere) {
     EXPECT_EQ(result.error.rfind(error, 0), 0u) << result.error;
   }
   const auto ok = ParseLocalServicesSettings(
-      R"({"dependencyStatus":"UnavailableOther","failures":{"activate":"fault"},"values":{"n":1.5,"o":{"b":[1]}}})", "f");
+      R"({"dependencyStatus":"UnavailableOther","failures":{"activate":"fault"},"values":{"n":1.5,"o":{"b":[1]}}})",
+      "f");
   ASSERT_TRUE(ok.settings);
   EXPECT_EQ(ok.settings->dependencyStatus, DependencyStatus::UnavailableOther);
   EXPECT_EQ(ok.settings->remoteConfig.activateOutcome, StepOutcome::Fault);
@@ -188,9 +189,7 @@ TEST_F(MessagingTest, MessagesAreLoggedAndHandedToTheMainThread) {
 
 TEST_F(MessagingTest, NoEventReachesARemovedHandler) {
   LocalCloudMessaging messaging(scheduler, random, logger);
-  {
-    FirebaseCloudMessagingHandler handler(services, messaging, preferences);
-  }
+  { FirebaseCloudMessagingHandler handler(services, messaging, preferences); }
   messaging.DeliverMessage({"late", {}});
   scheduler.RunAll();
   services.mainThread.Drain();

@@ -30,11 +30,11 @@ TEST(MissionLadder, CountingRules) {
     std::array<int32_t, 7> byAttacker;  // attackers -1, 0..5
   };
   const Case cases[] = {
-      {MissionKind::TotalAll, {0, 1, 1, 2, 1, 1, 1}},           {MissionKind::SingleRunAll, {0, 1, 1, 2, 1, 1, 1}},
-      {MissionKind::TotalDodge, {0, 0, 0, 2, 0, 0, 0}},         {MissionKind::Survive, {1, 0, 0, 0, 0, 0, 0}},
-      {MissionKind::SingleRunSpearMan, {0, 1, 1, 0, 0, 0, 0}},  {MissionKind::SingleRunCannonier, {0, 0, 0, 0, 1, 1, 0}},
-      {MissionKind::TotalCannonier, {0, 0, 0, 0, 1, 1, 0}},     {MissionKind::SingleRunDragon, {0, 0, 0, 0, 0, 0, 1}},
-      {MissionKind::TotalSpearMan, {0, 1, 1, 0, 0, 0, 0}},      {MissionKind::TotalDragon, {0, 0, 0, 0, 0, 0, 1}},
+      {MissionKind::TotalAll, {0, 1, 1, 2, 1, 1, 1}},          {MissionKind::SingleRunAll, {0, 1, 1, 2, 1, 1, 1}},
+      {MissionKind::TotalDodge, {0, 0, 0, 2, 0, 0, 0}},        {MissionKind::Survive, {1, 0, 0, 0, 0, 0, 0}},
+      {MissionKind::SingleRunSpearMan, {0, 1, 1, 0, 0, 0, 0}}, {MissionKind::SingleRunCannonier, {0, 0, 0, 0, 1, 1, 0}},
+      {MissionKind::TotalCannonier, {0, 0, 0, 0, 1, 1, 0}},    {MissionKind::SingleRunDragon, {0, 0, 0, 0, 0, 0, 1}},
+      {MissionKind::TotalSpearMan, {0, 1, 1, 0, 0, 0, 0}},     {MissionKind::TotalDragon, {0, 0, 0, 0, 0, 0, 1}},
   };
   for (const Case& c : cases)
     for (int ai = -1; ai <= 5; ++ai)

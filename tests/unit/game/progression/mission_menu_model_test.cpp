@@ -14,10 +14,11 @@ TEST(MissionMenuModel, RankProgressTexts) {
     int castle, rank;
     std::optional<std::string> text;
   } cases[] = {
-      {0, 0, "1/3"}, {0, 2, "3/3"}, {0, 3, "3/3"}, {0, 6, "3/3"}, {1, 0, "1/5"},
+      {0, 0, "1/3"}, {0, 2, "3/3"}, {0, 3, "3/3"}, {0, 6, "3/3"},        {1, 0, "1/5"},
       {1, 4, "5/5"}, {1, 5, "5/5"}, {2, 6, "7/7"}, {3, 0, std::nullopt}, {-1, 0, std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(MissionMenuModel::PlayerRankText(c.castle, c.rank), c.text) << c.castle << c.rank;
+  for (const auto& c : cases)
+    EXPECT_EQ(MissionMenuModel::PlayerRankText(c.castle, c.rank), c.text) << c.castle << c.rank;
 }
 
 TEST(MissionMenuModel, PlayTimeShowsHoursOfTheDayMinutesSeconds) {

@@ -24,12 +24,14 @@ struct ProgressionFixture : StateFixture, ::testing::Test {
   Analytics analytics{global, tables, ai, device, [] { return 1.0; }, [] { return 2.0; }, logger};
   std::shared_ptr<CaptureAnalyticsSink> capture = std::make_shared<CaptureAnalyticsSink>();
   MissionHandlerStatics statics;
-  MissionMenuModel menu{global, tables, analytics, {"Neophyte", "Gladiator", "Legionnaire", "Lieutenant", "Captain", "Centurion"}};
+  MissionMenuModel menu{
+      global, tables, analytics, {"Neophyte", "Gladiator", "Legionnaire", "Lieutenant", "Captain", "Centurion"}};
 
   ProgressionFixture() {
     analytics.sinks.Add(capture);
     for (int m = 0; m < MissionLadder::kMissionCount; ++m)
-      MissionLadder::CastleTable(tables.MissionHandler, m / 6)[static_cast<std::size_t>(m % 6)] = MissionData(10 + m, 1 + m);
+      MissionLadder::CastleTable(tables.MissionHandler, m / 6)[static_cast<std::size_t>(m % 6)] =
+          MissionData(10 + m, 1 + m);
   }
 
   // A handler as the scene creates it, wired to the menu model.

@@ -21,10 +21,10 @@ TEST_F(MapTest, UnlockRuleFollowsBestsAndPurchases) {
     bool purchased2, storedUnlocked;
     bool open;
   } cases[] = {
-      {20, false, false, true},   // exactly minLevelScore[0]
+      {20, false, false, true},  // exactly minLevelScore[0]
       {19, false, false, false},
-      {19, true, false, true},    // bought: stays open whatever the score
-      {19, false, true, false},   // unlocked by score only: locked again
+      {19, true, false, true},   // bought: stays open whatever the score
+      {19, false, true, false},  // unlocked by score only: locked again
   };
   for (const auto& c : cases) {
     global.levelHighestScore = {c.best0, 0, 0};
@@ -191,9 +191,12 @@ TEST_F(ResultsTest, PopupChainRunsItemRankCastleThenPanel) {
   fsm().changeState(StateID::DeathMenuState, false);
   std::vector<std::string> seen;
   auto snapshot = [&] {
-    if (panels.itemPopup->activeSelf()) seen.push_back(later.IsRankUpgrade() ? "item" : "rank");
-    else if (panels.castlePopup->activeSelf()) seen.push_back("castle");
-    else if (panels.deathMenu->activeSelf()) seen.push_back("panel");
+    if (panels.itemPopup->activeSelf())
+      seen.push_back(later.IsRankUpgrade() ? "item" : "rank");
+    else if (panels.castlePopup->activeSelf())
+      seen.push_back("castle");
+    else if (panels.deathMenu->activeSelf())
+      seen.push_back("panel");
   };
   snapshot();
   for (int press = 0; press < 3; ++press) {

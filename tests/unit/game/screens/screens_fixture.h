@@ -36,7 +36,9 @@ struct CaptureTrace : platform::Trace {
     nlohmann::json fields;
   };
   std::vector<Entry> events;
-  void Event(std::string_view type, const nlohmann::json& fields) override { events.push_back({std::string(type), fields}); }
+  void Event(std::string_view type, const nlohmann::json& fields) override {
+    events.push_back({std::string(type), fields});
+  }
   bool Enabled() const override { return true; }
   int Count(std::string_view type) const {
     int n = 0;
@@ -123,8 +125,13 @@ public:
   platform::FakeWallClock clock{std::chrono::system_clock::time_point{std::chrono::seconds(1'800'000'000)}};
   CaptureTrace trace;
   engine::Engine engine{logger, random};
-  Analytics analytics{global, tables, ai, device, [this] { return engine.time().time(); },
-                      [this] { return engine.time().realtimeSinceStartup(); }, logger};
+  Analytics analytics{global,
+                      tables,
+                      ai,
+                      device,
+                      [this] { return engine.time().time(); },
+                      [this] { return engine.time().realtimeSinceStartup(); },
+                      logger};
   std::shared_ptr<CaptureAnalyticsSink> events = std::make_shared<CaptureAnalyticsSink>();
   TestLaterParts later{trace, engine.sceneManager()};
   ScreensStatics statics;
@@ -164,8 +171,9 @@ private:
     auto& o = s.CreateGameObject(name, parent);
     o.AddComponent<engine::RectTransform>(engine::Vector2{400, 300});
     o.AddComponent<engine::CanvasGroup>();
-    if (controller) root->canvasGroupManager->_canvasControllers.push_back(
-        &o.AddComponent<CanvasGroupController>(*root->canvasGroupManager));
+    if (controller)
+      root->canvasGroupManager->_canvasControllers.push_back(
+          &o.AddComponent<CanvasGroupController>(*root->canvasGroupManager));
     auto& button = s.CreateGameObject(name + "Button", &o);
     button.AddComponent<engine::RectTransform>(engine::Vector2{100, 50});
     button.AddComponent<engine::Image>();
@@ -176,8 +184,8 @@ private:
 
   void BuildScene(engine::Scene& s) {
     auto& rootObject = s.CreateGameObject("Screens");
-    root = &rootObject.AddComponent<ScreenRoot>(ScreenContext{engine, global, tables, ai, analytics, logger,
-                                                              reachability, trace, clock, later, statics, isTV, "1.2.0"});
+    root = &rootObject.AddComponent<ScreenRoot>(ScreenContext{
+        engine, global, tables, ai, analytics, logger, reachability, trace, clock, later, statics, isTV, "1.2.0"});
     root->battle = &battle;
     rootObject.AddComponent<engine::EventSystem>();
     root->canvasGroupManager = &rootObject.AddComponent<CanvasGroupManager>(*root);

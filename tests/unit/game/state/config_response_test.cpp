@@ -145,21 +145,29 @@ struct BadSheetCase {
 const BadSheetCase kBadSheets[] = {
     {"missing section", [](Json& s) { s.erase("DRAGON"); }, "DRAGON", -1, "", "missing"},
     {"section not an array", [](Json& s) { s["ENERGY"] = Json::object(); }, "ENERGY", -1, "", "not an array"},
-    {"short progression", [](Json& s) { s["PROGRESSION"].erase(19); }, "PROGRESSION", -1, "", "has 19 entries, needs at least 20"},
+    {"short progression", [](Json& s) { s["PROGRESSION"].erase(19); }, "PROGRESSION", -1, "",
+     "has 19 entries, needs at least 20"},
     {"seventeen missions", [](Json& s) { s["MISSIONS"].erase(0); }, "MISSIONS", -1, "", "needs exactly 18"},
     {"four energy packs", [](Json& s) { s["IAP"].push_back(s["IAP"][0]); }, "IAP", -1, "", "needs exactly 3"},
     {"23 achievements", [](Json& s) { s["ACHIEVEMENTS"].erase(3); }, "ACHIEVEMENTS", -1, "", "needs exactly 24"},
     {"six daily rewards", [](Json& s) { s["DAILY REWARD"].erase(6); }, "DAILY REWARD", -1, "", "at least 7"},
     {"two castles", [](Json& s) { s["LOCATION_UNLOCK"].erase(2); }, "LOCATION_UNLOCK", -1, "", "at least 3"},
-    {"bool that is not", [](Json& s) { s["PROGRESSION"][3]["SpeedUP_Tag"] = "yes"; }, "PROGRESSION", 3, "SpeedUP_Tag", "\"yes\" is not a bool"},
-    {"fraction for an int", [](Json& s) { s["MISSIONS"][7]["Mission_Value"] = 2.5; }, "MISSIONS", 7, "Mission_Value", "\"2.5\" is not a whole number"},
-    {"text for a float", [](Json& s) { s["PROGRESSION"][0]["Spearmen_Speed_In_Units"] = "fast"; }, "PROGRESSION", 0, "Spearmen_Speed_In_Units", "not a decimal number"},
+    {"bool that is not", [](Json& s) { s["PROGRESSION"][3]["SpeedUP_Tag"] = "yes"; }, "PROGRESSION", 3, "SpeedUP_Tag",
+     "\"yes\" is not a bool"},
+    {"fraction for an int", [](Json& s) { s["MISSIONS"][7]["Mission_Value"] = 2.5; }, "MISSIONS", 7, "Mission_Value",
+     "\"2.5\" is not a whole number"},
+    {"text for a float", [](Json& s) { s["PROGRESSION"][0]["Spearmen_Speed_In_Units"] = "fast"; }, "PROGRESSION", 0,
+     "Spearmen_Speed_In_Units", "not a decimal number"},
     {"null value", [](Json& s) { s["ENERGY"][0]["regen_time"] = nullptr; }, "ENERGY", 0, "regen_time", "value is null"},
     {"entry not an object", [](Json& s) { s["ACHIEVEMENTS"][2] = 5; }, "ACHIEVEMENTS", 2, "", "entry is not an object"},
-    {"wave of no enemies", [](Json& s) { s["PROGRESSION"][6]["No_Of_Enemies"] = 0; }, "PROGRESSION", 6, "No_Of_Enemies", "at least 1 enemy"},
-    {"wave without an enemy count", [](Json& s) { s["PROGRESSION"][8].erase("No_Of_Enemies"); }, "PROGRESSION", 8, "No_Of_Enemies", "missing"},
-    {"dragon every 0 waves", [](Json& s) { s["DRAGON"][0]["Dragon_SpawnInterval"] = 0; }, "DRAGON", 0, "Dragon_SpawnInterval", "at least 1"},
-    {"int out of range", [](Json& s) { s["ENEMY SCORE"][0]["Spearman_score"] = 5000000000LL; }, "ENEMY SCORE", 0, "Spearman_score", "not a whole number"},
+    {"wave of no enemies", [](Json& s) { s["PROGRESSION"][6]["No_Of_Enemies"] = 0; }, "PROGRESSION", 6, "No_Of_Enemies",
+     "at least 1 enemy"},
+    {"wave without an enemy count", [](Json& s) { s["PROGRESSION"][8].erase("No_Of_Enemies"); }, "PROGRESSION", 8,
+     "No_Of_Enemies", "missing"},
+    {"dragon every 0 waves", [](Json& s) { s["DRAGON"][0]["Dragon_SpawnInterval"] = 0; }, "DRAGON", 0,
+     "Dragon_SpawnInterval", "at least 1"},
+    {"int out of range", [](Json& s) { s["ENEMY SCORE"][0]["Spearman_score"] = 5000000000LL; }, "ENEMY SCORE", 0,
+     "Spearman_score", "not a whole number"},
 };
 
 class BadSheet : public ::testing::TestWithParam<BadSheetCase> {};
@@ -190,7 +198,8 @@ TEST_P(BadSheet, IsReportedWithItsPlaceAndChangesNothing) {
 INSTANTIATE_TEST_SUITE_P(Cases, BadSheet, ::testing::ValuesIn(kBadSheets),
                          [](const ::testing::TestParamInfo<BadSheetCase>& info) {
                            std::string name;
-                           for (const char* c = info.param.name; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           for (const char* c = info.param.name; *c; ++c)
+                             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                            return name;
                          });
 
@@ -236,7 +245,8 @@ TEST(ShippedBalanceSheet, IsValidAndPlayable) {
   EXPECT_EQ(t.DailyRewardSystem.dailyRewardEnergyPoints.size(), 7u);
   EXPECT_EQ(f.global.energyPackValue[2], (std::array<std::string, 2>{"60", "$ 4.99"}));
   EXPECT_EQ(f.global.flurryID, "ABCDEFGHIJKLMNOPQRS1");  // the sheet carries no key of its own
-  for (const auto* castle : {&t.MissionHandler.SpearFear, &t.MissionHandler.CannonKaboom, &t.MissionHandler.DragonBurp}) {
+  for (const auto* castle :
+       {&t.MissionHandler.SpearFear, &t.MissionHandler.CannonKaboom, &t.MissionHandler.DragonBurp}) {
     for (const MissionData& m : *castle) {
       EXPECT_GT(m.values, 0);
       EXPECT_GT(m.energyPoint, 0);
@@ -254,7 +264,8 @@ TEST(CheckBalanceSheet, ReportsTheFaultAndTheFile) {
   std::ofstream(path) << sheet.dump();
   std::ostringstream out;
   EXPECT_EQ(CheckBalanceSheet(path, out), 1);
-  EXPECT_EQ(out.str(), path + ": section \"PROGRESSION\", entry 2, key \"No_Of_Enemies\": \"many\" is not a whole number (int)\n");
+  EXPECT_EQ(out.str(),
+            path + ": section \"PROGRESSION\", entry 2, key \"No_Of_Enemies\": \"many\" is not a whole number (int)\n");
 
   std::ostringstream missing;
   EXPECT_EQ(CheckBalanceSheet(dir + "/no_such_sheet.json", missing), 1);

@@ -99,9 +99,9 @@ TEST(GlobalShuffle, RoundTripOverSampleAndBoundaries) {
   }
   // The permutation itself, with the mask taken off.
   const auto mask = static_cast<int32_t>(f.settings.scrambleMask);
-  EXPECT_EQ(g.Shuffle(1) ^ mask, 1);             // low bit 0 -> bit 0
-  EXPECT_EQ(g.Shuffle(2) ^ mask, 4);             // low bit 1 -> bit 2
-  EXPECT_EQ(g.Shuffle(1 << 16) ^ mask, 2);       // high bit 0 -> bit 1
+  EXPECT_EQ(g.Shuffle(1) ^ mask, 1);                  // low bit 0 -> bit 0
+  EXPECT_EQ(g.Shuffle(2) ^ mask, 4);                  // low bit 1 -> bit 2
+  EXPECT_EQ(g.Shuffle(1 << 16) ^ mask, 2);            // high bit 0 -> bit 1
   EXPECT_EQ(g.Shuffle(INT32_MIN) ^ mask, INT32_MIN);  // high bit 15 -> bit 31
   for (int32_t v = 0; v <= 65535; ++v) ASSERT_GE(g.Shuffle(v), 0) << v;
 }

@@ -12,10 +12,10 @@ namespace ir::game::testing {
 
 inline platform::BuildSettings TestSettings() {
   platform::BuildSettings s;
-  s.sealingPassword = "Pass1234567";       // 11 characters
-  s.sealingSalt = "SaltSaltSalt12345";     // 17 characters
-  s.sealingVector = "Vector1234567890";    // 16 characters
-  s.scrambleMask = 0x2A5F3C91u;            // bit 31 clear
+  s.sealingPassword = "Pass1234567";     // 11 characters
+  s.sealingSalt = "SaltSaltSalt12345";   // 17 characters
+  s.sealingVector = "Vector1234567890";  // 16 characters
+  s.scrambleMask = 0x2A5F3C91u;          // bit 31 clear
   s.analyticsKey = "ABCDEFGHIJKLMNOPQRS1";
   s.storePageUrl = "https://store.example/iron-rampart";
   s.leaderboardIds = {"LB_SPEAR", "LB_CANNON", "LB_DRAGON"};
