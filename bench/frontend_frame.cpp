@@ -89,7 +89,7 @@ void RunFrames(benchmark::State& state, frontend::Frontend& fe, engine::Engine& 
   for (auto _ : state) {
     events.Clear();
     for (size_t i = 0; i < turning.size(); ++i)
-      turning[i]->transform().SetLocalRotation(static_cast<float>(i * 7 + frames * 3));
+      turning[i]->transform().SetLocalRotation(static_cast<float>(static_cast<int64_t>(i) * 7 + frames * 3));
     fe.PollEvents(engine.inputFeed(), events);
     fe.Render(engine.activeScene());
     fe.Present();

@@ -307,8 +307,8 @@ void Animator::Apply() {
       case AnimatedProperty::Alpha:
         if (auto* s = b.target->GetComponent<SpriteRenderer>())
           s->color.a = v;
-        else if (auto* i = b.target->GetComponent<Image>())
-          i->color.a = v;
+        else if (auto* image = b.target->GetComponent<Image>())
+          image->color.a = v;
         else if (auto* x = b.target->GetComponent<Text>())
           x->color.a = v;
         else if (auto* g = b.target->GetComponent<CanvasGroup>())

@@ -119,7 +119,7 @@ void AudioSystem::Advance(double seconds) {
     if (v.paused || (listenerPause_ && !v.source->ignoreListenerPause)) return false;
     float pitch = v.source->pitch;
     if (pitch <= 0) return false;
-    v.position += seconds * pitch * v.clip->sampleRate;
+    v.position += seconds * double{pitch} * v.clip->sampleRate;
     double frames = static_cast<double>(v.clip->frames());
     if (v.position < frames) return false;
     if (!v.oneShot && v.source->loop) {
@@ -273,7 +273,7 @@ void Mixer::Render(float* out, size_t frames, int sampleRate) {
       const AudioClip& clip = *v.clip;
       const size_t n = clip.frames();
       const int ch = clip.channels == 2 ? 2 : 1;
-      const double step = static_cast<double>(clip.sampleRate) / sampleRate * v.pitch;
+      const double step = static_cast<double>(clip.sampleRate) / sampleRate * double{v.pitch};
       const float gain = v.volume * master;
       const bool silent = clip.samples.empty();
       const float pcmGain = gain / AudioClip::kFullScale;

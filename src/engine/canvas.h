@@ -33,7 +33,7 @@ struct Rect {
 class RectTransform : public Behaviour {
 public:
   RectTransform() = default;
-  explicit RectTransform(Vector2 size, Vector2 pivot = {0.5f, 0.5f}) : size(size), pivot(pivot) {}
+  explicit RectTransform(Vector2 size_, Vector2 pivot_ = {0.5f, 0.5f}) : size(size_), pivot(pivot_) {}
 
   Vector2 size{100, 100};
   Vector2 pivot{0.5f, 0.5f};

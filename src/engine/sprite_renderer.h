@@ -34,7 +34,7 @@ struct VectorArt {
 class SpriteRenderer : public Behaviour {
 public:
   SpriteRenderer() = default;
-  explicit SpriteRenderer(std::shared_ptr<const VectorArt> art) : art(std::move(art)) {}
+  explicit SpriteRenderer(std::shared_ptr<const VectorArt> art_) : art(std::move(art_)) {}
 
   std::shared_ptr<const VectorArt> art;
   Color color = Color::white();  // multiplied with the vertex colours; animators key it

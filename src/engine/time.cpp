@@ -26,8 +26,9 @@ double Time::BeginFrame(double realSeconds) {
   ++frameCount_;
   unscaledDeltaTime_ = static_cast<float>(realSeconds);
   unscaledTime_ += realSeconds;
-  double capped = realSeconds < maximumDeltaTime_ ? realSeconds : static_cast<double>(maximumDeltaTime_);
-  double scaled = capped * timeScale_;
+  const double maximum = maximumDeltaTime_;
+  double capped = realSeconds < maximum ? realSeconds : maximum;
+  double scaled = capped * double{timeScale_};
   deltaTime_ = static_cast<float>(scaled);
   accumulator_ += scaled;
   return scaled;
@@ -36,15 +37,15 @@ double Time::BeginFrame(double realSeconds) {
 bool Time::NextFixedStep() {
   // The small tolerance keeps 0.1 s of frame time at exactly 5 steps of 0.02.
   constexpr double kTolerance = 1e-7;
-  if (accumulator_ + kTolerance < fixedDeltaTime_) {
+  if (accumulator_ + kTolerance < double{fixedDeltaTime_}) {
     inFixedStep_ = false;
     // Game time of the frame: the fixed steps' time plus what is left over.
     time_ = fixedTime_ + (accumulator_ > 0 ? accumulator_ : 0);
     return false;
   }
-  accumulator_ -= fixedDeltaTime_;
+  accumulator_ -= double{fixedDeltaTime_};
   if (accumulator_ < 0) accumulator_ = 0;
-  fixedTime_ += fixedDeltaTime_;
+  fixedTime_ += double{fixedDeltaTime_};
   inFixedStep_ = true;
   return true;
 }

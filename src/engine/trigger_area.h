@@ -14,7 +14,7 @@ public:
   enum class Shape { Box, Circle };
 
   TriggerArea() = default;
-  explicit TriggerArea(Vector2 size, Vector2 offset = {}) : size(size), offset(offset) {}
+  explicit TriggerArea(Vector2 size_, Vector2 offset_ = {}) : size(size_), offset(offset_) {}
 
   Shape shape = Shape::Box;
   Vector2 size{1, 1};    // box width and height in local units (scaled by the object)

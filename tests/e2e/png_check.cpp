@@ -63,19 +63,21 @@ int main(int argc, char** argv) {
   std::printf("png_check: %s %d x %d, %zu colour buckets; dominant:", argv[1], img.width, img.height, counts.size());
   for (size_t i = 0; i < std::min<size_t>(5, ranked.size()); ++i) {
     const unsigned b = ranked[i].second;
-    std::printf(" %X%X%X~%.1f%%", (b >> 8) & 15, (b >> 4) & 15, b & 15, 100.0 * ranked[i].first / total);
+    std::printf(" %X%X%X~%.1f%%", (b >> 8) & 15, (b >> 4) & 15, b & 15,
+                100.0 * static_cast<double>(ranked[i].first) / total);
   }
   std::printf("\n");
   int failures = 0;
   // Not blank: no colour covers more than 98 %, and at least three cover 0.2 % each.
-  const long visible = std::count_if(ranked.begin(), ranked.end(), [&](auto& r) { return r.first >= total * 0.002; });
-  if (ranked.empty() || ranked[0].first > total * 0.98 || visible < 3) {
+  const long visible = std::count_if(ranked.begin(), ranked.end(),
+                                     [&](auto& r) { return static_cast<double>(r.first) >= total * 0.002; });
+  if (ranked.empty() || static_cast<double>(ranked[0].first) > total * 0.98 || visible < 3) {
     std::printf("png_check: FAIL the picture is blank or nearly so\n");
     ++failures;
   }
   for (const Expect& e : expects) {
     const unsigned b = Bucket((e.rgb >> 16) & 255, (e.rgb >> 8) & 255, e.rgb & 255);
-    const double share = counts.count(b) ? counts[b] / total : 0;
+    const double share = counts.count(b) ? static_cast<double>(counts[b]) / total : 0;
     if (share < e.minShare) {
       std::printf("png_check: FAIL colour %06X covers %.2f%%, expected at least %.2f%%\n", e.rgb, share * 100,
                   e.minShare * 100);

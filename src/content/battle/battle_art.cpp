@@ -134,7 +134,8 @@ ArtPtr HeroTower(const CastleLook& l) {
       float x0 = -w + (2 * w) * (static_cast<float>(b) + off * 0.5f) / static_cast<float>(bricks);
       float x1 = x0 + 2 * w / static_cast<float>(bricks) - 0.06f;
       if (x1 > w) x1 = w;
-      a.Box(x0 + 0.03f, y0 + 0.04f, x1, y0 + 0.56f, Mix(l.stoneLight, l.stoneDark, 0.25f + 0.1f * (b % 2)),
+      a.Box(x0 + 0.03f, y0 + 0.04f, x1, y0 + 0.56f,
+            Mix(l.stoneLight, l.stoneDark, 0.25f + 0.1f * static_cast<float>(b % 2)),
             Mix(l.stoneLight, l.stoneDark, 0.45f));
     }
   }

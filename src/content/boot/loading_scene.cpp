@@ -95,7 +95,7 @@ std::shared_ptr<const VectorArt> BackgroundArt() {
   constexpr float wallTop = 175;
   art.Box(0, 0, W, wallTop, kStone, kStoneDark);
   constexpr float brickH = 35, brickW = 90;
-  for (int row = 0; row * brickH < wallTop; ++row) {
+  for (int row = 0; static_cast<float>(row) * brickH < wallTop; ++row) {
     const float y0 = static_cast<float>(row) * brickH;
     const float offset = (row % 2) ? brickW * 0.5f : 0.0f;
     for (int col = -1; static_cast<float>(col) * brickW < W; ++col) {

@@ -227,7 +227,7 @@ void AIHandler::UpdateMe() {
     if (isPlayChariotAnimation) LaunchStep();
     if (!wait_For_Wave) return;
   }
-  if (wait_For_Wave && Now() - time_gap_counter > Wave_Delay_Time) NextWave();
+  if (wait_For_Wave && Now() - time_gap_counter > double{Wave_Delay_Time}) NextWave();
 }
 
 int AIHandler::RandomChoice() {
@@ -610,8 +610,9 @@ void AIHandler::StartCelebration() {
   for (engine::ParticleSystem* p : highScoreParticles) PlayFx(p);
   if (sound) sound->PlaySoundState(SoundState::HIGH_SCORE);
   if (highScoreLabel) {
-    bool tutorial = ctx.global.levelId == 0 && ctx.global.isTutorial();
-    highScoreLabel->SetText(tutorial || ctx.random.Range(0, 2) == 0 ? "NEW HIGH SCORE!" : "HIGH SCORE BEATEN!");
+    const bool firstCastleTutorial = ctx.global.levelId == 0 && ctx.global.isTutorial();
+    highScoreLabel->SetText(firstCastleTutorial || ctx.random.Range(0, 2) == 0 ? "NEW HIGH SCORE!"
+                                                                               : "HIGH SCORE BEATEN!");
   }
   if (HighScoreText) {
     HighScoreText->gameObject().SetActive(true);

@@ -124,10 +124,10 @@ void PlayerBot::Update() {
     }
     const Sighting& before = last_[i];
     if (now_seen.seen && before.seen && dt > 1e-6) {
-      double closing = (before.distance - now_seen.distance) / dt;
+      double closing = double{before.distance - now_seen.distance} / dt;
       int kind = kKindOfProjectile[i];
-      if (closing > kMovingSpeed) {
-        double tau = (now_seen.distance - ContactRadiusFor(kind)) / closing;
+      if (closing > double{kMovingSpeed}) {
+        double tau = double{now_seen.distance - ContactRadiusFor(kind)} / closing;
         if (tau < soonest) {
           soonest = tau;
           soonestKind = kind;
@@ -156,7 +156,8 @@ void PlayerBot::Update() {
   // greyed control or came before the input was allowed again.
   if (frozen && decided_ && pressControl_ < 0 && (!pressedInFreeze_ || now + 1e-6 >= lastPressAt_ + kPressAgainSeconds))
     decided_ = false;
-  if (episodeKind_ >= 0 && !decided_ && (frozen || (soonestKind >= 0 && soonest <= LeadFor(episodeKind_) + reaction))) {
+  if (episodeKind_ >= 0 && !decided_ &&
+      (frozen || (soonestKind >= 0 && soonest <= double{LeadFor(episodeKind_)} + reaction))) {
     decided_ = true;
     int control = ControlFor(episodeKind_);
     if (settings_.errorRate > 0 && random_.Value01() < settings_.errorRate) {

@@ -11,7 +11,7 @@ class SoundManager;
 // Throw_FireBall) and the dragon's flight events.
 class ThrowSpear : public engine::Behaviour {
 public:
-  ThrowSpear(AIHandler& director, SoundManager* sound) : aiHandler(director), sound(sound) {}
+  ThrowSpear(AIHandler& director, SoundManager* sounds) : aiHandler(director), sound(sounds) {}
   AIHandler& aiHandler;
   SoundManager* sound;
 

@@ -22,7 +22,7 @@ class FlurryClass;
 // dragon flies in.
 class TutorialController : public engine::Behaviour {
 public:
-  TutorialController(AIHandler& director, FlurryClass* flurry) : aiHandler(director), flurry(flurry) {}
+  TutorialController(AIHandler& director, FlurryClass* analytics) : aiHandler(director), flurry(analytics) {}
 
   AIHandler& aiHandler;
   FlurryClass* flurry;

@@ -6,7 +6,7 @@ namespace ir::game {
 
 std::optional<Version> Version::Parse(std::string_view text) {
   Version version;
-  int count = 0;
+  std::size_t count = 0;
   std::size_t start = 0;
   for (;;) {
     const std::size_t dot = text.find('.', start);
@@ -29,7 +29,7 @@ std::optional<Version> Version::Parse(std::string_view text) {
 
 std::string Version::ToString() const {
   std::string out = std::to_string(parts_[0]) + "." + std::to_string(parts_[1]);
-  for (int i = 2; i < 4 && parts_[i] >= 0; ++i) out += "." + std::to_string(parts_[i]);
+  for (std::size_t i = 2; i < 4 && parts_[i] >= 0; ++i) out += "." + std::to_string(parts_[i]);
   return out;
 }
 

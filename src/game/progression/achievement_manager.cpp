@@ -58,7 +58,7 @@ std::vector<bool> AchievementManager::DecodeLegacyBlock(std::string_view text, s
     return {};
   }
   std::vector<bool> flags(count);
-  for (std::size_t i = 0; i < count; ++i) flags[i] = ((*block)[kHeaderBytes + i / 8] >> (i % 8)) & 1u;
+  for (std::size_t i = 0; i < count; ++i) flags[i] = (((*block)[kHeaderBytes + i / 8] >> (i % 8)) & 1) != 0;
   return flags;
 }
 

@@ -34,7 +34,7 @@ private:
 
 TEST_F(EngineTest, BuiltSceneAwakensAfterTheBuilderAndStartsBeforeUpdate) {
   auto logp = std::make_shared<std::vector<std::string>>();
-  auto& log = *logp;
+  auto& calls = *logp;
   Load([&](Scene& s) {
     auto& a = s.CreateGameObject("A");
     auto& lc = a.AddComponent<Lifecycle>(logp);
@@ -43,17 +43,17 @@ TEST_F(EngineTest, BuiltSceneAwakensAfterTheBuilderAndStartsBeforeUpdate) {
     hidden.SetActive(false);
     hidden.AddComponent<Lifecycle>(logp);
   });
-  EXPECT_EQ(log, (std::vector<std::string>{"A.Awake+ref", "A.OnEnable"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake+ref", "A.OnEnable"}));
   Frames(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"A.Awake+ref", "A.OnEnable", "A.Start", "A.Update"}));
-  log.clear();
+  EXPECT_EQ(calls, (std::vector<std::string>{"A.Awake+ref", "A.OnEnable", "A.Start", "A.Update"}));
+  calls.clear();
   engine.activeScene()->Find("Hidden")->SetActive(true);
-  EXPECT_EQ(log, (std::vector<std::string>{"Hidden.Awake", "Hidden.OnEnable"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Hidden.Awake", "Hidden.OnEnable"}));
 }
 
 TEST_F(EngineTest, ActiveInHierarchyFollowsParentsAndFiresHooks) {
   auto logp = std::make_shared<std::vector<std::string>>();
-  auto& log = *logp;
+  auto& calls = *logp;
   Scene& s = Empty();
   auto& root = s.CreateGameObject("Root");
   auto& child = s.CreateGameObject("Child", &root);
@@ -65,7 +65,7 @@ TEST_F(EngineTest, ActiveInHierarchyFollowsParentsAndFiresHooks) {
   root.SetActive(true);
   EXPECT_FALSE(child.activeInHierarchy());
   child.SetActive(true);
-  EXPECT_EQ(log, (std::vector<std::string>{"Child.Awake", "Child.OnEnable", "Child.OnDisable", "Child.OnEnable"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Child.Awake", "Child.OnEnable", "Child.OnDisable", "Child.OnEnable"}));
 }
 
 TEST_F(EngineTest, FindByNamePathAndTag) {
@@ -87,7 +87,7 @@ TEST_F(EngineTest, FindByNamePathAndTag) {
 
 TEST_F(EngineTest, DestroyHappensAtTheEndOfTheFrame) {
   auto logp = std::make_shared<std::vector<std::string>>();
-  auto& log = *logp;
+  auto& calls = *logp;
   struct Killer : Behaviour {
     GameObject* victim = nullptr;
     bool seenAliveAfterDestroy = false;
@@ -107,13 +107,13 @@ TEST_F(EngineTest, DestroyHappensAtTheEndOfTheFrame) {
   EXPECT_TRUE(killer.seenAliveAfterDestroy);
   EXPECT_EQ(s.Find("Victim"), nullptr);
   EXPECT_EQ(s.Find("Child"), nullptr);
-  EXPECT_EQ(log.back(), "Child.OnDestroy");
+  EXPECT_EQ(calls.back(), "Child.OnDestroy");
   EXPECT_EQ(s.roots().size(), 1u);
 }
 
 TEST_F(EngineTest, LoadSceneReplacesTheSceneAtTheEndOfTheFrame) {
   auto logp = std::make_shared<std::vector<std::string>>();
-  auto& log = *logp;
+  auto& calls = *logp;
   int builds = 0;
   engine.sceneManager().Register("LandscapeScene", [&](Scene& s) {
     ++builds;
@@ -133,9 +133,9 @@ TEST_F(EngineTest, LoadSceneReplacesTheSceneAtTheEndOfTheFrame) {
   EXPECT_EQ(builds, 2);
   EXPECT_NE(engine.activeScene()->Find("Director"), nullptr);
   EXPECT_EQ(engine.activeScene()->Find("R"), nullptr);  // a fresh scene
-  EXPECT_EQ(log, (std::vector<std::string>{"Director.Awake", "Director.OnEnable", "Director.Start", "Director.Update",
-                                           "Director.OnDisable", "Director.OnDestroy", "Director.Awake",
-                                           "Director.OnEnable"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"Director.Awake", "Director.OnEnable", "Director.Start", "Director.Update",
+                                             "Director.OnDisable", "Director.OnDestroy", "Director.Awake",
+                                             "Director.OnEnable"}));
   EXPECT_FALSE(engine.sceneManager().LoadScene("NoSuchScene"));
   EXPECT_TRUE(capture->Contains("NoSuchScene"));
 }

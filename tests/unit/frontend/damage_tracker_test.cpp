@@ -84,8 +84,8 @@ TEST(FrontendDamage, RectanglesAreWholePixelsInsideTheClipAndFew) {
   for (const PixelBox& b : many) {
     bool covered = false;
     for (const PixelClip& r : capped)
-      covered = covered || (r.x <= b.x0 && b.x1 <= static_cast<float>(r.x + r.w) && r.y <= b.y0 &&
-                            b.y1 <= static_cast<float>(r.y + r.h));
+      covered = covered || (static_cast<float>(r.x) <= b.x0 && b.x1 <= static_cast<float>(r.x + r.w) &&
+                            static_cast<float>(r.y) <= b.y0 && b.y1 <= static_cast<float>(r.y + r.h));
     EXPECT_TRUE(covered) << b.x0;
   }
 }

@@ -122,24 +122,24 @@ TEST(CompactJson, WritesOneLineInMemberOrder) {
 }
 
 TEST(Paths, FollowXdgRulesWithHomeFallback) {
-  using Env = std::map<std::string, std::string>;
-  auto lookup = [](Env env) {
+  using Vars = std::map<std::string, std::string>;
+  auto lookup = [](Vars env) {
     return [env](const char* name) -> std::optional<std::string> {
       auto it = env.find(name);
       if (it == env.end()) return std::nullopt;
       return it->second;
     };
   };
-  Env xdg{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/d"}, {"XDG_STATE_HOME", "/s"}, {"XDG_CACHE_HOME", "/c"}};
+  Vars xdg{{"HOME", "/home/p"}, {"XDG_DATA_HOME", "/d"}, {"XDG_STATE_HOME", "/s"}, {"XDG_CACHE_HOME", "/c"}};
   EXPECT_EQ(DefaultDataFolder(lookup(xdg)), "/d/iron-rampart");
   EXPECT_EQ(DefaultStateFolder(lookup(xdg)), "/s/iron-rampart");
   EXPECT_EQ(DefaultCacheFolder(lookup(xdg)), "/c/iron-rampart");
-  Env home{{"HOME", "/home/p"}, {"XDG_DATA_HOME", ""}, {"XDG_STATE_HOME", "relative/path"}};
+  Vars home{{"HOME", "/home/p"}, {"XDG_DATA_HOME", ""}, {"XDG_STATE_HOME", "relative/path"}};
   EXPECT_EQ(DefaultDataFolder(lookup(home)), "/home/p/.local/share/iron-rampart");
   EXPECT_EQ(DefaultStateFolder(lookup(home)), "/home/p/.local/state/iron-rampart");
   EXPECT_EQ(DefaultCacheFolder(lookup(home)), "/home/p/.cache/iron-rampart");
   // Without HOME the account's home folder is used.
-  const auto fromAccount = DefaultDataFolder(lookup(Env{}));
+  const auto fromAccount = DefaultDataFolder(lookup(Vars{}));
   EXPECT_TRUE(fromAccount.empty() || fromAccount.filename() == "iron-rampart");
 }
 

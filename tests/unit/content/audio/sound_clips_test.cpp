@@ -121,7 +121,7 @@ void ExpectSamplesSane(const SynthClip& clip) {
     ASSERT_TRUE(std::isfinite(s));
     ASSERT_LE(std::fabs(s), 1.0f);
     peak = std::max(peak, std::fabs(s));
-    sum += s;
+    sum += double{s};
   }
   EXPECT_NEAR(peak, kClipPeak, 0.01f);
   EXPECT_LT(std::fabs(sum / static_cast<double>(clip.samples.size())), 0.01) << "DC offset";
@@ -142,7 +142,7 @@ void ExpectSilentEdges(const SynthClip& clip) {
 void ExpectSeamlessLoop(const SynthClip& clip, const std::vector<float>& x, int channel) {
   double sq = 0.0;
   for (std::size_t i = 1; i < x.size(); ++i) {
-    sq += static_cast<double>(x[i] - x[i - 1]) * (x[i] - x[i - 1]);
+    sq += static_cast<double>(x[i] - x[i - 1]) * static_cast<double>(x[i] - x[i - 1]);
   }
   const double typicalStep = std::sqrt(sq / static_cast<double>(x.size() - 1));
   const double seam = std::fabs(x.front() - x.back());

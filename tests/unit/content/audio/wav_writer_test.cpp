@@ -26,13 +26,15 @@ std::vector<unsigned char> ReadAll(const std::filesystem::path& path) {
 }
 
 std::uint32_t U32(const std::vector<unsigned char>& b, std::size_t at) {
-  return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (static_cast<std::uint32_t>(b[at + 3]) << 24);
+  return std::uint32_t{b[at]} | (std::uint32_t{b[at + 1]} << 8) | (std::uint32_t{b[at + 2]} << 16) |
+         (std::uint32_t{b[at + 3]} << 24);
 }
 std::uint16_t U16(const std::vector<unsigned char>& b, std::size_t at) {
   return static_cast<std::uint16_t>(b[at] | (b[at + 1] << 8));
 }
 std::string Tag(const std::vector<unsigned char>& b, std::size_t at) {
-  return std::string(b.begin() + at, b.begin() + at + 4);
+  const auto first = b.begin() + static_cast<std::ptrdiff_t>(at);
+  return std::string(first, first + 4);
 }
 
 TEST(WavWriterTest, WritesA16BitPcmHeaderAndClampedSamples) {

@@ -37,7 +37,7 @@ public:
   // "sound" events of one cue.
   size_t Sounds(std::string_view cue) const {
     size_t n = 0;
-    for (const auto& e : entries) n += e.type == "sound" && e.fields.value("cue", "") == cue ? 1 : 0;
+    for (const auto& e : entries) n += e.type == "sound" && e.fields.value("cue", "") == cue ? 1u : 0u;
     return n;
   }
   void Clear() { entries.clear(); }
@@ -70,7 +70,7 @@ public:
   }
   size_t AchievementCount(std::string_view name) const {
     size_t n = 0;
-    for (const auto& a : achievements) n += a == name ? 1 : 0;
+    for (const auto& a : achievements) n += a == name ? 1u : 0u;
     return n;
   }
   std::vector<StateID> states;

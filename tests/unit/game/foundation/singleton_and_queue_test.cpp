@@ -46,7 +46,7 @@ TEST(SingletonTest, ConcurrentFirstUseCreatesExactlyOneInstance) {
   Counted::constructions = 0;
   std::vector<std::thread> threads;
   std::vector<Counted*> seen(8);
-  for (int i = 0; i < 8; ++i) threads.emplace_back([&, i] { seen[i] = &Counted::Me(services); });
+  for (std::size_t i = 0; i < 8; ++i) threads.emplace_back([&, i] { seen[i] = &Counted::Me(services); });
   for (auto& t : threads) t.join();
   EXPECT_EQ(Counted::constructions.load(), 1);
   for (Counted* p : seen) EXPECT_EQ(p, seen[0]);

@@ -197,7 +197,7 @@ TEST_F(ProgressionFixture, SingleRunMissionsCountRunCountersOnly) {
 TEST_F(ProgressionFixture, StatisticsPerAttacker) {
   global.levelId = 2;
   auto h = NewHandler();
-  for (int ai : {0, 1, 2, 3, 4, 5, 5, NotAvailable}) h->CheckMission(ai);
+  for (int kind : {0, 1, 2, 3, 4, 5, 5, NotAvailable}) h->CheckMission(kind);
   EXPECT_EQ(h->TotalKillsAllCastel(), 8);
   EXPECT_EQ(h->TotalDragonBurpCastelKills(), 8);
   EXPECT_EQ(h->TotalSpearFearCastleKills(), 0);

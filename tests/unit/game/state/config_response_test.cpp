@@ -196,9 +196,9 @@ TEST_P(BadSheet, IsReportedWithItsPlaceAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BadSheet, ::testing::ValuesIn(kBadSheets),
-                         [](const ::testing::TestParamInfo<BadSheetCase>& info) {
+                         [](const ::testing::TestParamInfo<BadSheetCase>& param) {
                            std::string name;
-                           for (const char* c = info.param.name; *c; ++c)
+                           for (const char* c = param.param.name; *c; ++c)
                              name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
                            return name;
                          });
