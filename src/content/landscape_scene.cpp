@@ -18,6 +18,7 @@
 #include "game/core/game.h"
 #include "game/liveops/build_info.h"
 #include "game/screens/menu_system.h"
+#include "game/state/play_clock.h"
 #include "platform/build_id.h"
 #include "platform/memory.h"
 
@@ -102,6 +103,7 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   options.move = &input.MenuSystem().move;
   options.jump = &input.MenuSystem().jump;
   options.flurry = &game.analytics().flurry;
+  options.analyticsLive = &game.analytics().live;
   BattleWorld world = BuildBattleWorld(scene, *process.battleContext, options);
   if (world.aiHandler && world.inputHandler && world.sound)
     process.battleLink = std::make_unique<BattleLinkAdapter>(*world.aiHandler, *world.inputHandler, *world.sound);
@@ -127,6 +129,7 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
                               game.wallClock(),     *process.later, game.screensStatics(), game.device().IsTv(),
                               process.clientVersion};
   screens::Screens built = screens::BuildScreens(scene, context, in);
+  scene.CreateGameObject("PlayClock").AddComponent<game::PlayClockBehaviour>(game.global());
   screenSeams.root = built.root;
 
   // ---- Mission screen (progression) -----------------------------------------------

@@ -565,6 +565,7 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
   // The director.
   GameObject& director = Obj(s, "AIHandler", nullptr, {0, 0});
   auto& ai = director.AddComponent<game::AIHandler>(ctx);
+  ai.analyticsLive = options.analyticsLive;
   ai.sound = &sound;
   ai.wave_end_text_Array_1 = options.waveEndHeadlines;
   ai.wave_end_text_Array_2 = options.waveEndSubLines;

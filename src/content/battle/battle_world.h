@@ -21,6 +21,7 @@ class AIHandler;
 class InputHandler;
 class SoundManager;
 class FlurryClass;
+struct AnalyticsLiveValues;
 }  // namespace ir::game
 
 namespace ir::content {
@@ -35,6 +36,9 @@ struct BattleWorldOptions {
   // Where the dragon's and the tutorials' analytics records go (may be null:
   // not reported). The game passes &game.analytics().flurry.
   game::FlurryClass* flurry = nullptr;
+  // Where the director publishes its wave counter for the reports; the game
+  // passes &game.analytics().live.
+  game::AnalyticsLiveValues* analyticsLive = nullptr;
 };
 
 struct BattleWorld {

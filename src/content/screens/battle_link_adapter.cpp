@@ -94,4 +94,12 @@ void ScreenBattleSeams::CloseResultsScreen() {
   if (root && root->deathMenu && root->deathMenu->IsStateActive()) root->deathMenu->OnExit();
 }
 
+void ScreenBattleSeams::ReportScreenShown(std::string_view currentScreen, std::string_view sourceScreen) {
+  BattleSeams::ReportScreenShown(currentScreen, sourceScreen);
+  if (!root) return;
+  game::Analytics& analytics = root->ctx.analytics;
+  analytics.flurry.SendEvent(game::EventName::Navig_Screen_Shown, analytics.params.param5.CurrentScreen(),
+                             analytics.params.param6.SourceScreen());
+}
+
 }  // namespace ir::content

@@ -63,6 +63,8 @@ public:
   void ChangeState(game::StateID state) override;
   void LoadSceneWithEnergySystem() override;
   void CloseResultsScreen() override;
+  // The offline death's Navig_Screen_Shown, with Global's screens.
+  void ReportScreenShown(std::string_view currentScreen, std::string_view sourceScreen) override;
 
 private:
   game::LaterParts& later_;

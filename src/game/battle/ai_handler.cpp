@@ -78,6 +78,7 @@ void AIHandler::RunStart() {
   spawnDragon = false;
   dragonHealth = 3;
   inGameWaveCounter = 1;
+  if (analyticsLive) analyticsLive->inGameWaveCounter = inGameWaveCounter;
   dragonSpawnCounter = 0;
   // 2.
   g.waveCounterForAchievement = 0;
@@ -515,6 +516,7 @@ void AIHandler::resetAndDisableArrow() {
 
 void AIHandler::Check_For_Next_Wave() {
   if (Enemies_Killed_in_curr_wave != At(T().maxEnemies_Array, difficulty_ID)) return;
+  const int playedStep = difficulty_ID;  // the banner step below moves it back from 19
   Global& g = ctx.global;
   // 1.
   g.set_waveCounter(g.waveCounter() + 1);
@@ -522,6 +524,7 @@ void AIHandler::Check_For_Next_Wave() {
   ctx.seams.ShowCollectibles();
   // 2. (the dragon spawn check arrives with the dragon encounter)
   if (!spawnDragon) inGameWaveCounter += 1;
+  if (analyticsLive) analyticsLive->inGameWaveCounter = inGameWaveCounter;
   if (dragonController) dragonController->CheckDragonForSpawn();  // dragon hook
   g.waveCounterForAchievement += 1;
   // 3. cheer and celebration
@@ -568,7 +571,7 @@ void AIHandler::Check_For_Next_Wave() {
   wait_For_Wave = true;
   time_gap_counter = Now();
   if (ctx.trace.Enabled())
-    ctx.trace.Event("wave_end", {{"wave", waveNumber}, {"step", difficulty_ID}, {"score", Total_Enemies_Killed}});
+    ctx.trace.Event("wave_end", {{"wave", waveNumber}, {"step", playedStep}, {"score", Total_Enemies_Killed}});
 }
 
 void AIHandler::NextWaveText() {

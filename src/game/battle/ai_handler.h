@@ -12,6 +12,7 @@
 #include "engine/sprite_renderer.h"
 #include "engine/text.h"
 #include "engine/trigger_area.h"
+#include "game/analytics/analytics_context.h"
 #include "game/battle/battle_context.h"
 
 namespace ir::game {
@@ -104,6 +105,9 @@ public:
   bool spawnDragon = false, moveDragon = false, spawnLeft = false, spawnRight = false;
   bool isDragonGoing = false, dragonDamaging = false, playHovringAnim = false;
   int dragonHealth = 3, dragonSpawnCounter = 0, inGameWaveCounter = 1;
+  // The reports' copy of inGameWaveCounter ("current_wave"); set by the
+  // scene builder, null when nothing reports.
+  AnalyticsLiveValues* analyticsLive = nullptr;
   float dragonScale = 0.4f, dragonMoveSpeed = 1;
   bool isDragonOnPos = false;
   // The dragon's flight, fireballs and wounds, and the castles' tutorial

@@ -36,7 +36,7 @@ void AIHandler::GameOver(int deathType) {
   ctx.trace.Event("death", {{"type", type},
                             {"name", DeathTypeSTR[static_cast<size_t>(type)]},
                             {"score", Total_Enemies_Killed},
-                            {"wave", difficulty_ID + 1}});
+                            {"wave", waveNumber}});
   if (inputHandler) inputHandler->Death_Animations();
   EnableInGameButtons(false);
   Invoke("Invoke_Death_State", 1.5f);

@@ -50,10 +50,17 @@ void DeathMenuState::OnEnter() {
   updateGooglePlayBtn();
   if (root().battle) SetText(deathMsg, root().battle->DeathMessage());
   SetEnabled(true);
+  // The run's end is counted and reported on the first entry only: the
+  // player may come back from the mission screen before leaving the results.
+  const bool runEnd = !runEndCounted;
+  runEndCounted = true;
   auto& flurry = ctx().analytics.flurry;
-  flurry.ReportFtueStep(20, P().param5.PlayerScore(), P().param6.DeathType());
-  RunEvent(EventName::Game_Over);
-  flurry.SendEvent(EventName::Performance_Gameplay_Over, P().param5.MinFPS(), P().param6.MaxFPS(), P().param7.AvgFPS());
+  if (runEnd) {
+    flurry.ReportFtueStep(20, P().param5.PlayerScore(), P().param6.DeathType());
+    RunEvent(EventName::Game_Over);
+    flurry.SendEvent(EventName::Performance_Gameplay_Over, P().param5.MinFPS(), P().param6.MaxFPS(),
+                     P().param7.AvgFPS());
+  }
   const bool energy = g.isEnergyEnabled();
   if (energy) {
     later.ShowEnergyHUD(true);
@@ -68,7 +75,7 @@ void DeathMenuState::OnEnter() {
   if (later.EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) later.ShowEPTimeBar(false);
   const bool validLevel = g.levelId >= 0 && g.levelId < 3;
   const auto level = static_cast<size_t>(validLevel ? g.levelId : 0);
-  if (validLevel) later.ReportScore(g.levelHighestScore[level], g.leaderBoardIds[level]);
+  if (validLevel && runEnd) later.ReportScore(g.levelHighestScore[level], g.leaderBoardIds[level]);
   if (Shown(newLevelUnlockedObj) && !playedLevelUnlockedParticle) {
     if (levelUnlockedParticle) levelUnlockedParticle->Play();
     Sound(ScreenCue::HIGH_SCORE);
@@ -85,12 +92,14 @@ void DeathMenuState::OnEnter() {
     SetText(highestScore, std::to_string(g.levelHighestScore[level]));
   }
   AIHandlerStatics& ai = ctx().aiHandler;
-  ai.GamePlayDuration = static_cast<float>(ctx().engine.time().time() - double{ai.GamePlayStartTime});
-  if (ai.pushFlurryEventForMapUnlock) {
-    flurry.SendFlurryData(14);
-    ai.pushFlurryEventForMapUnlock = false;
+  if (runEnd) {
+    ai.GamePlayDuration = static_cast<float>(ctx().engine.time().time() - double{ai.GamePlayStartTime});
+    if (ai.pushFlurryEventForMapUnlock) {
+      flurry.SendFlurryData(14);
+      ai.pushFlurryEventForMapUnlock = false;
+    }
+    flurry.SendFlurryData(10);
   }
-  flurry.SendFlurryData(10);
 
   // Day bookkeeping.
   platform::PreferenceStore& prefs = g.prefs();
@@ -102,6 +111,8 @@ void DeathMenuState::OnEnter() {
   if (day.store) prefs.SetString("currentDay", DateTimeText(savedDate));
 
   checkSound();
+  if (root().battle) root().battle->DisableAttackCollisions();
+  if (!runEnd) return;
   // Nothing else counts the runs that beat the overall best, so the results
   // screen does, once per run, to make "Beat_your_high_score_10_times" earnable.
   beatHighScoreAchievement();
@@ -112,7 +123,6 @@ void DeathMenuState::OnEnter() {
   static constexpr const char* kDie[3] = {"Die_50_times", "Die_250_times", "Die_500_times"};
   for (size_t i = 0; i < 3; ++i)
     if (9 + i < thresholds.size() && g.deathCounter() >= thresholds[9 + i]) later.CheckAchievement(kDie[i]);
-  if (root().battle) root().battle->DisableAttackCollisions();
 }
 
 void DeathMenuState::Start() {

@@ -56,6 +56,9 @@ public:
   bool isLevelUnlocked = false;
   bool isMissionUnlockPopupShown = false;
   bool playedLevelUnlockedParticle = false;
+  // The run's end has been counted and reported (first entry of the scene;
+  // every run has a scene of its own).
+  bool runEndCounted = false;
   platform::DateTime savedDate{};
 
   void OnEnter() override;

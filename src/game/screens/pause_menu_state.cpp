@@ -106,7 +106,7 @@ void PauseMenuState::OnClickRetryGame() {
   Global& g = ctx().global;
   if (g.isEnergyEnabled() && !later.CheckEnergyPoints()) return;
   g.sourceScreen = "game_pause";
-  FtueStep(28);
+  ctx().analytics.flurry.ReportFtueStep(28, P().param5.SourceScreen());
   ctx().analytics.flurry.SendEvent(EventName::Game_Restart, P().param5.TopScore(), P().param6.UnlockedTill(),
                                    P().param7.LocationNumber(), P().param8.CurrentScore(), P().param9.SourceScreen());
   g.currentScreen = "game_pause";

@@ -321,6 +321,16 @@ private:
     }
     const Json& first = list[0];
     auto lacks = [&](const char* key) { return !first.contains(key); };
+    // A speed the first step gives comes from the sheet at every step: a
+    // later step without it would read 0 and freeze its projectiles or
+    // animations (only a column the first step lacks is built in).
+    for (const char* key : {"Spearmen_Speed_In_Units", "Cannoneer_Projectile_Speed", "Dragon_Fireball_Speed_In_Units",
+                            "character_AnimSpeed_Array", "death_AnimSpeed_Array", "enemy_AnimSpeed_Array"}) {
+      if (lacks(key)) continue;
+      for (std::size_t i = 1; i < n; ++i)
+        if (!list[i].contains(key))
+          Fail("PROGRESSION", static_cast<int>(i), key, "key is missing (the first step has it)");
+    }
     if (lacks("Spearmen_Speed_In_Units")) ai.spear_speed_Array = BuiltInProgression::spear_speed_Array();
     if (lacks("Cannoneer_Projectile_Speed")) ai.bombSpeedArray = BuiltInProgression::bombSpeedArray();
     if (lacks("Dragon_Fireball_Speed_In_Units")) ai.fireBallSpeedArray = BuiltInProgression::fireBallSpeedArray();

@@ -1,5 +1,7 @@
 #include "game/state/play_clock.h"
 
+#include "engine/engine.h"
+
 namespace ir::game {
 
 void PlayClock::Start(double gameTime) {
@@ -34,5 +36,9 @@ void PlayClock::Update(double gameTime) {
     ++frames_;
   }
 }
+
+void PlayClockBehaviour::Start() { clock_.Start(engine().time().time()); }
+
+void PlayClockBehaviour::Update() { clock_.Update(engine().time().time()); }
 
 }  // namespace ir::game

@@ -15,6 +15,7 @@
 #include "game/progression/mission_ladder.h"
 #include "game/screens/menu_system.h"
 #include "game/screens/mission_menu_state.h"
+#include "unit/game/battle/trace_recorder.h"
 #include "unit/game/core/game_fixture.h"
 
 namespace ir::content {
@@ -243,6 +244,41 @@ TEST_F(MissionScreenTest, ResultsScreenRecordsDeathAchievementsAndPlayTime) {
   ASSERT_EQ(g.gamesService().reported.size(), 1u);
   EXPECT_GE(Int("TotalGameplayTimeAllCastel"), 9);
   EXPECT_LE(Int("TotalGameplayTimeAllCastel"), 11);
+}
+
+// A visit to the mission screen and back re-enters the results screen: the
+// run's end is counted and reported once all the same.
+TEST_F(MissionScreenTest, ResultsCountTheRunOnceWhateverScreensAreVisited) {
+  auto capture = std::make_shared<game::CaptureAnalyticsSink>();
+  g.analytics().sinks.Add(capture);
+  game::testing::TraceRecorder trace;
+  g.trace().AddListener(&trace);
+  g.balanceTables().AchievementManager.achievementUnlockValue[8] = 2;  // beat the best twice
+  Load(true);
+  g.global().beatenHighScoreThisGame = true;  // this run set a record
+  fsm().changeState(StateID::DeathMenuState, false);
+  Frames(2);
+  for (int visit = 0; visit < 2; ++visit) {
+    Click("ResultsMissionButton");
+    ASSERT_EQ(fsm().CurrentStateID(), StateID::MissionMenuState);
+    Click("MissionBackButton");
+    ASSERT_EQ(fsm().CurrentStateID(), StateID::DeathMenuState);
+    Frames(2);
+  }
+  g.trace().RemoveListener(&trace);
+  auto count = [&](std::string_view name) {
+    int n = 0;
+    for (const auto& e : capture->events()) n += e.name == name;
+    return n;
+  };
+  EXPECT_EQ(g.global().deathCounter(), 1);
+  EXPECT_EQ(g.global().beatHighScoreCounter(), 1);
+  EXPECT_EQ(Int("achivementCompletedUpdated8"), 0);  // one record run is not two
+  EXPECT_EQ(count("game_over"), 1);
+  EXPECT_EQ(count("performance_gameplay_over"), 1);
+  int scores = 0;
+  for (const auto& e : trace.Of("seam")) scores += e.fields.value("call", "") == "GooglePlayServices.ReportScore";
+  EXPECT_EQ(scores, 1);
 }
 
 TEST_F(MissionScreenTest, MissionButtonReportsTheRankScreenAndItsFirstTapOnce) {

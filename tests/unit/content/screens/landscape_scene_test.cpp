@@ -9,6 +9,7 @@
 #include "engine/event_system.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "game/analytics/analytics_sink.h"
 #include "game/screens/canvas_group_manager.h"
 #include "game/screens/level_selection.h"
 #include "game/screens/menu_system.h"
@@ -186,6 +187,55 @@ TEST_F(LandscapeSceneTest, AnUnansweredAttackEndsTheRunOnTheResultsAndRetryStart
   Frames(1);
   EXPECT_EQ(loads, 2);
   EXPECT_EQ(Current(), StateID::InGameMenuState);
+}
+
+TEST_F(LandscapeSceneTest, AnOfflineDeathReportsTheResultsScreenShown) {
+  auto capture = std::make_shared<game::CaptureAnalyticsSink>();
+  game().analytics().sinks.Add(capture);
+  game().reachability().Set(platform::NetworkReachability::NotReachable);
+  game().global().isGamePlayState = true;
+  game().global().SaveGamePrefs();
+  Start();
+  for (int i = 0; i < 30 * 20 && Current() != StateID::DeathMenuState; ++i) Frames(1);
+  ASSERT_EQ(Current(), StateID::DeathMenuState);
+  int shown = 0;
+  for (const auto& e : capture->events()) {
+    if (e.name != "navig_screen_shown") continue;
+    ++shown;
+    ASSERT_NE(e.Find("current_screen"), nullptr);
+    EXPECT_EQ(*e.Find("current_screen"), "game_over");
+    EXPECT_EQ(*e.Find("source_screen"), "gameplay");
+  }
+  EXPECT_EQ(shown, 1);
+}
+
+// The scene's play clock: game seconds into "SessionDuration" and
+// "GameDurationForRatingPitch", frame-rate samples into the run's report.
+TEST_F(LandscapeSceneTest, ThePlayClockCountsPlayTimeAndTheFrameRate) {
+  auto capture = std::make_shared<game::CaptureAnalyticsSink>();
+  game().analytics().sinks.Add(capture);
+  game().global().isGamePlayState = true;
+  game().global().SaveGamePrefs();
+  Start();
+  for (int i = 0; i < 30 * 20 && Current() != StateID::DeathMenuState; ++i) Frames(1);
+  ASSERT_EQ(Current(), StateID::DeathMenuState);
+  const int played = game().global().SessionDuration();
+  EXPECT_GE(played, 3);
+  EXPECT_EQ(game().global().GameDurationForRatingPitch(), played);
+  const game::CaptureAnalyticsSink::Event* report = nullptr;
+  for (const auto& e : capture->events())
+    if (e.name == "performance_gameplay_over") report = &e;
+  ASSERT_NE(report, nullptr);
+  // 30 frames a second on the virtual clock: every sample is 30 or 31.
+  for (const char* key : {"min_fps", "max_fps", "avg_fps"}) {
+    ASSERT_NE(report->Find(key), nullptr) << key;
+    const int fps = std::stoi(*report->Find(key));
+    EXPECT_GE(fps, 30) << key;
+    EXPECT_LE(fps, 31) << key;
+  }
+  // The results screen's time is play time too.
+  Seconds(2);
+  EXPECT_GE(game().global().SessionDuration(), played + 1);
 }
 
 TEST_F(LandscapeSceneTest, ExitNeedsTwoBackPressesOnTheMapAndTheToastShowsInTheWindow) {

@@ -36,6 +36,32 @@ TEST_F(WaveDirector, ThirdKillEndsTheFirstWaveAndTheNextAttackComesThreeSecondsL
   EXPECT_EQ(ai->Enemies_Killed_in_curr_wave, 0);
 }
 
+// Past the last difficulty step the trace still says which wave ended at
+// which step, and which wave the hero died in; the reports' "current_wave"
+// follows the director's wave counter.
+TEST_F(WaveDirector, LateWavesAreTracedWithTheirWaveAndStepAndReportedAsTheCurrentWave) {
+  StartRun(0);
+  AnalyticsLiveValues live;
+  ai->analyticsLive = &live;
+  ai->scriptedKind = kRightSpear;
+  // Wave 29, played at the last step, one kill short of its quota.
+  ai->difficulty_ID = 19;
+  ai->waveNumber = 29;
+  Frames(1);
+  ai->Enemies_Killed_in_curr_wave = tables.AIHandler.maxEnemies_Array[19] - 1;
+  ReleaseAndKill();
+  auto ends = trace.Of("wave_end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_EQ(ends[0].fields["wave"], 29);
+  EXPECT_EQ(ends[0].fields["step"], 19);
+  EXPECT_EQ(live.inGameWaveCounter, ai->inGameWaveCounter);
+  EXPECT_EQ(live.inGameWaveCounter, 2);
+  ai->GameOver(kRightSpear);
+  auto deaths = trace.Of("death");
+  ASSERT_EQ(deaths.size(), 1u);
+  EXPECT_EQ(deaths[0].fields["wave"], 29);
+}
+
 TEST_F(WaveDirector, NoBombComesTwiceFromOneSideButEitherMayFollowASpear) {
   StartRun(1);
   std::set<std::pair<int, int>> followers;

@@ -162,6 +162,13 @@ TEST_F(BattleScreensTest, RetryReloadsIntoANewRun) {
   EXPECT_EQ(engine.time().timeScale(), 1.0f);
   EXPECT_TRUE(global.isGamePlayState);
   EXPECT_EQ(EventCount("game_restart"), 1);
+  // The funnel's first retry from the pause screen says where it came from.
+  const CaptureAnalyticsSink::Event* step = nullptr;
+  for (const auto& e : events->events())
+    if (e.name == "ftue_funnel_retry_tapped") step = &e;
+  ASSERT_NE(step, nullptr);
+  ASSERT_NE(step->Find("source_screen"), nullptr);
+  EXPECT_EQ(*step->Find("source_screen"), "game_pause");
   engine.Frame();
   EXPECT_EQ(engine.sceneManager().loadCount(), loads + 1) << "the scene was rebuilt";
   engine.Frame();

@@ -164,6 +164,12 @@ const BadSheetCase kBadSheets[] = {
      "at least 1 enemy"},
     {"wave without an enemy count", [](Json& s) { s["PROGRESSION"][8].erase("No_Of_Enemies"); }, "PROGRESSION", 8,
      "No_Of_Enemies", "missing"},
+    {"later step without the first step's speed",
+     [](Json& s) {
+       for (auto& step : s["PROGRESSION"]) step["Cannoneer_Projectile_Speed"] = 1.2;
+       s["PROGRESSION"][12].erase("Cannoneer_Projectile_Speed");
+     },
+     "PROGRESSION", 12, "Cannoneer_Projectile_Speed", "missing (the first step has it)"},
     {"dragon every 0 waves", [](Json& s) { s["DRAGON"][0]["Dragon_SpawnInterval"] = 0; }, "DRAGON", 0,
      "Dragon_SpawnInterval", "at least 1"},
     {"int out of range", [](Json& s) { s["ENEMY SCORE"][0]["Spearman_score"] = 5000000000LL; }, "ENEMY SCORE", 0,
