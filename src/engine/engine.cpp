@@ -21,11 +21,14 @@ Engine::~Engine() = default;
 
 void Engine::DeliverFocus(bool focus) {
   hasFocus_ = focus;
-  Scene* scene = scenes_.activeScene();
-  if (!scene) return;
-  const auto& list = scene->behaviours();
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i]->isActiveAndEnabled()) list[i]->OnApplicationFocus(focus);
+  if (Scene* scene = scenes_.activeScene()) {
+    const auto& list = scene->behaviours();
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i]->isActiveAndEnabled()) list[i]->OnApplicationFocus(focus);
+  }
+  auto listeners = applicationFocusChanged;
+  for (auto& listener : listeners)
+    if (listener) listener(focus);
 }
 
 // The frame order of the whole game; see engine.h and README.md.

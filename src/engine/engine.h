@@ -19,7 +19,9 @@
 //   6. end-of-frame coroutines; deferred destruction; the audio hand-over to
 //      the mixer; a requested scene switch.
 // The frontend then draws the active scene.
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/audio.h"
 #include "engine/input_system.h"
@@ -66,6 +68,9 @@ public:
   platform::RandomSource& random() const { return *random_; }
 
   bool hasFocus() const { return hasFocus_; }
+  // Told of every application focus change (step 1 of the frame), after the
+  // active scene's components: for what lives longer than a scene.
+  std::vector<std::function<void(bool hasFocus)>> applicationFocusChanged;
   // The application asks to quit; the app's loop ends after this frame.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }

@@ -268,6 +268,11 @@ game::OnlineServices* EnsureServices(game::Game& game) {
   auto online = std::make_shared<game::OnlineServices>(game.services(), game.serviceScheduler(), game.wallClock(),
                                                        game.urlOpener(), game.prefs(), std::move(parts));
   game.services().resolver.Register<game::OnlineServices>(online);
+  // Leaving the game (focus lost, window minimised) pauses it; coming back
+  // may fetch the remote values again.
+  game.engine().applicationFocusChanged.push_back([weak = std::weak_ptr<game::OnlineServices>(online)](bool focus) {
+    if (auto services = weak.lock()) services->OnApplicationPause(!focus);
+  });
   online->Start();
   return online.get();
 }

@@ -111,6 +111,25 @@ void InputRouter::Axis(const std::string& path, Vector2 v, engine::InputFeed& fe
   out.inputs.push_back({engine::InputEvent::Kind::Axis2D, path, v, true});
 }
 
+void InputRouter::WindowFocus(bool focused, engine::InputFeed& feed, FrontendEvents& out) {
+  focused_ = focused;
+  UpdateActive(feed, out);
+}
+
+void InputRouter::WindowMinimized(bool minimized, engine::InputFeed& feed, FrontendEvents& out) {
+  minimized_ = minimized;
+  UpdateActive(feed, out);
+}
+
+void InputRouter::UpdateActive(engine::InputFeed& feed, FrontendEvents& out) {
+  const bool active = focused_ && !minimized_;
+  if (active == active_) return;
+  active_ = active;
+  if (!active) ReleaseAll(feed, out);
+  feed.Focus(active);
+  out.focus = active;
+}
+
 void InputRouter::ReleaseAll(engine::InputFeed& feed, FrontendEvents& out) {
   std::vector<std::string> held;
   for (const auto& [path, count] : holds_) held.push_back(path);

@@ -50,6 +50,12 @@ public:
   bool Handle(const SDL_Event& e, engine::InputFeed& feed, FrontendEvents& out);
   // Releases every held control (the window lost the focus).
   void ReleaseAll(engine::InputFeed& feed, FrontendEvents& out);
+  // The window gained or lost the keyboard focus, was minimised or brought
+  // back. The game has the focus while the window has it and is not
+  // minimised; each change of that is fed once (and reported in `out`),
+  // and what is held is released when it goes.
+  void WindowFocus(bool focused, engine::InputFeed& feed, FrontendEvents& out);
+  void WindowMinimized(bool minimized, engine::InputFeed& feed, FrontendEvents& out);
   // Opens the game controllers already attached (SDL reports them as added
   // events too; opening twice is harmless).
   void OpenAttachedControllers();
@@ -73,8 +79,11 @@ private:
   void CloseController(SDL_JoystickID id, engine::InputFeed& feed, FrontendEvents& out);
   void UpdateStick(Pad& pad, int stick, engine::InputFeed& feed, FrontendEvents& out);
 
+  void UpdateActive(engine::InputFeed& feed, FrontendEvents& out);
+
   platform::Logger* log_;
   bool tv_;
+  bool focused_ = true, minimized_ = false, active_ = true;
   int winW_ = 1280, winH_ = 720;
   std::unordered_map<std::string, int> holds_;  // all devices together
   std::map<SDL_Scancode, std::array<const char*, 2>> keysDown_;

@@ -157,18 +157,16 @@ public:
 private:
   void HandleWindowEvent(const SDL_WindowEvent& w, engine::InputFeed& feed, FrontendEvents& out) {
     switch (w.event) {
-      case SDL_WINDOWEVENT_FOCUS_GAINED:
-        feed.Focus(true);
-        out.focus = true;
-        break;
-      case SDL_WINDOWEVENT_FOCUS_LOST:
-        input_.ReleaseAll(feed, out);
-        feed.Focus(false);
-        out.focus = false;
+      case SDL_WINDOWEVENT_FOCUS_GAINED: input_.WindowFocus(true, feed, out); break;
+      case SDL_WINDOWEVENT_FOCUS_LOST: input_.WindowFocus(false, feed, out); break;
+      case SDL_WINDOWEVENT_MINIMIZED: input_.WindowMinimized(true, feed, out); break;
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        input_.WindowMinimized(false, feed, out);
+        scene_.InvalidateRetained();
         break;
       case SDL_WINDOWEVENT_SHOWN:
-      case SDL_WINDOWEVENT_EXPOSED:
-      case SDL_WINDOWEVENT_RESTORED: scene_.InvalidateRetained(); break;
+      case SDL_WINDOWEVENT_EXPOSED: scene_.InvalidateRetained(); break;
       case SDL_WINDOWEVENT_SIZE_CHANGED:
         scene_.InvalidateRetained();
         input_.SetWindowSize(w.data1, w.data2);

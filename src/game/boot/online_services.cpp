@@ -37,6 +37,8 @@ void OnlineServices::Start() {
 }
 
 void OnlineServices::OnApplicationPause(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
   if (wrapper_) wrapper_->OnApplicationPause(paused);
 }
 

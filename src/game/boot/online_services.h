@@ -55,8 +55,9 @@ public:
   void Start();
   bool started() const { return started_; }
 
-  // Forwards the application's focus to the remote configuration (re-fetch
-  // on return from the background).
+  // Forwards the application's pause (focus lost, window minimised) and
+  // resume to the remote configuration (re-fetch on return from the
+  // background); a repeat of the state it already has is dropped.
   void OnApplicationPause(bool paused);
 
   ForceUpdateController& forceUpdate() { return *forceUpdate_; }
@@ -76,6 +77,7 @@ private:
   std::unique_ptr<ForceUpdateController> forceUpdate_;
   std::unique_ptr<FirebaseCloudMessagingHandler> messagingHandler_;
   bool started_ = false;
+  bool paused_ = false;
 };
 
 }  // namespace ir::game

@@ -64,6 +64,47 @@ TEST(FrontendInputRouter, KeysFeedTheirPositionOncePerChange) {
   EXPECT_TRUE(feed.empty());
 }
 
+// The game has the focus while the window has it and is not minimised; each
+// change of that reaches the game once, whatever order the window manager
+// reports focus and minimising in.
+TEST(FrontendInputRouter, FocusAndMinimisingMakeOneFocusChangeEach) {
+  enum Step { FocusLost, FocusGained, Minimised, Restored };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<bool> fed;
+  } cases[] = {
+      {"focus away and back", {FocusLost, FocusGained}, {false, true}},
+      {"minimised and restored, keeping the focus", {Minimised, Restored}, {false, true}},
+      {"minimising takes the focus too", {FocusLost, Minimised, Restored, FocusGained}, {false, true}},
+      {"restored before the focus returns", {Minimised, FocusLost, Restored}, {false}},
+      {"nothing changes", {FocusGained, Restored}, {}},
+  };
+  for (const Case& c : cases) {
+    platform::Logger log;
+    frontend::InputRouter router(log, false);
+    engine::InputFeed feed;
+    frontend::FrontendEvents out;
+    router.Handle(Key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), feed, out);
+    feed.Take();
+    std::vector<bool> fed;
+    bool released = false;
+    for (Step step : c.steps) {
+      if (step == FocusLost || step == FocusGained) router.WindowFocus(step == FocusGained, feed, out);
+      if (step == Minimised || step == Restored) router.WindowMinimized(step == Minimised, feed, out);
+      for (const auto& e : feed.Take()) {
+        if (e.kind == Kind::Focus) fed.push_back(e.focus);
+        released = released || (e.kind == Kind::Release && e.path == "<Keyboard>/space");
+      }
+    }
+    EXPECT_EQ(fed, c.fed) << c.name;
+    EXPECT_EQ(released, !c.fed.empty()) << c.name << ": the held key goes with the focus";
+    if (!c.fed.empty()) {
+      EXPECT_EQ(out.focus, c.fed.back()) << c.name;
+    }
+  }
+}
+
 TEST(FrontendInputRouter, RemoteKeysAndTvModeArrows) {
   platform::Logger log;
   engine::InputFeed feed;

@@ -1,6 +1,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -145,6 +146,49 @@ TEST(LoadingSceneTest, ReloadKeepsOneSetOfOnlineServices) {
   boot.game().engine().sceneManager().LoadSceneNow(kLoadingSceneName);
   EXPECT_EQ(EnsureOnlineServices(boot.game()), first);
   EXPECT_TRUE(first->started());
+}
+
+// Remote-config values as the shipped file has them, with `change` applied,
+// written to a settings file of the test's own.
+std::filesystem::path RemoteConfigWith(const std::string& name, const std::function<void(nlohmann::json&)>& change) {
+  const auto dir = TempDir(name);
+  std::ifstream shipped(std::filesystem::path(IR_SOURCE_DIR) / "assets" / "remote_config.json");
+  nlohmann::json settings = nlohmann::json::parse(shipped);
+  change(settings);
+  std::ofstream(dir / "remote_config.json") << settings.dump();
+  return dir / "remote_config.json";
+}
+
+int LinesWith(const game::testing::TestGame& test, const std::string& text) {
+  int n = 0;
+  for (const std::string& line : test.logs->Lines()) n += line.find(text) != std::string::npos;
+  return n;
+}
+
+// Leaving the game and coming back asks the remote configuration whether to
+// fetch again; it does once its interval (3600 s remotely) has passed.
+TEST(LoadingSceneTest, ReturnFromTheBackgroundChecksForARefetch) {
+  game::GameOptions options;
+  options.remoteConfigFile = RemoteConfigWith("refetch", [](nlohmann::json& s) { s["pendingAtFirstStart"] = true; });
+  BootedGame boot(options);
+  ASSERT_TRUE(boot.RunUntil([&] { return LinesWith(boot.test, "Remote Config Fetch is completed.") > 0; }));
+  const int fetches = LinesWith(boot.test, "Firebase: Fetching data...");
+  engine::InputFeed& feed = boot.game().engine().inputFeed();
+  auto leaveAndReturn = [&] {
+    feed.Focus(false);
+    boot.Frame();
+    feed.Focus(false);  // a minimised window that also lost the focus
+    boot.Frame();
+    feed.Focus(true);
+    boot.Frame();
+  };
+  leaveAndReturn();
+  EXPECT_EQ(LinesWith(boot.test, "CheckAndAutoFetch() - Minimum Fetch Interval 3600"), 1);
+  EXPECT_EQ(LinesWith(boot.test, "Firebase: Fetching data..."), fetches);  // within the hour
+  static_cast<platform::FakeWallClock&>(boot.game().wallClock()).Advance(std::chrono::hours(2));
+  leaveAndReturn();
+  EXPECT_EQ(LinesWith(boot.test, "CheckAndAutoFetch() - Minimum Fetch Interval 3600"), 2);
+  EXPECT_EQ(LinesWith(boot.test, "Firebase: Fetching data..."), fetches + 1);
 }
 
 }  // namespace
