@@ -50,6 +50,10 @@ void SceneManager::Build(const std::string& name) {
   active_ = std::make_unique<Scene>(*engine_, name);
   active_->BeginBuild();
   it->second(*active_);
+  for (size_t i = 0; i < overlays.size(); ++i) {
+    SceneBuilder overlay = overlays[i];
+    if (overlay) overlay(*active_);
+  }
   active_->EndBuild();
   ++loadCount_;
   auto callbacks = sceneLoaded;

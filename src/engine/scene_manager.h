@@ -39,6 +39,10 @@ public:
   // Scenes built since start-up (a reload counts).
   int loadCount() const { return loadCount_; }
 
+  // Built into every scene after the scene's own builder, before it wakes:
+  // what the process shows over whichever scene is up. One added while a
+  // scene builds joins that scene too.
+  std::vector<SceneBuilder> overlays;
   // Called after each new scene is built and awake (for traces).
   std::vector<std::function<void(Scene&)>> sceneLoaded;
   // Called when a load is queued for the end of the frame (for traces).

@@ -182,7 +182,18 @@ game::BootStatus& Status(game::Game& game) {
   return *status;
 }
 
-void BuildForceUpdateWindow(engine::Scene& scene, GameObject& canvas, game::ForceUpdateController& controller) {
+// The update window over every scene (the online services add it to each
+// one built), on a canvas of its own above all others.
+constexpr int kForceUpdateSortingOrder = 1000;
+
+void BuildForceUpdateWindow(engine::Scene& scene, game::Game& game, game::ForceUpdateController& controller) {
+  if (scene.FindObjectsOfType<engine::EventSystem>().empty()) {
+    scene.CreateGameObject("EventSystem")
+        .AddComponent<engine::EventSystem>()
+        .BindActions(game.inputController().asset(), "UI");
+  }
+  GameObject& canvas = scene.CreateGameObject("ForceUpdateCanvas");
+  canvas.AddComponent<engine::Canvas>().sortingOrder = kForceUpdateSortingOrder;
   GameObject& holder = UiObject(scene, "ForceUpdateWindow", &canvas, {0, 0}, {1280, 720});
   GameObject& panel = UiObject(scene, "ForceUpdatePopup", &holder, {0, 0}, {1280, 720});
   panel.AddComponent<engine::Image>(Color{0.02f, 0.02f, 0.03f, 0.78f});  // blocks the screen below
@@ -210,6 +221,9 @@ void BuildForceUpdateWindow(engine::Scene& scene, GameObject& canvas, game::Forc
   popup.panel = &panel;
   popup.updateButton = &button;
   popup.versionText = &version;
+  popup.gameActions = &game.inputController().MenuSystem().Get();
+  popup.cancelAction = &game.inputController().UI().Cancel;
+  popup.quit = [&game] { game.Quit(); };
 }
 
 void BuildNoConnectionPopup(engine::Scene& scene, GameObject& canvas, game::Game& game) {
@@ -270,6 +284,11 @@ game::OnlineServices* EnsureServices(game::Game& game) {
   game.services().resolver.Register<game::OnlineServices>(online);
   // Leaving the game (focus lost, window minimised) pauses it; coming back
   // may fetch the remote values again.
+  // A required update blocks whichever scene is up when the decision comes.
+  game.engine().sceneManager().overlays.push_back(
+      [&game, weak = std::weak_ptr<game::OnlineServices>(online)](engine::Scene& scene) {
+        if (auto services = weak.lock()) BuildForceUpdateWindow(scene, game, services->forceUpdate());
+      });
   game.engine().applicationFocusChanged.push_back([weak = std::weak_ptr<game::OnlineServices>(online)](bool focus) {
     if (auto services = weak.lock()) services->OnApplicationPause(!focus);
   });
@@ -329,7 +348,6 @@ void Build(engine::Scene& scene, game::Game& game) {
           "Iron Rampart needs storage, phone and location access to keep your progress.", 22, kParchment);
 
   BuildNoConnectionPopup(scene, canvas, game);
-  if (online) BuildForceUpdateWindow(scene, canvas, online->forceUpdate());
 
   game::ServerDataHandlerContext context{game.services(), game.global(),       game.balanceTables(),
                                          game.prefs(),    game.reachability(), game.trace()};

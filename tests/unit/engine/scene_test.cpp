@@ -111,6 +111,28 @@ TEST_F(EngineTest, DestroyHappensAtTheEndOfTheFrame) {
   EXPECT_EQ(s.roots().size(), 1u);
 }
 
+// An overlay joins every scene after the scene's own objects, and wakes with
+// them; one added while a scene builds joins that scene already.
+TEST_F(EngineTest, OverlaysAreBuiltIntoEveryScene) {
+  auto logp = std::make_shared<std::vector<std::string>>();
+  engine.sceneManager().Register("ParserScene", [&](Scene& s) {
+    s.CreateGameObject("Loading").AddComponent<Lifecycle>(logp);
+    if (engine.sceneManager().overlays.empty())
+      engine.sceneManager().overlays.push_back(
+          [logp](Scene& scene) { scene.CreateGameObject("Overlay").AddComponent<Lifecycle>(logp); });
+  });
+  engine.sceneManager().Register("LandscapeScene", [&](Scene& s) { s.CreateGameObject("Main"); });
+  engine.sceneManager().LoadSceneNow("ParserScene");
+  EXPECT_EQ(*logp,
+            (std::vector<std::string>{"Loading.Awake", "Loading.OnEnable", "Overlay.Awake", "Overlay.OnEnable"}));
+  ASSERT_EQ(engine.activeScene()->roots().size(), 2u);
+  EXPECT_EQ(engine.activeScene()->roots().back()->name(), "Overlay");
+  engine.sceneManager().LoadSceneNow("LandscapeScene");
+  ASSERT_NE(engine.activeScene()->Find("Overlay"), nullptr);
+  EXPECT_EQ(engine.activeScene()->roots().front()->name(), "Main");
+  EXPECT_EQ(engine.sceneManager().overlays.size(), 1u);
+}
+
 TEST_F(EngineTest, LoadSceneReplacesTheSceneAtTheEndOfTheFrame) {
   auto logp = std::make_shared<std::vector<std::string>>();
   auto& calls = *logp;

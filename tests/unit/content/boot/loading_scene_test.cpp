@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "content/boot/loading_scene.h"
+#include "content/landscape_scene.h"
 #include "content/scene_registry.h"
 #include "engine/button.h"
 #include "engine/event_system.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "game/boot/force_update_popup.h"
 #include "game/boot/online_services.h"
 #include "game/boot/server_data_handler.h"
 #include "unit/game/core/game_fixture.h"
@@ -31,13 +33,21 @@ std::filesystem::path TempDir(const std::string& name) {
 }
 
 // The real loading scene with the real (local) online services; the main
-// scene is a stand-in. Frames run on the virtual clock as the game loop
-// runs them (Game::Frame: the services' scheduler, the main-thread queue,
-// the engine).
+// scene is a stand-in, or the real one with silent battles. Frames run on
+// the virtual clock as the game loop runs them (Game::Frame: the services'
+// scheduler, the main-thread queue, the engine).
+enum class MainScene { StandIn, Real };
+
 struct BootedGame {
-  explicit BootedGame(game::GameOptions options = {}) : test(std::move(options)) {
+  explicit BootedGame(game::GameOptions options = {}, MainScene main = MainScene::StandIn) : test(std::move(options)) {
     RegisterScenes(*test.game);
-    test.game->engine().sceneManager().Register(std::string(kMainSceneName), [](engine::Scene&) {});
+    if (main == MainScene::StandIn) {
+      test.game->engine().sceneManager().Register(std::string(kMainSceneName), [](engine::Scene&) {});
+    } else {
+      auto process = std::make_shared<LandscapeProcess>();
+      process->later = std::make_unique<game::LaterParts>(game().trace(), game().engine().sceneManager());
+      game().services().resolver.Register<LandscapeProcess>(process);
+    }
     test.game->engine().sceneManager().LoadSceneNow(kLoadingSceneName);
   }
   game::Game& game() { return *test.game; }
@@ -163,6 +173,60 @@ int LinesWith(const game::testing::TestGame& test, const std::string& text) {
   int n = 0;
   for (const std::string& line : test.logs->Lines()) n += line.find(text) != std::string::npos;
   return n;
+}
+
+// Firebase slower than the preloader's 8 s: the game opens as offline, and
+// the update check decides later, during a run. The window comes up over the
+// battle and holds the game there: the clock and the sound stay stopped, the
+// game's keys and every other button do nothing; back quits.
+TEST(LoadingSceneTest, AnUpdateRequiredAfterTheTimeOutBlocksTheRunningGame) {
+  game::GameOptions options;
+  options.remoteConfigFile = RemoteConfigWith("late-force-update", [](nlohmann::json& s) {
+    s["dependencyCheckSeconds"] = 12;
+    s["pendingAtFirstStart"] = true;
+    s["values"]["force_update_liveops"]["androidPhone"]["version"] = "99.0";
+  });
+  BootedGame boot(options, MainScene::Real);
+  boot.game().global().set_isTutorial(false);
+  ASSERT_TRUE(boot.RunUntil([&] { return boot.SceneName() == kMainSceneName; }));
+  EXPECT_LT(boot.game().engine().time().realtimeSinceStartup(), 9.0);  // the time-out, not the services
+  auto find = [&](const char* name) { return boot.game().engine().activeScene()->Find(name); };
+  auto click = [&](const char* name) {
+    engine::GameObject* o = find(name);
+    return o && o->GetComponent<engine::Button>()->Click();
+  };
+  for (int i = 0; i < 15; ++i) boot.Frame();  // the map takes no choice for 0.3 s
+  ASSERT_TRUE(click("Castle0"));
+  ASSERT_TRUE(boot.RunUntil([&] { return boot.game().global().currentStateID == game::StateID::InGameMenuState; }));
+  ASSERT_TRUE(find("ForceUpdatePopup"));
+  EXPECT_FALSE(find("ForceUpdatePopup")->activeInHierarchy());
+
+  ASSERT_TRUE(boot.RunUntil([&] { return find("ForceUpdatePopup")->activeInHierarchy(); }));
+  engine::Scene& scene = *boot.game().engine().activeScene();
+  EXPECT_EQ(scene.name(), kMainSceneName);
+  const double gameTime = boot.game().engine().time().time();
+  engine::InputFeed& feed = boot.game().engine().inputFeed();
+  for (const char* key : {"<Keyboard>/space", "<Keyboard>/leftArrow", "<Keyboard>/downArrow", "<Keyboard>/enter"}) {
+    feed.Press(key);
+    boot.Frame();
+    feed.Release(key);
+    boot.Frame();
+  }
+  for (int i = 0; i < 60; ++i) boot.Frame();
+  EXPECT_EQ(boot.game().global().currentStateID, game::StateID::InGameMenuState);
+  EXPECT_EQ(boot.game().engine().time().time(), gameTime);
+  EXPECT_EQ(boot.game().engine().time().timeScale(), 0.0f);
+  EXPECT_TRUE(boot.game().engine().audio().listenerPause());
+  EXPECT_FALSE(click("PauseButton"));
+  EXPECT_EQ(scene.eventSystem()->currentSelectedGameObject(), find("UpdateButton"));
+  // Enter pressed the update button (the store opened); back leaves the game.
+  auto& opener = static_cast<platform::RecordingUrlOpener&>(boot.game().urlOpener());
+  EXPECT_EQ(opener.opened.size(), 1u);
+  EXPECT_FALSE(boot.game().engine().quitRequested());
+  feed.Press("<Keyboard>/escape");
+  boot.Frame();
+  EXPECT_TRUE(boot.game().engine().quitRequested());
+  EXPECT_EQ(scene.FindObjectsOfType<game::ForceUpdatePopup>().size(), 1u);
 }
 
 // Leaving the game and coming back asks the remote configuration whether to
