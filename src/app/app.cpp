@@ -197,6 +197,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
   gameOptions.headless = options.headless;
   gameOptions.frameSeconds = options.frameDt;
   gameOptions.remoteConfigFile = options.remoteConfigFile;
+  gameOptions.adNetworkFile = options.adNetworkFile;
   gameOptions.balanceSheetFile = options.balanceSheetFile;
   game::GameParts parts;
   parts.logSinks.emplace_back(std::make_shared<platform::StderrSink>(), platform::LogLevel::Info);

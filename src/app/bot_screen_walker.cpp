@@ -35,7 +35,13 @@ void BotScreenWalker::Update() {
   }
   if (now - since_ < kSettleSeconds || now - lastClick_ < kSettleSeconds) return;
   bool clicked = false;
-  if (screen == game::StateID::LevelSelectionState) {
+  // A full-screen ad is closed as soon as it may be; then the offer of a
+  // revive is declined.
+  if (TryClick("AdCloseButton")) {
+    clicked = true;
+  } else if (screen == game::StateID::WatchVideoState) {
+    clicked = TryClick("ReviveCloseButton");
+  } else if (screen == game::StateID::LevelSelectionState) {
     clicked = TryClick(castleButton_);
   } else if (screen == game::StateID::DeathMenuState) {
     for (std::string_view name : kResultsButtons) {

@@ -143,6 +143,7 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
       {"--record", FilePath(&AppOptions::recordFile)},
       {"--analytics", FilePath(&AppOptions::analyticsFile)},
       {"--remote-config", FilePath(&AppOptions::remoteConfigFile)},
+      {"--ad-network", FilePath(&AppOptions::adNetworkFile)},
       {"--balance-sheet", FilePath(&AppOptions::balanceSheetFile)},
       {"--screenshot", FilePath(&AppOptions::screenshotFile)},
       {"--check-balance", FilePath(&AppOptions::checkBalanceFile)},
@@ -237,6 +238,8 @@ Data:
   --seed N                seed of the random source (default: from the clock; the seed
                           is logged as "seed: N" so a run can be repeated)
   --remote-config FILE    serve the remote-configuration values of FILE
+  --ad-network FILE       the local ad network behaves as FILE says (delays, no fill,
+                          load errors, failing shows; see docs/automation.md)
   --analytics FILE        write every analytics event to FILE, one JSON object a line
   --balance-sheet FILE    play with the balance sheet FILE instead of the shipped one
   --check-balance FILE    check a balance sheet and exit (0 valid, 1 not)

@@ -47,6 +47,7 @@ struct AppOptions {
   std::optional<BotOptions> bot;
   std::string analyticsFile;
   std::string remoteConfigFile;
+  std::string adNetworkFile;
   std::string balanceSheetFile;
   std::string screenshotFile;
   std::optional<double> screenshotAt;

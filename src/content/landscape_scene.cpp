@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "content/ads/ad_overlay.h"
+#include "content/ads/ads_process.h"
 #include "content/audio/clip_synthesis.h"
 #include "content/battle/battle_world.h"
 #include "content/progression/mission_screen.h"
 #include "content/progression/progression_scene.h"
 #include "content/screens/battle_link_adapter.h"
+#include "content/screens/revive_offer_panel.h"
 #include "content/screens/screens_scene.h"
 #include "content/texts/battle_texts.h"
 #include "engine/event_system.h"
@@ -19,6 +22,7 @@
 #include "game/liveops/build_info.h"
 #include "game/screens/menu_system.h"
 #include "game/state/play_clock.h"
+#include "game/screens/watch_video_state.h"
 #include "platform/build_id.h"
 #include "platform/memory.h"
 
@@ -60,6 +64,7 @@ LandscapeProcess& EnsureLandscapeProcess(game::Game& game) {
   if (auto existing = game.services().resolver.Resolve<LandscapeProcess>()) return *existing;
   auto process = std::make_shared<LandscapeProcess>();
   process->later = MakeLaterParts(game);
+  EnsureAds(game);
   StartSoundSynthesis(game);
   auto synthesis = game.services().resolver.Resolve<ClipSynthesis>();
   process->clips = synthesis->Take();
@@ -124,13 +129,24 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   in.hud.castle = game.global().levelId;
   in.backAction = &input.MenuSystem().backButton;
   in.scrollWheel = &input.UI().ScrollWheel;
-  game::ScreenContext context{game.engine(),        game.global(),  game.balanceTables(),  game.aiHandlerStatics(),
-                              game.analytics(),     game.log(),     game.reachability(),   game.trace(),
-                              game.wallClock(),     *process.later, game.screensStatics(), game.device().IsTv(),
-                              process.clientVersion};
+  game::ScreenContext context{game.engine(),         game.global(),
+                              game.balanceTables(),  game.aiHandlerStatics(),
+                              game.analytics(),      game.log(),
+                              game.reachability(),   game.trace(),
+                              game.wallClock(),      *process.later,
+                              game.screensStatics(), game.device().IsTv(),
+                              process.clientVersion, EnsureAds(game).manager.get()};
   screens::Screens built = screens::BuildScreens(scene, context, in);
   scene.CreateGameObject("PlayClock").AddComponent<game::PlayClockBehaviour>(game.global());
   screenSeams.root = built.root;
+
+  // ---- Revive offer and ads ---------------------------------------------------------
+  built.menuSystem->AddState(&screens::BuildReviveOffer(scene, built));
+  AdsProcess& ads = EnsureAds(game);
+  ads.soundInterrupt = [&process](bool isPause) {
+    if (process.battleLink) process.battleLink->InGameSoundInterrupt(isPause);
+  };
+  BuildAdOverlay(scene, *ads.network, ads.manager->currentSystem(), &input.MenuSystem().Get());
 
   // ---- Mission screen (progression) -----------------------------------------------
   MissionScreenInput mission;

@@ -1,4 +1,5 @@
 #include "content/boot/loading_scene.h"
+#include "content/ads/ads_process.h"
 
 #include <cmath>
 #include <fstream>
@@ -303,6 +304,8 @@ std::optional<std::string> Failure(game::Game& game) {
 
 void Build(engine::Scene& scene, game::Game& game) {
   game::OnlineServices* online = EnsureServices(game);
+  // The ad network starts with the boot, so its ads are loaded by the time the map opens.
+  EnsureAds(game);
   game.engine().time().SetTargetFrameRate(30);
 
   GameObject& events = scene.CreateGameObject("EventSystem");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 #include "content/progression/mission_art.h"
 #include "engine/scene.h"
@@ -107,6 +108,19 @@ void ProgressionLaterParts::SetUnlockMissionFlag(bool value) {
     model_->SetUnlockMissionFlag(value);
   else
     LaterParts::SetUnlockMissionFlag(value);
+}
+
+game::ReviveMissionText ProgressionLaterParts::SetMissionTextForRevive() {
+  return handler_ ? handler_->SetMissionTextForRevive() : LaterParts::SetMissionTextForRevive();
+}
+
+void ProgressionLaterParts::AddTotalRevive() {
+  if (!handler_) {
+    LaterParts::AddTotalRevive();
+    return;
+  }
+  if (handler_->TotalRevive() < std::numeric_limits<int32_t>::max())
+    handler_->set_TotalRevive(handler_->TotalRevive() + 1);
 }
 
 void ProgressionLaterParts::AddTotalGameplayTime(int64_t seconds) {

@@ -57,6 +57,8 @@ public:
   void SetUnlockMissionFlag(bool value) override;
   void AddTotalGameplayTime(int64_t seconds) override;
   void CheckAchievement(const std::string& achievement) override;
+  game::ReviveMissionText SetMissionTextForRevive() override;
+  void AddTotalRevive() override;
 
 private:
   platform::Logger& log_;

@@ -9,6 +9,7 @@
 #include "game/battle/sound_manager.h"
 #include "game/screens/death_menu_state.h"
 #include "game/screens/menu_system.h"
+#include "game/screens/watch_video_state.h"
 
 namespace ir::content {
 
@@ -63,6 +64,15 @@ bool BattleLinkAdapter::FightButtonShown() const { return !ai_.isPlayerReady && 
 
 void BattleLinkAdapter::HideFightButton() { ai_.CancelInvoke("OnClickFightButton"); }
 
+void BattleLinkAdapter::ReviveAfterFireBallDeath() { ai_.ReviveAfterFireBallDeath(); }
+void BattleLinkAdapter::ResetBombAfterRevive() { ai_.ResetBombAfterRevive(); }
+void BattleLinkAdapter::ResumeAfterRevive() { ai_.ResumeAfterRevive(); }
+void BattleLinkAdapter::ShowReviveShield(bool shown) {
+  if (ai_.reviveShield) ai_.reviveShield->SetActive(shown);
+}
+void BattleLinkAdapter::HideInGameButtons() { ai_.ShowInGameButtons(false); }
+void BattleLinkAdapter::Respawn_From_Death_Animations() { input_.Respawn_From_Death_Animations(); }
+
 void BattleLinkAdapter::ResetControls() { input_.resetAll(); }
 void BattleLinkAdapter::OnClickReplay() { input_.OnClickReplay(); }
 
@@ -80,11 +90,24 @@ void ScreenBattleSeams::ChangeState(game::StateID state) {
   BattleSeams::ChangeState(state);
   game::MenuSystem* fsm = root ? root->menuSystem : nullptr;
   if (!fsm) return;
-  bool held = false;
-  for (game::MenuState* s : fsm->states) held = held || (s && s->stateID == state);
-  // The revive offer's decline leads to the results screen.
-  if (!held && state == game::StateID::WatchVideoState) state = game::StateID::DeathMenuState;
   fsm->changeState(state, false);
+}
+
+void ScreenBattleSeams::RequestInterstitial(std::string_view placement) {
+  BattleSeams::RequestInterstitial(placement);
+  if (!root) return;
+  game::IAdManager& ads = root->ads();
+  // The run end's placement switch.
+  if (placement == "level_complete" && !ads.AdsValues().showInterstitialAdsInPlacements.levelComplete) return;
+  ads.ShowInterstitial(std::string(placement));
+}
+
+int ScreenBattleSeams::numberOfReviveUsed() const {
+  return root && root->watchVideo ? root->watchVideo->numberOfReviveUsed : BattleSeams::numberOfReviveUsed();
+}
+
+int ScreenBattleSeams::maxAdWatchCounttoRevive() const {
+  return root && root->watchVideo ? root->watchVideo->maxAdWatchCounttoRevive : BattleSeams::maxAdWatchCounttoRevive();
 }
 
 void ScreenBattleSeams::LoadSceneWithEnergySystem() { later_.LoadSceneWithEnergySystem(); }

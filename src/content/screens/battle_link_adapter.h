@@ -39,6 +39,12 @@ public:
   void ClearWaveTexts() override;
   bool FightButtonShown() const override;
   void HideFightButton() override;
+  void ReviveAfterFireBallDeath() override;
+  void ResetBombAfterRevive() override;
+  void ResumeAfterRevive() override;
+  void ShowReviveShield(bool shown) override;
+  void HideInGameButtons() override;
+  void Respawn_From_Death_Animations() override;
   void ResetControls() override;
   void OnClickReplay() override;
   void PlaySoundState(game::ScreenCue cue) override;
@@ -51,9 +57,9 @@ private:
   game::SoundManager& sound_;
 };
 
-// The battle's requests, answered by the screens. A change to a screen the
-// scene does not hold (the revive offer until it is built) goes on as the
-// declined offer would: to the results screen.
+// The battle's requests, answered by the screens: screen changes go to the
+// state machine, the run end's interstitial to the ad manager, the revive
+// allowance comes from the revive offer.
 class ScreenBattleSeams : public game::BattleSeams {
 public:
   ScreenBattleSeams(platform::Trace& trace, game::LaterParts& later) : BattleSeams(trace), later_(later) {}
@@ -65,6 +71,9 @@ public:
   void CloseResultsScreen() override;
   // The offline death's Navig_Screen_Shown, with Global's screens.
   void ReportScreenShown(std::string_view currentScreen, std::string_view sourceScreen) override;
+  void RequestInterstitial(std::string_view placement) override;
+  int numberOfReviveUsed() const override;
+  int maxAdWatchCounttoRevive() const override;
 
 private:
   game::LaterParts& later_;

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "platform/rotating_file_sink.h"
+#include "platform/services/ad_network.h"
 #include "platform/sqlite_preference_store.h"
 
 namespace ir::game {
@@ -49,6 +50,14 @@ bool Game::Init(GameParts parts, std::string& error) {
     std::ifstream in(options_.remoteConfigFile);
     if (!in) {
       error = fmt::format("--remote-config: cannot read {}", options_.remoteConfigFile.string());
+      return false;
+    }
+  }
+
+  if (!options_.adNetworkFile.empty()) {
+    const platform::AdNetworkSettingsResult ads = platform::LoadAdNetworkSettings(options_.adNetworkFile.string());
+    if (!ads.settings) {
+      error = "--ad-network: " + ads.error;
       return false;
     }
   }

@@ -68,6 +68,9 @@ struct GameOptions {
   // Local remote-configuration values to serve instead of the built-in ones
   // (checked to be readable at start; the live-ops stand-in reads it).
   std::filesystem::path remoteConfigFile;
+  // How the local ad network behaves (delays and failures); empty: as built.
+  // Checked at start; the ad framework reads it.
+  std::filesystem::path adNetworkFile;
   // The balance sheet the loading scene reads; empty: assetsDir's
   // balance_sheet.json. Read (and checked) by the boot, not here.
   std::filesystem::path balanceSheetFile;

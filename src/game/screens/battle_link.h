@@ -51,11 +51,25 @@ public:
   virtual bool FightButtonShown() const = 0;
   virtual void HideFightButton() = 0;
 
+  // The revive, as the revive offer runs it (in this order):
+  // ReviveAfterFireBallDeath, ResetBombAfterRevive, ResumeAfterRevive (the
+  // hero lives, Global.isRevived, the director waits for the next wave under
+  // "You're back?" / "*giggles*"), Respawn_From_Death_Animations,
+  // FadeBlastImpact.
+  virtual void ReviveAfterFireBallDeath() = 0;
+  virtual void ResetBombAfterRevive() = 0;
+  virtual void ResumeAfterRevive() = 0;
+  // AIHandler.reviveShield.
+  virtual void ShowReviveShield(bool shown) = 0;
+  // Hides the in-game buttons (AIHandler.InGameButtons[0..3]).
+  virtual void HideInGameButtons() = 0;
+
   // --- InputHandler ------------------------------------------------------------
   virtual void ResetControls() = 0;  // InputHandler.resetAll()
   // InputHandler.OnClickReplay(): resets the battle, plays the respawn, runs
   // the results screen's OnExit and reloads the scene 1.5 s later.
   virtual void OnClickReplay() = 0;
+  virtual void Respawn_From_Death_Animations() = 0;
 
   // --- SoundManager ------------------------------------------------------------
   virtual void PlaySoundState(ScreenCue cue) = 0;

@@ -15,6 +15,7 @@
 #include "game/screens/level_selection.h"
 #include "game/screens/menu_system.h"
 #include "game/screens/pause_menu_state.h"
+#include "game/screens/watch_video_state.h"
 
 namespace ir::game {
 
@@ -42,7 +43,7 @@ void DeathMenuState::OnEnter() {
   MenuState::OnEnter();
   Online();
   LaterParts& later = ctx().later;
-  later.ResetNumberOfReviveUsed();
+  if (root().watchVideo) root().watchVideo->numberOfReviveUsed = 0;
   ctx().statics.pauseMissionIndex = -1;
   Global& g = ctx().global;
   g.isGamePlayState = false;
@@ -248,8 +249,7 @@ void DeathMenuState::ShowCastlePopup() {
 }
 
 void DeathMenuState::OnClickLevelUnlockedPopup() {
-  if (ctx().later.AdsValues().showInterstitialAdsInPlacements.tapToContinue)
-    ctx().later.ShowInterstitial("Tap_to_continue");
+  if (Ads().AdsValues().showInterstitialAdsInPlacements.tapToContinue) Ads().ShowInterstitial("Tap_to_continue");
   Show(levelUnlockPopup, false);
   CheckUnlockedPopup();
 }
@@ -267,7 +267,7 @@ void DeathMenuState::DisplayNewLevelUnlocked() {
 
 void DeathMenuState::OnClickReplayGame() {
   LaterParts& later = ctx().later;
-  if (later.AdsValues().showInterstitialAdsInPlacements.retry) later.ShowInterstitial("retry");
+  if (Ads().AdsValues().showInterstitialAdsInPlacements.retry) Ads().ShowInterstitial("retry");
   Sound(ScreenCue::UI_BTN);
   if (!ctx().global.isEnergyEnabled() || later.CheckEnergyPoints()) {
     Show(buttonBlocker, true);
@@ -308,8 +308,8 @@ void DeathMenuState::onClickHome() {
   }
   Global& g = ctx().global;
   if (Shown(newLevelUnlockedObj)) g.newLevelUnlocked = true;
-  if (later.AdsValues().showInterstitialAdsInPlacements.backButtonAfterLosingLevel)
-    later.ShowInterstitial("back_button_after_losing_level");
+  if (Ads().AdsValues().showInterstitialAdsInPlacements.backButtonAfterLosingLevel)
+    Ads().ShowInterstitial("back_button_after_losing_level");
   Show(gamePlay, false);
   g.currentScore = 0;
   ctx().engine.time().SetTimeScale(1);

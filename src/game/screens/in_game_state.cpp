@@ -40,7 +40,7 @@ void InGameState::OnEnter() {
   FtueStep(16);
   RunEvent(EventName::Game_Start);
   isHighScoreBeatenFlurryEventCalled = false;
-  ctx().later.HideBanner();
+  Ads().HideBanner();
   Show(gamePlay, true);
   Show(inGameMenu, true);
   EnableUi(inGameMenu);

@@ -35,18 +35,6 @@ void LaterParts::ShowAddEffect(int32_t, const std::string&, std::function<void()
   if (onLastHeart) onLastHeart();
 }
 
-void LaterParts::ShowBanner(const std::string& placement) {
-  if (trace_.Enabled()) trace_.Event("seam", {{"call", "AdManager.ShowAds"}, {"placement", placement}});
-}
-void LaterParts::HideBanner() { Record("AdManager.HideAds"); }
-void LaterParts::ShowInterstitial(const std::string& placement) {
-  if (trace_.Enabled()) trace_.Event("seam", {{"call", "AdManager.ShowInterstitial"}, {"placement", placement}});
-}
-void LaterParts::ShowRewardedVideo(const std::string& placement, std::function<void()>) {
-  if (trace_.Enabled()) trace_.Event("seam", {{"call", "AdManager.ShowRewardedVideo"}, {"placement", placement}});
-}
-const AdsLiveOps::Fields& LaterParts::AdsValues() { return adsValues_; }
-
 void LaterParts::ProceedToPurchase(const std::string& productId) {
   if (trace_.Enabled()) trace_.Event("seam", {{"call", "InAppPurchase.ProceedToPurchase"}, {"product", productId}});
 }
@@ -76,6 +64,9 @@ bool LaterParts::FacebookExists() { return false; }
 void LaterParts::CheckFBButtonStatus() { Record("FacebookManger.CheckFBButtonStatus"); }
 bool LaterParts::FacebookPopupShown() { return false; }
 void LaterParts::HideFacebookPopup() { Record("FacebookManger.HidePopup"); }
+bool LaterParts::FacebookLoggedIn() { return false; }
+UserFriendData LaterParts::FriendData() { return {}; }
+void LaterParts::LoadFriendPicture(const std::string&) { Record("WatchVideoState.LoadTexture"); }
 
 bool LaterParts::AnyItemUnlocked() { return anyItemUnlocked_; }
 void LaterParts::SetAnyItemUnlocked(bool value) { anyItemUnlocked_ = value; }
@@ -101,10 +92,15 @@ void LaterParts::AddTotalGameplayTime(int64_t seconds) {
   if (trace_.Enabled()) trace_.Event("seam", {{"call", "MissionHandler.TotalGameplayTimeAllCastel"}, {"add", seconds}});
 }
 
+ReviveMissionText LaterParts::SetMissionTextForRevive() {
+  Record("MissionHandler.SetMissionTextForRevive");
+  return {};
+}
+void LaterParts::AddTotalRevive() { Record("MissionHandler.TotalRevive"); }
+
 void LaterParts::EnableRateUsPopup() { Record("RateUs.EnableRateUsPopup"); }
 bool LaterParts::RateUsOnBack() { return false; }
 void LaterParts::OniOSMediaSharingClick() { Record("GeneralSharing.OniOSMediaSharingClick"); }
 void LaterParts::OnAndroidMediaSharingClick() { Record("GeneralSharing.OnAndroidMediaSharingClick"); }
-void LaterParts::ResetNumberOfReviveUsed() { Record("WatchVideoState.numberOfReviveUsed"); }
 
 }  // namespace ir::game

@@ -1,8 +1,8 @@
 #pragma once
 // The screens' calls into parts of the game that later work builds: the
-// energy system, the ad manager, the purchase service, play services,
-// Facebook, the mission screen and handler, the rating prompt, sharing and
-// the revive offer. Each call is a virtual operation whose default does what
+// energy system, the purchase service, play services, Facebook, the mission
+// screen and handler, the rating prompt and sharing. (Ads are reached
+// through game::IAdManager, game/ads/i_ad_manager.h.) Each call is a virtual operation whose default does what
 // the game does while that part is absent - nothing, or the neutral answer -
 // and reports a "seam" trace event naming the call, so a tester sees it was
 // reached. A later part derives from this class (or replaces the instance in
@@ -13,7 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/liveops/ads_live_ops.h"
+#include "game/progression/mission_handler.h"
+#include "game/social/user_friend_data.h"
 #include "game/state/state_id.h"
 
 namespace ir::platform {
@@ -55,15 +56,6 @@ public:
   // (no effect to show) runs it at once.
   virtual void ShowAddEffect(int32_t points, const std::string& origin, std::function<void()> onLastHeart);
 
-  // --- AdManager ----------------------------------------------------------------
-  virtual void ShowBanner(const std::string& placement);
-  virtual void HideBanner();
-  virtual void ShowInterstitial(const std::string& placement);
-  // The default shows no video and never calls onSuccess.
-  virtual void ShowRewardedVideo(const std::string& placement, std::function<void()> onSuccess);
-  // AdLiveOpsController.Me's values (built-in defaults until live-ops serve them).
-  virtual const AdsLiveOps::Fields& AdsValues();
-
   // --- InAppPurchase -------------------------------------------------------------
   virtual void ProceedToPurchase(const std::string& productId);
   virtual void SetPriceText(const std::string& text);
@@ -85,6 +77,15 @@ public:
   // The permission or permission-denied popup; closing hides the first shown.
   virtual bool FacebookPopupShown();
   virtual void HideFacebookPopup();
+  // The player is logged in to Facebook (FB.IsLoggedIn).
+  virtual bool FacebookLoggedIn();
+
+  // --- App42LeaderBoard (the revive offer's friend pitch) --------------------------
+  // userFriendData: the default has no friend (every score "-1").
+  virtual UserFriendData FriendData();
+  // The friend's picture for the revive offer (LoadTexture); the default
+  // loads nothing.
+  virtual void LoadFriendPicture(const std::string& url);
 
   // --- MissionMenuState / MissionHandler -----------------------------------------
   virtual bool AnyItemUnlocked();
@@ -104,14 +105,18 @@ public:
   virtual int32_t GetCurrentMissionEnergyPoints();
   virtual void SetUnlockMissionFlag(bool value);
   virtual void AddTotalGameplayTime(int64_t seconds);
+  // MissionHandler.SetMissionTextForRevive: what is missing to the current
+  // mission (the default: nothing, so no mission is pitched).
+  virtual ReviveMissionText SetMissionTextForRevive();
+  // MissionHandler.TotalRevive += 1 (stored under "TotalRevive").
+  virtual void AddTotalRevive();
 
-  // --- RateUs, GeneralSharing, WatchVideoState --------------------------------------
+  // --- RateUs, GeneralSharing -----------------------------------------------------
   virtual void EnableRateUsPopup();
   // True when the rating prompt consumed a back press.
   virtual bool RateUsOnBack();
   virtual void OniOSMediaSharingClick();
   virtual void OnAndroidMediaSharingClick();
-  virtual void ResetNumberOfReviveUsed();
 
 protected:
   // Reports {"call": call} as a "seam" trace event.
@@ -121,7 +126,6 @@ protected:
   engine::SceneManager& scenes_;
 
 private:
-  AdsLiveOps::Fields adsValues_{};
   bool anyItemUnlocked_ = false;
   bool checkAuthentication_ = false;
 };

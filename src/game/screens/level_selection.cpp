@@ -94,8 +94,8 @@ void LevelSelection::OnEnter() {
   ctx().log.Debug("LevelSelection: OnEnter Screen Activated");
   Show(levelScreen, true);
   EnableUi(levelScreen);
-  later.ShowBanner("home_screen");
-  SetText(adWatchCounterText, std::to_string(later.AdsValues().castleUnlockCounter - g.adWatchCount()));
+  Ads().ShowBanner("home_screen");
+  SetText(adWatchCounterText, std::to_string(Ads().AdsValues().castleUnlockCounter - g.adWatchCount()));
   if (energy) later.ShowEnergyHUD(true);
   if (death) death->updateGooglePlayBtn();
   if (later.FacebookExists()) later.CheckFBButtonStatus();
@@ -114,7 +114,7 @@ void LevelSelection::OnExit() {
   MenuState::OnExit();
   Show(levelScreen, false);
   ctx().log.Debug("LevelSelection: OnExit Screen Deactivated");
-  ctx().later.HideBanner();
+  Ads().HideBanner();
   if (ctx().global.isEnergyEnabled()) ctx().later.ShowEnergyHUD(false);
   SetEnabled(false);
   ctx().global.newLevelUnlocked = false;
@@ -260,7 +260,7 @@ void LevelSelection::FillInfoPopup(int castle) {
 void LevelSelection::showUnlockLevelInfoPopUpMenu() {
   Show(levelInfoPopup, true);
   EnableUi(levelInfoPopup);
-  const auto& ads = ctx().later.AdsValues();
+  const auto& ads = Ads().AdsValues();
   const bool video = !ads.removeRewardAdsWithIap && ads.showRewardedVideoAdsInPlacement.newLocationUnlock;
   Show(watchVideoAdsButton, video);
   Show(noAdsButton, !video);
@@ -303,14 +303,14 @@ void LevelSelection::ProceedPurchase() {
 }
 
 void LevelSelection::OnClickWatchAdsToUnlockLevel() {
-  if (!ctx().later.AdsValues().showRewardedVideoAdsInPlacement.newLocationUnlock) return;
-  ctx().later.ShowRewardedVideo("new_location_unlock", [this] { OnAdWatchSuccess(); });
+  if (!Ads().AdsValues().showRewardedVideoAdsInPlacement.newLocationUnlock) return;
+  Ads().ShowRewardedVideo("new_location_unlock", [this] { OnAdWatchSuccess(); });
 }
 
 void LevelSelection::OnAdWatchSuccess() {
   Global& g = ctx().global;
   g.set_adWatchCount(g.adWatchCount() + 1);
-  const int32_t left = ctx().later.AdsValues().castleUnlockCounter - g.adWatchCount();
+  const int32_t left = Ads().AdsValues().castleUnlockCounter - g.adWatchCount();
   SetText(adWatchCounterText, std::to_string(left));
   if (left == 0) UnlockLevelAfterAdWatch();
 }
@@ -318,7 +318,7 @@ void LevelSelection::OnAdWatchSuccess() {
 void LevelSelection::UnlockLevelAfterAdWatch() {
   Global& g = ctx().global;
   g.set_adWatchCount(0);
-  SetText(adWatchCounterText, std::to_string(ctx().later.AdsValues().castleUnlockCounter));
+  SetText(adWatchCounterText, std::to_string(Ads().AdsValues().castleUnlockCounter));
   if (levelIDForAdWatch == 1) {
     g.isPurchasedLevel2 = true;
     g.levelsUnlocked[0] = true;
@@ -382,8 +382,8 @@ void LevelSelection::OnSettingClick() {
 }
 
 void LevelSelection::OnSettingClose() {
-  if (ctx().later.AdsValues().showInterstitialAdsInPlacements.closingSettingsUI)
-    ctx().later.ShowInterstitial("closing_settings_UI");
+  if (Ads().AdsValues().showInterstitialAdsInPlacements.closingSettingsUI)
+    Ads().ShowInterstitial("closing_settings_UI");
   Sound(ScreenCue::UI_BTN);
   Show(settingPopup, false);
   if (ctx().global.isEnergyEnabled()) ctx().later.SetPlusButtonEnabled(true);

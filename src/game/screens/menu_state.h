@@ -57,6 +57,7 @@ public:
 
   ScreenRoot& root() const { return *root_; }
   ScreenContext& ctx() const { return root_->ctx; }
+  IAdManager& Ads() const { return root_->ads(); }
 
 protected:
   void Awake() override;

@@ -101,7 +101,7 @@ void PauseMenuState::OnBackButtonUsed() {
 
 void PauseMenuState::OnClickRetryGame() {
   LaterParts& later = ctx().later;
-  if (later.AdsValues().showInterstitialAdsInPlacements.retryOnPauseMenu) later.ShowInterstitial("retry_on_pause_menu");
+  if (Ads().AdsValues().showInterstitialAdsInPlacements.retryOnPauseMenu) Ads().ShowInterstitial("retry_on_pause_menu");
   Sound(ScreenCue::UI_BTN);
   Global& g = ctx().global;
   if (g.isEnergyEnabled() && !later.CheckEnergyPoints()) return;
@@ -131,7 +131,7 @@ void PauseMenuState::OnClickRetryGame() {
 
 void PauseMenuState::onClickHome() {
   LaterParts& later = ctx().later;
-  if (later.AdsValues().showInterstitialAdsInPlacements.homeOnPauseMenu) later.ShowInterstitial("home_on_pause_menu");
+  if (Ads().AdsValues().showInterstitialAdsInPlacements.homeOnPauseMenu) Ads().ShowInterstitial("home_on_pause_menu");
   later.HideInGameMissionPopup();
   Global& g = ctx().global;
   g.currentScreen = "game_pause";

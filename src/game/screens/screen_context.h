@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "game/ads/i_ad_manager.h"
 #include "game/analytics/analytics.h"
 #include "game/screens/battle_link.h"
 #include "game/screens/later_parts.h"
@@ -28,6 +29,7 @@ class MainMenuState;
 class MenuSystem;
 class PauseMenuState;
 class Toast;
+class WatchVideoState;
 
 // The screens' static fields that live as long as the process.
 struct ScreensStatics {
@@ -52,6 +54,9 @@ struct ScreenContext {
   bool isTV = false;
   // BuildInfo.ClientVersion, shown in the settings popup.
   std::string clientVersion;
+  // The ad framework; null: none serves (ScreenRoot::ads() then answers as
+  // AbsentAdManager does).
+  IAdManager* ads = nullptr;
 };
 
 // The scene's screen references, one object per scene. The builder sets the
@@ -70,6 +75,13 @@ public:
   InGameState* inGame = nullptr;
   PauseMenuState* pauseMenu = nullptr;
   DeathMenuState* deathMenu = nullptr;
+  WatchVideoState* watchVideo = nullptr;
+
+  // The ad framework the screens ask for ads.
+  IAdManager& ads() { return ctx.ads ? *ctx.ads : absentAds_; }
+
+private:
+  AbsentAdManager absentAds_{ctx.trace};
 };
 
 }  // namespace ir::game

@@ -292,12 +292,13 @@ TEST_F(LandscapeSceneTest, ARunThatUnlocksTheNextCastleShowsItsPopupTheBadgeAndT
   EXPECT_TRUE(Shown("Castle1Open"));
 }
 
-TEST_F(LandscapeSceneTest, TheReviveOfferGoesOnAsDeclinedUntilItIsBuilt) {
+TEST_F(LandscapeSceneTest, TheBattlesReviveRequestOpensTheReviveOffer) {
   game().global().isGamePlayState = true;
   game().global().SaveGamePrefs();
   Start();
   EnsureLandscapeProcess(game()).seams->ChangeState(StateID::WatchVideoState);
-  EXPECT_EQ(Current(), StateID::DeathMenuState);
+  EXPECT_EQ(Current(), StateID::WatchVideoState);
+  EXPECT_TRUE(Shown("BuyReviveMenu"));
   EXPECT_EQ(trace.Count("screen_request", "state", "WatchVideoState"), 1);
 }
 

@@ -100,7 +100,7 @@ TEST_F(MapTest, LockedCastleOneShowsTheOffer) {
 TEST_F(MapTest, LastVideoUnlocksTheOfferedCastle) {
   OpenMap();
   root->levelSelection->levelIDForAdWatch = 1;
-  const int needed = later.AdsValues().castleUnlockCounter;
+  const int needed = ads.AdsValues().castleUnlockCounter;
   for (int i = 0; i < needed - 1; ++i) root->levelSelection->OnAdWatchSuccess();
   EXPECT_FALSE(global.isPurchasedLevel2);
   EXPECT_EQ(global.adWatchCount(), needed - 1);

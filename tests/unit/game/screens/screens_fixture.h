@@ -80,6 +80,19 @@ struct FakeBattle : BattleLink {
   void PlaySoundState(ScreenCue cue) override { sounds.push_back(cue); }
   void InGameSoundInterrupt(bool p) override { calls.push_back(p ? "InterruptOn" : "InterruptOff"); }
   void StopDeathLoop() override { calls.push_back("StopDeathLoop"); }
+  void ReviveAfterFireBallDeath() override { calls.push_back("ReviveAfterFireBallDeath"); }
+  void ResetBombAfterRevive() override { calls.push_back("ResetBombAfterRevive"); }
+  void ResumeAfterRevive() override {
+    calls.push_back("ResumeAfterRevive");
+    dead = false;
+  }
+  void ShowReviveShield(bool shown) override {
+    calls.push_back(shown ? "ShieldOn" : "ShieldOff");
+    shield = shown;
+  }
+  void HideInGameButtons() override { calls.push_back("HideInGameButtons"); }
+  void Respawn_From_Death_Animations() override { calls.push_back("Respawn_From_Death_Animations"); }
+  bool shield = false;
   int updates = 0, fixedUpdates = 0;
 };
 
@@ -94,10 +107,35 @@ struct TestLaterParts : LaterParts {
     rankUpgrade = false;
     LaterParts::ClearRankUpgrade();
   }
+};
+
+// The ad manager as the screens see it: records every request, answers with
+// the switches a test sets, and keeps the last rewarded success callback.
+struct FakeAds : IAdManager {
+  struct Request {
+    AdTypes type;
+    std::string placement;
+  };
+  std::vector<Request> requests;
+  std::vector<AdTypes> hidden;
+  AdsLiveOps::Fields values;
+  bool adFree = false;
+  bool rewardedAvailable = true;
   std::function<void()> lastRewardedSuccess;
-  void ShowRewardedVideo(const std::string& placement, std::function<void()> onSuccess) override {
-    lastRewardedSuccess = onSuccess;
-    LaterParts::ShowRewardedVideo(placement, onSuccess);
+
+  bool IsAdFree() const override { return adFree; }
+  const AdsLiveOps::Fields& AdsValues() const override { return values; }
+  bool IsAdsAvailable(AdModules, AdTypes type) override { return type == AdTypes::RewardedVideo && rewardedAvailable; }
+  void ShowAds(AdModules, AdTypes type, const std::string& placement, std::function<void()> onSuccess,
+               std::function<void()>) override {
+    requests.push_back({type, placement});
+    if (type == AdTypes::RewardedVideo) lastRewardedSuccess = std::move(onSuccess);
+  }
+  void HideAds(AdModules, AdTypes type) override { hidden.push_back(type); }
+  int Count(AdTypes type, std::string_view placement) const {
+    int n = 0;
+    for (const auto& r : requests) n += r.type == type && r.placement == placement;
+    return n;
   }
 };
 
@@ -134,6 +172,7 @@ public:
                       logger};
   std::shared_ptr<CaptureAnalyticsSink> events = std::make_shared<CaptureAnalyticsSink>();
   TestLaterParts later{trace, engine.sceneManager()};
+  FakeAds ads;
   ScreensStatics statics;
   FakeBattle battle;
   bool isTV = false;
@@ -184,8 +223,9 @@ private:
 
   void BuildScene(engine::Scene& s) {
     auto& rootObject = s.CreateGameObject("Screens");
-    root = &rootObject.AddComponent<ScreenRoot>(ScreenContext{
-        engine, global, tables, ai, analytics, logger, reachability, trace, clock, later, statics, isTV, "1.2.0"});
+    root =
+        &rootObject.AddComponent<ScreenRoot>(ScreenContext{engine, global, tables, ai, analytics, logger, reachability,
+                                                           trace, clock, later, statics, isTV, "1.2.0", &ads});
     root->battle = &battle;
     rootObject.AddComponent<engine::EventSystem>();
     root->canvasGroupManager = &rootObject.AddComponent<CanvasGroupManager>(*root);

@@ -1,0 +1,186 @@
+#include "content/ads/ad_overlay.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "content/screens/screen_widgets.h"
+#include "engine/button.h"
+#include "engine/canvas.h"
+#include "engine/event_system.h"
+#include "engine/image.h"
+#include "engine/input_action_asset.h"
+#include "engine/scene.h"
+#include "engine/text.h"
+#include "game/ads/ad_system.h"
+#include "game/screens/modal_popup.h"
+
+namespace ir::content {
+
+using namespace screens;
+using namespace screens::palette;
+
+namespace {
+
+struct HouseAd {
+  const char* title;
+  const char* tagline;
+  const char* bannerLine;
+};
+
+constexpr HouseAd kHouseAds[3] = {
+    {"SPEAR FEAR", "Spears from the left, spears from the right.\nBlock them all!",
+     "SPEAR FEAR  -  how long can you hold the tower?"},
+    {"CANNON KABOOM", "Bombs rain on the walls.\nRaise your shield in time!", "CANNON KABOOM  -  shield up, hero!"},
+    {"DRAGON BURP", "A dragon spits fire at the tower.\nSend it home!", "DRAGON BURP  -  the dragon is waiting for you!"},
+};
+
+size_t CreativeIndex(int creative) { return static_cast<size_t>(((creative % 3) + 3) % 3); }
+
+}  // namespace
+
+void AdOverlay::Awake() {
+  scene().handlers().Register("AdOverlay.Close", [this] { Close(); });
+}
+
+void AdOverlay::Start() {
+  if (engine::EventSystem* events = scene().eventSystem()) {
+    std::weak_ptr<bool> alive = alive_;
+    events->onCancel.push_back([this, alive] {
+      if (auto token = alive.lock(); token && *token && covering_) Close();
+    });
+  }
+  Refresh();
+}
+
+void AdOverlay::OnDestroy() {
+  *alive_ = false;
+  Cover(false);
+}
+
+void AdOverlay::OnApplicationFocus(bool hasFocus) {
+  if (module_) module_->OnApplicationPause(!hasFocus);
+}
+
+void AdOverlay::Close() {
+  if (covering_) network_.CloseFullScreen();
+  Refresh();
+}
+
+void AdOverlay::Update() { Refresh(); }
+
+void AdOverlay::Refresh() {
+  const platform::AdPresentation p = network_.Presentation();
+  if (banner) {
+    banner->SetActive(p.bannerShown);
+    const size_t c = CreativeIndex(p.bannerCreative);
+    for (size_t i = 0; i < bannerCastles.size(); ++i)
+      if (bannerCastles[i]) bannerCastles[i]->SetActive(i == c);
+    if (bannerText) bannerText->SetText(kHouseAds[c].bannerLine);
+    const float y = p.bannerPlace == platform::AdBannerPlace::Top ? 360.0f - 44.0f : -360.0f + 44.0f;
+    banner->transform().SetLocalPosition(engine::Vector2{0, y});
+  }
+  if (p.fullScreen != covering_) Cover(p.fullScreen);
+  if (!fullScreen) return;
+  fullScreen->SetActive(p.fullScreen);
+  if (!p.fullScreen) return;
+  const size_t c = CreativeIndex(p.creative);
+  for (size_t i = 0; i < castles.size(); ++i)
+    if (castles[i]) castles[i]->SetActive(i == c);
+  if (title) title->SetText(kHouseAds[c].title);
+  if (tagline) tagline->SetText(kHouseAds[c].tagline);
+  const double elapsed = network_.Now() - p.shownAt;
+  const int left = std::max(0, static_cast<int>(std::ceil(static_cast<double>(p.length) - elapsed - 1e-6)));
+  const bool rewarded = p.format == platform::AdFormat::Rewarded;
+  const bool closable = elapsed + 1e-6 >= static_cast<double>(p.closeDelay);
+  if (tag) tag->SetText(rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT");
+  if (countdown) countdown->SetText(rewarded ? fmt::format("REWARD IN {}", left) : fmt::format("{}", left));
+  if (hint) hint->SetText(rewarded ? "Close now and get no reward" : (closable ? "" : "You can close this ad soon"));
+  if (closeButton && closeButton->activeSelf() != closable) closeButton->SetActive(closable);
+  if (p.showId != shownId_) shownId_ = p.showId;
+}
+
+void AdOverlay::Cover(bool cover) {
+  if (cover == covering_) return;
+  covering_ = cover;
+  if (cover) {
+    for (game::ModalCover* c : scene().FindObjectsOfType<game::ModalCover>()) {
+      c->Push();
+      pushed_.push_back(c);
+    }
+    actionsWereOn_ = gameActions_ && gameActions_->enabled();
+    if (actionsWereOn_) gameActions_->Disable();
+    StartCoroutine(KeepFocus());
+    return;
+  }
+  for (game::ModalCover* c : pushed_) c->Pop();
+  pushed_.clear();
+  if (actionsWereOn_ && gameActions_) gameActions_->Enable();
+  actionsWereOn_ = false;
+  if (engine::EventSystem* events = scene().eventSystem()) {
+    engine::GameObject* first = events->firstSelectedGameObject;
+    events->SetSelectedGameObject(first && first->activeInHierarchy() ? first : nullptr);
+  }
+}
+
+// At the end of every frame while the ad is up the focus goes back to the
+// ad, whatever a screen below selected during the frame.
+engine::Coroutine AdOverlay::KeepFocus() {
+  while (covering_) {
+    co_await engine::EndOfFrame();
+    if (!covering_) break;
+    engine::EventSystem* events = scene().eventSystem();
+    if (!events) continue;
+    engine::GameObject* want = closeButton && closeButton->activeInHierarchy() ? closeButton : nullptr;
+    if (events->currentSelectedGameObject() != want) events->SetSelectedGameObject(want);
+    co_await engine::NextFrame();
+  }
+}
+
+AdOverlay& BuildAdOverlay(engine::Scene& s, platform::LocalAdNetwork& network, game::AdSystem* module,
+                          engine::InputActionMap* gameActions) {
+  constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
+  GameObject& layer = s.CreateGameObject("AdCanvas");
+  layer.AddComponent<engine::Canvas>().sortingOrder = 200;
+  auto& overlay = layer.AddComponent<AdOverlay>(network, module, gameActions);
+
+  // The banner strip: a castle, a line and the ad mark.
+  GameObject& banner = Ui(s, "AdBanner", &layer, {0, -H / 2 + 44}, {W, 88});
+  banner.AddComponent<engine::Image>(Color::RGBA8(24, 30, 44)).raycastTarget = true;
+  Picture(s, "AdBannerFrame", &banner, {0, 0}, {W - 8, 80}, DarkBoard(W - 8, 80));
+  for (size_t i = 0; i < 3; ++i)
+    overlay.bannerCastles[i] = &Picture(s, fmt::format("AdBannerCastle{}", i), &banner, {-560, 0}, {86, 80},
+                                        MapCastle(static_cast<int>(i)))
+                                    .gameObject();
+  overlay.bannerText = &Label(s, "AdBannerText", &banner, {40, 0}, {960, 60}, "", 30, kGold, kInk, 2);
+  Label(s, "AdBannerMark", &banner, {590, 22}, {60, 28}, "AD", 20, Color::white(), kInk, 2);
+  banner.SetActive(false);
+  overlay.banner = &banner;
+
+  // The full-screen card.
+  GameObject& full = Ui(s, "AdFullScreen", &layer, {0, 0}, {W, H});
+  full.AddComponent<engine::Image>(Color::RGBA8(16, 20, 32));
+  Picture(s, "AdGlow", &full, {0, 20}, {760, 700}, CastleGlow());
+  overlay.tag = &Label(s, "AdTag", &full, {-470, 320}, {320, 40}, "ADVERTISEMENT", 24, Color::white(), kInk, 2);
+  GameObject& card = Ui(s, "AdCard", &full, {0, -10}, {980, 560});
+  Picture(card, Board(980, 560));
+  for (size_t i = 0; i < 3; ++i)
+    overlay.castles[i] =
+        &Picture(s, fmt::format("AdCastle{}", i), &card, {-250, 10}, {380, 354}, MapCastle(static_cast<int>(i)))
+             .gameObject();
+  overlay.title = &Label(s, "AdTitle", &card, {200, 150}, {520, 80}, "", 60, kGold, kGoldDark, 4);
+  overlay.tagline = &BoardText(s, "AdTagline", &card, {200, 40}, {520, 110}, "", 28);
+  GameObject& cta = Ui(s, "AdPlayNow", &card, {200, -90}, {340, 96});
+  Picture(cta, ButtonPlate(kGreenTop, kGreenBottom));
+  Label(s, "AdPlayNowText", &cta, {0, 0}, {320, 80}, "PLAY NOW", 44, Color::white(), kInk, 3);
+  BoardText(s, "AdFooter", &card, {200, -190}, {520, 40}, "IRON RAMPART - free on every tower", 22);
+  overlay.countdown = &Label(s, "AdCountdown", &full, {430, 320}, {300, 48}, "", 34, kGold, kInk, 3);
+  overlay.hint = &Label(s, "AdHint", &full, {0, -318}, {900, 44}, "", 26, Color::white(), kInk, 2);
+  overlay.closeButton =
+      &MenuButton(s, &full, {"AdCloseButton", {590, 310}, {84, 84}, "", IconClose(), "AdOverlay.Close"}).gameObject();
+  full.SetActive(false);
+  overlay.fullScreen = &full;
+  return overlay;
+}
+
+}  // namespace ir::content
