@@ -32,7 +32,8 @@ constexpr HouseAd kHouseAds[3] = {
     {"SPEAR FEAR", "Spears from the left, spears from the right.\nBlock them all!",
      "SPEAR FEAR  -  how long can you hold the tower?"},
     {"CANNON KABOOM", "Bombs rain on the walls.\nRaise your shield in time!", "CANNON KABOOM  -  shield up, hero!"},
-    {"DRAGON BURP", "A dragon spits fire at the tower.\nSend it home!", "DRAGON BURP  -  the dragon is waiting for you!"},
+    {"DRAGON BURP", "A dragon spits fire at the tower.\nSend it home!",
+     "DRAGON BURP  -  the dragon is waiting for you!"},
 };
 
 size_t CreativeIndex(int creative) { return static_cast<size_t>(((creative % 3) + 3) % 3); }
@@ -149,9 +150,9 @@ AdOverlay& BuildAdOverlay(engine::Scene& s, platform::LocalAdNetwork& network, g
   banner.AddComponent<engine::Image>(Color::RGBA8(24, 30, 44)).raycastTarget = true;
   Picture(s, "AdBannerFrame", &banner, {0, 0}, {W - 8, 80}, DarkBoard(W - 8, 80));
   for (size_t i = 0; i < 3; ++i)
-    overlay.bannerCastles[i] = &Picture(s, fmt::format("AdBannerCastle{}", i), &banner, {-560, 0}, {86, 80},
-                                        MapCastle(static_cast<int>(i)))
-                                    .gameObject();
+    overlay.bannerCastles[i] =
+        &Picture(s, fmt::format("AdBannerCastle{}", i), &banner, {-560, 0}, {86, 80}, MapCastle(static_cast<int>(i)))
+             .gameObject();
   overlay.bannerText = &Label(s, "AdBannerText", &banner, {40, 0}, {960, 60}, "", 30, kGold, kInk, 2);
   Label(s, "AdBannerMark", &banner, {590, 22}, {60, 28}, "AD", 20, Color::white(), kInk, 2);
   banner.SetActive(false);

@@ -1,7 +1,7 @@
 #include "content/ads/ads_process.h"
 
-#include "game/analytics/analytics.h"
 #include "game/ads/ad_manager_settings.h"
+#include "game/analytics/analytics.h"
 #include "game/core/game.h"
 #include "game/liveops/live_ops_controllers.h"
 

@@ -39,10 +39,10 @@ game::WatchVideoState& BuildReviveOffer(engine::Scene& s, const Screens& screens
                                         ButtonLook::Positive,
                                         40})
                                 .gameObject();
-  GameObject& noVideo = MenuButton(s, board,
-                                   {"ReviveNoVideoButton", {-165, -130}, {300, 110}, "NO VIDEO", nullptr, "",
-                                    ButtonLook::Quiet, 34})
-                            .gameObject();
+  GameObject& noVideo =
+      MenuButton(s, board,
+                 {"ReviveNoVideoButton", {-165, -130}, {300, 110}, "NO VIDEO", nullptr, "", ButtonLook::Quiet, 34})
+          .gameObject();
   if (auto* button = noVideo.GetComponent<engine::Button>()) button->interactable = false;
   noVideo.SetActive(false);
   offer.noAdsButton = &noVideo;

@@ -15,8 +15,8 @@ AdManager::AdManager(Global& global, platform::Logger& log, Parts parts)
       _systems(std::move(parts.systems)) {
   const IAdModuleIds* settings = parts.moduleSettings.get();
   if (!settings) {
-    log_.Debug(fmt::format("Ad System {} is not setup properly or not implemented in game.",
-                           AdModulesName(_systemToUse)));
+    log_.Debug(
+        fmt::format("Ad System {} is not setup properly or not implemented in game.", AdModulesName(_systemToUse)));
   } else {
     switch (settings->AdSystemUse()) {
       case AdSystemOptions::BasedOnPlatform:
@@ -35,8 +35,8 @@ AdManager::AdManager(Global& global, platform::Logger& log, Parts parts)
     }
   }
   if (!_currentSystem) {
-    log_.Error(fmt::format("Ad System {} is not setup properly or not implemented in game.",
-                           AdModulesName(_systemToUse)));
+    log_.Error(
+        fmt::format("Ad System {} is not setup properly or not implemented in game.", AdModulesName(_systemToUse)));
     return;
   }
   _currentSystem->manager = this;

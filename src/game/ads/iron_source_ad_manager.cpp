@@ -47,7 +47,8 @@ std::string PlacementJson(const std::string& placement) {
 // Interstitial
 
 IronSourceInterstitialController::IronSourceInterstitialController(IronSourceContext& c) : c_(c) {
-  subscription_ = SubscribeOnMainThread(c_, token_, AdFormat::Interstitial, [this](const AdNetworkEvent& e) { OnEvent(e); });
+  subscription_ =
+      SubscribeOnMainThread(c_, token_, AdFormat::Interstitial, [this](const AdNetworkEvent& e) { OnEvent(e); });
 }
 
 IronSourceInterstitialController::~IronSourceInterstitialController() { c_.sdk.Unsubscribe(subscription_); }
@@ -108,7 +109,8 @@ void IronSourceInterstitialController::OnEvent(const AdNetworkEvent& e) {
 // Rewarded video
 
 IronSourceRewardVideoController::IronSourceRewardVideoController(IronSourceContext& c) : c_(c) {
-  subscription_ = SubscribeOnMainThread(c_, token_, AdFormat::Rewarded, [this](const AdNetworkEvent& e) { OnEvent(e); });
+  subscription_ =
+      SubscribeOnMainThread(c_, token_, AdFormat::Rewarded, [this](const AdNetworkEvent& e) { OnEvent(e); });
 }
 
 IronSourceRewardVideoController::~IronSourceRewardVideoController() { c_.sdk.Unsubscribe(subscription_); }
@@ -162,7 +164,9 @@ void IronSourceRewardVideoController::OnEvent(const AdNetworkEvent& e) {
       c_.log.Debug(fmt::format("[Ads Debug] RewardedVideoAdFailedEvent: {} and Ad Info - {}", e.error, e.adInfo));
       break;
     case Ev::Opened: c_.log.Debug("AdSystem: Reward Ads: RewardedVideoAdOpenedEvent"); break;
-    case Ev::Clicked: c_.log.Debug("AdSystem: Reward Ads: RewardedVideoAdClickedEvent: " + PlacementJson(e.placement)); break;
+    case Ev::Clicked:
+      c_.log.Debug("AdSystem: Reward Ads: RewardedVideoAdClickedEvent: " + PlacementJson(e.placement));
+      break;
     case Ev::Closed:
       c_.log.Debug("AdSystem: Reward Ads: RewardedVideoAdClosedEvent");
       // Closed before its reward: the sound comes back all the same.
@@ -213,9 +217,8 @@ void IronSourceBannerController::HideAd() {
 
 void IronSourceBannerController::OnEvent(const AdNetworkEvent& e) {
   TraceAdEvent(c_, e);
-  const std::string json = platform::CompactJson(nlohmann::json{{"event", platform::AdNetworkEventName(e.type)},
-                                                                {"adInfo", e.adInfo},
-                                                                {"error", e.error}});
+  const std::string json = platform::CompactJson(
+      nlohmann::json{{"event", platform::AdNetworkEventName(e.type)}, {"adInfo", e.adInfo}, {"error", e.error}});
   switch (e.type) {
     case Ev::Ready: c_.log.Debug("AdSystem: Banner Ads: Loaded: " + json); break;
     case Ev::LoadFailed: c_.log.Debug("AdSystem: Banner Ads: OnAdLoadFailedEvent: " + json); break;

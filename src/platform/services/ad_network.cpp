@@ -28,8 +28,8 @@ bool ReadAdSeconds(const nlohmann::json& value, std::string_view where, std::str
   return true;
 }
 
-bool ReadAdFormat(const nlohmann::json& value, std::string_view where, std::string_view member,
-                  AdFormatSettings& out, std::string& error) {
+bool ReadAdFormat(const nlohmann::json& value, std::string_view where, std::string_view member, AdFormatSettings& out,
+                  std::string& error) {
   if (!value.is_object()) {
     error = fmt::format("{}: \"{}\" must be an object", where, member);
     return false;
@@ -382,7 +382,7 @@ bool LocalAdNetwork::CloseFullScreen() {
   {
     std::lock_guard lock(mutex_);
     if (!presentation_.fullScreen) return false;
-    if (now_() - presentation_.shownAt + 1e-6 < presentation_.closeDelay) return false;
+    if (now_() - presentation_.shownAt + 1e-6 < static_cast<double>(presentation_.closeDelay)) return false;
     format = presentation_.format;
     placement = presentation_.placement;
     presentation_.fullScreen = false;

@@ -101,9 +101,9 @@ struct AdFormatSettings {
 };
 
 struct AdNetworkSettings {
-  bool neverReady = false;     // init never completes
-  float initSeconds = 0.3f;    // from init to InitCompleted
-  float loadSeconds = 0.3f;    // from a load to its result
+  bool neverReady = false;                // init never completes
+  float initSeconds = 0.3f;               // from init to InitCompleted
+  float loadSeconds = 0.3f;               // from a load to its result
   float interstitialSeconds = 5.0f;       // an interstitial closes itself after this
   float interstitialCloseSeconds = 2.0f;  // its close button appears after this
   float rewardedSeconds = 10.0f;          // the rewarded video's countdown
