@@ -146,7 +146,7 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   ads.soundInterrupt = [&process](bool isPause) {
     if (process.battleLink) process.battleLink->InGameSoundInterrupt(isPause);
   };
-  BuildAdOverlay(scene, *ads.network, ads.manager->currentSystem(), &input.MenuSystem().Get());
+  BuildAdOverlay(scene, *ads.network, ads.manager->currentSystem(), &input.MenuSystem().Get(), &input.UI().Navigate);
 
   // ---- Mission screen (progression) -----------------------------------------------
   MissionScreenInput mission;

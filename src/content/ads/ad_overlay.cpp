@@ -9,11 +9,11 @@
 #include "engine/canvas.h"
 #include "engine/event_system.h"
 #include "engine/image.h"
+#include "engine/input_action.h"
 #include "engine/input_action_asset.h"
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "game/ads/ad_system.h"
-#include "game/screens/modal_popup.h"
 
 namespace ir::content {
 
@@ -29,8 +29,7 @@ struct HouseAd {
 };
 
 constexpr HouseAd kHouseAds[3] = {
-    {"SPEAR FEAR", "Spears from the left, spears from the right.\nBlock them all!",
-     "SPEAR FEAR  -  how long can you hold the tower?"},
+    {"SPEAR FEAR", "Spears from both sides.\nBlock them all!", "SPEAR FEAR  -  how long can you hold the tower?"},
     {"CANNON KABOOM", "Bombs rain on the walls.\nRaise your shield in time!", "CANNON KABOOM  -  shield up, hero!"},
     {"DRAGON BURP", "A dragon spits fire at the tower.\nSend it home!",
      "DRAGON BURP  -  the dragon is waiting for you!"},
@@ -56,6 +55,8 @@ void AdOverlay::Start() {
 
 void AdOverlay::OnDestroy() {
   *alive_ = false;
+  // The scene goes: the actions come back on; the selection goes with the scene.
+  selectedBefore_ = nullptr;
   Cover(false);
 }
 
@@ -98,30 +99,33 @@ void AdOverlay::Refresh() {
   if (countdown) countdown->SetText(rewarded ? fmt::format("REWARD IN {}", left) : fmt::format("{}", left));
   if (hint) hint->SetText(rewarded ? "Close now and get no reward" : (closable ? "" : "You can close this ad soon"));
   if (closeButton && closeButton->activeSelf() != closable) closeButton->SetActive(closable);
-  if (p.showId != shownId_) shownId_ = p.showId;
 }
 
 void AdOverlay::Cover(bool cover) {
   if (cover == covering_) return;
   covering_ = cover;
+  engine::EventSystem* events = scene().eventSystem();
   if (cover) {
-    for (game::ModalCover* c : scene().FindObjectsOfType<game::ModalCover>()) {
-      c->Push();
-      pushed_.push_back(c);
-    }
     actionsWereOn_ = gameActions_ && gameActions_->enabled();
     if (actionsWereOn_) gameActions_->Disable();
+    navigateWasOn_ = navigate_ && navigate_->enabled();
+    if (navigateWasOn_) navigate_->Disable();
+    selectedBefore_ = events ? events->currentSelectedGameObject() : nullptr;
+    if (events) events->SetSelectedGameObject(nullptr);
     StartCoroutine(KeepFocus());
     return;
   }
-  for (game::ModalCover* c : pushed_) c->Pop();
-  pushed_.clear();
   if (actionsWereOn_ && gameActions_) gameActions_->Enable();
-  actionsWereOn_ = false;
-  if (engine::EventSystem* events = scene().eventSystem()) {
-    engine::GameObject* first = events->firstSelectedGameObject;
-    events->SetSelectedGameObject(first && first->activeInHierarchy() ? first : nullptr);
+  if (navigateWasOn_ && navigate_) navigate_->Enable();
+  actionsWereOn_ = navigateWasOn_ = false;
+  if (events) {
+    // Back to what was selected (if a screen below has not moved on), else
+    // nothing: the next navigation press picks the shown panel's first button.
+    engine::GameObject* back = selectedBefore_;
+    const bool usable = back && back->activeInHierarchy() && back != closeButton;
+    events->SetSelectedGameObject(usable ? back : nullptr);
   }
+  selectedBefore_ = nullptr;
 }
 
 // At the end of every frame while the ad is up the focus goes back to the
@@ -139,11 +143,11 @@ engine::Coroutine AdOverlay::KeepFocus() {
 }
 
 AdOverlay& BuildAdOverlay(engine::Scene& s, platform::LocalAdNetwork& network, game::AdSystem* module,
-                          engine::InputActionMap* gameActions) {
+                          engine::InputActionMap* gameActions, engine::InputAction* navigate) {
   constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
   GameObject& layer = s.CreateGameObject("AdCanvas");
   layer.AddComponent<engine::Canvas>().sortingOrder = 200;
-  auto& overlay = layer.AddComponent<AdOverlay>(network, module, gameActions);
+  auto& overlay = layer.AddComponent<AdOverlay>(network, module, gameActions, navigate);
 
   // The banner strip: a castle, a line and the ad mark.
   GameObject& banner = Ui(s, "AdBanner", &layer, {0, -H / 2 + 44}, {W, 88});

@@ -8,9 +8,10 @@
 // - a rewarded video: the same card with a countdown; it pays only when the
 //   countdown ends, and closing it earlier gives nothing;
 // - the banner: a strip at the bottom (or top) of the screen.
-// While a full-screen ad is up the game's panels below are not interactable,
-// the game's own back, move and jump actions are off, and the focus stays on
-// the ad: Escape, the pad's B or a remote's back close it (when it may be
+// While a full-screen ad is up it swallows the pointer, the game's own back,
+// move and jump actions and the UI's navigation are off, and the focus stays
+// on the ad (whatever a screen below selects is put back at the end of the
+// frame): Escape, the pad's B or a remote's back close it (when it may be
 // closed), Enter / A press its close button, and the mouse clicks it.
 // The application's pause and resume go to the network module.
 #include <array>
@@ -21,20 +22,21 @@
 
 namespace ir::engine {
 class GameObject;
+class InputAction;
 class InputActionMap;
 class Text;
 }  // namespace ir::engine
 namespace ir::game {
 class AdSystem;
-class ModalCover;
-}  // namespace ir::game
+}
 
 namespace ir::content {
 
 class AdOverlay : public engine::Behaviour {
 public:
-  AdOverlay(platform::LocalAdNetwork& network, game::AdSystem* module, engine::InputActionMap* gameActions)
-      : network_(network), module_(module), gameActions_(gameActions) {}
+  AdOverlay(platform::LocalAdNetwork& network, game::AdSystem* module, engine::InputActionMap* gameActions,
+            engine::InputAction* navigate)
+      : network_(network), module_(module), gameActions_(gameActions), navigate_(navigate) {}
 
   engine::GameObject* fullScreen = nullptr;
   engine::GameObject* closeButton = nullptr;
@@ -67,15 +69,16 @@ private:
   platform::LocalAdNetwork& network_;
   game::AdSystem* module_;
   engine::InputActionMap* gameActions_;
+  engine::InputAction* navigate_;
   bool covering_ = false;
   bool actionsWereOn_ = false;
-  uint64_t shownId_ = 0;
-  std::vector<game::ModalCover*> pushed_;
+  bool navigateWasOn_ = false;
+  engine::GameObject* selectedBefore_ = nullptr;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // Builds the overlay on the active main scene.
 AdOverlay& BuildAdOverlay(engine::Scene& scene, platform::LocalAdNetwork& network, game::AdSystem* module,
-                          engine::InputActionMap* gameActions);
+                          engine::InputActionMap* gameActions, engine::InputAction* navigate);
 
 }  // namespace ir::content

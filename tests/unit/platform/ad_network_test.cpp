@@ -20,7 +20,8 @@ struct AdNetworkTest : ::testing::Test {
   std::unique_ptr<LocalAdNetwork> net;
 
   void Make(AdNetworkSettings settings = {}) {
-    net = std::make_unique<LocalAdNetwork>(scheduler, [this] { return scheduler.Now(); }, settings);
+    net = std::make_unique<LocalAdNetwork>(
+        scheduler, [this] { return scheduler.Now(); }, settings);
     net->Subscribe([this](const AdNetworkEvent& e) { events.push_back(e); });
   }
   // Starts the network and loads the two full-screen formats.
@@ -75,7 +76,8 @@ TEST_F(AdNetworkTest, WithAWorkerTheEventsArriveOnTheWorkersThread) {
   std::thread::id seen;
   std::condition_variable done;
   bool got = false;
-  LocalAdNetwork real(worker, [] { return 0.0; }, AdNetworkSettings{});
+  LocalAdNetwork real(
+      worker, [] { return 0.0; }, AdNetworkSettings{});
   real.Subscribe([&](const AdNetworkEvent&) {
     std::lock_guard lock(mutex);
     seen = std::this_thread::get_id();
@@ -148,9 +150,9 @@ struct FailureCase {
   const char* name;
   AdLoadOutcome load;
   bool showFails;
-  Ev loadEvent;     // what the load reports
-  bool ready;       // ready afterwards
-  Ev showEvent;     // what a show then reports
+  Ev loadEvent;      // what the load reports
+  bool ready;        // ready afterwards
+  Ev showEvent;      // what a show then reports
   const char* code;  // the error code of the failure, if any
 };
 

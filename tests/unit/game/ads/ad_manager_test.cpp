@@ -87,7 +87,8 @@ struct AdsFixture : StateFixture {
   }
   bool Logged(const std::string& line) const {
     const auto lines = log->Lines();
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(line) != std::string::npos; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.find(line) != std::string::npos; });
   }
 };
 
@@ -104,18 +105,24 @@ TEST_F(AdManagerTest, TheModuleIsChosenOnceFromTheSettingsAndTheDevice) {
   const std::vector<Case> cases = {
       {"same for all", AdSystemOptions::SameForAllPlatform, {}, false, "common-key"},
       {"from build", AdSystemOptions::FromBuild, {}, false, "editor-key"},
-      {"phone entry", AdSystemOptions::BasedOnPlatform,
+      {"phone entry",
+       AdSystemOptions::BasedOnPlatform,
        {Entry(GamePlatformOrFactor::AndroidPhone, AdModules::IronSource, "phone-key"),
         Entry(GamePlatformOrFactor::AndroidTv, AdModules::IronSource, "tv-key")},
-       false, "phone-key"},
-      {"tv entry", AdSystemOptions::BasedOnPlatform,
+       false,
+       "phone-key"},
+      {"tv entry",
+       AdSystemOptions::BasedOnPlatform,
        {Entry(GamePlatformOrFactor::AndroidPhone, AdModules::IronSource, "phone-key"),
         Entry(GamePlatformOrFactor::AndroidTv, AdModules::IronSource, "tv-key")},
-       true, "tv-key"},
-      {"tv without its entry: the first entry", AdSystemOptions::BasedOnPlatform,
+       true,
+       "tv-key"},
+      {"tv without its entry: the first entry",
+       AdSystemOptions::BasedOnPlatform,
        {Entry(GamePlatformOrFactor::iOS, AdModules::IronSource, "ios-key"),
         Entry(GamePlatformOrFactor::AndroidPhone, AdModules::IronSource, "phone-key")},
-       true, "ios-key"},
+       true,
+       "ios-key"},
       {"no entries: the common one", AdSystemOptions::BasedOnPlatform, {}, true, "common-key"},
   };
   for (const Case& c : cases) {
@@ -152,7 +159,8 @@ TEST_F(AdManagerTest, AChosenNetworkWithoutAModuleLeavesTheManagerWithout) {
   EXPECT_TRUE(Logged("Ad System Tappx is not setup properly or not implemented in game."));
   EXPECT_EQ(lonely.currentSystem(), nullptr);
   EXPECT_FALSE(lonely.IsAdsAvailable(AdModules::IronSource, AdTypes::RewardedVideo));
-  lonely.ShowAds(AdModules::IronSource, AdTypes::Interstitial, "retry", [] { FAIL(); }, [] { FAIL(); });
+  lonely.ShowAds(
+      AdModules::IronSource, AdTypes::Interstitial, "retry", [] { FAIL(); }, [] { FAIL(); });
   lonely.Start();
 }
 
@@ -195,7 +203,8 @@ TEST_F(AdManagerTest, TheModuleStartsWhenTheNetworkReportsIt) {
 // main-thread queue: nothing of the module changes until the queue runs.
 TEST_F(AdManagerTest, TheNetworksThreadHandsItsReportsToTheMainThread) {
   platform::WorkerTimer worker;
-  platform::LocalAdNetwork threaded(worker, [] { return 0.0; }, platform::AdNetworkSettings{});
+  platform::LocalAdNetwork threaded(
+      worker, [] { return 0.0; }, platform::AdNetworkSettings{});
   IronSourceAdManager module(threaded, services.mainThread, logger, AdHooks{});
   module.SetAppId("k");
   module.Initialize();
@@ -247,7 +256,8 @@ TEST_F(AdManagerTest, TheGatesRefuseWithTheirLogLines) {
     killSwitch->fields.showBannerAds = c.banners;
     killSwitch->fields.removeRewardAdsWithIap = c.removeRewarded;
     int calls = 0;
-    manager->ShowAds(AdModules::Tappx, c.type, "retry", [&] { ++calls; }, [&] { ++calls; });
+    manager->ShowAds(
+        AdModules::Tappx, c.type, "retry", [&] { ++calls; }, [&] { ++calls; });
     EXPECT_TRUE(Logged(c.line)) << ::testing::PrintToString(log->Lines());
     const platform::AdPresentation p = network().Presentation();
     EXPECT_EQ(c.type == AdTypes::Banner ? p.bannerShown : p.fullScreen, c.shown);
@@ -275,8 +285,8 @@ TEST_F(AdManagerTest, AnInterstitialNotReadyIsRefusedWithItsLine) {
 TEST_F(AdManagerTest, InterstitialClosedCallsSuccessOnceRestoresTheSoundAndLoadsTheNext) {
   Up();
   int success = 0, failure = 0;
-  manager->ShowAds(AdModules::IronSource, AdTypes::Interstitial, "level_complete", [&] { ++success; },
-                   [&] { ++failure; });
+  manager->ShowAds(
+      AdModules::IronSource, AdTypes::Interstitial, "level_complete", [&] { ++success; }, [&] { ++failure; });
   EXPECT_EQ(sound, std::vector<bool>{true}) << "muted while it shows";
   ASSERT_TRUE(network().Presentation().fullScreen);
   Advance(2.0f);
@@ -294,7 +304,8 @@ TEST_F(AdManagerTest, InterstitialClosedCallsSuccessOnceRestoresTheSoundAndLoads
 TEST_F(AdManagerTest, InterstitialShowFailureCallsFailureAndRestoresTheSound) {
   platform::AdNetworkSettings s;
   s.interstitial.showFails = true;
-  platform::LocalAdNetwork failing(scheduler, [this] { return scheduler.Now(); }, s);
+  platform::LocalAdNetwork failing(
+      scheduler, [this] { return scheduler.Now(); }, s);
   IronSourceAdManager module(failing, services.mainThread, logger,
                              AdHooks{[this](bool mute) { sound.push_back(mute); }, {}, {}, {}});
   module.SetAppId("k");
@@ -302,7 +313,8 @@ TEST_F(AdManagerTest, InterstitialShowFailureCallsFailureAndRestoresTheSound) {
   Advance(0.3f);
   Advance(0.3f);
   int success = 0, failure = 0;
-  module.ShowAds(AdTypes::Interstitial, "retry", [&] { ++success; }, [&] { ++failure; });
+  module.ShowAds(
+      AdTypes::Interstitial, "retry", [&] { ++success; }, [&] { ++failure; });
   services.mainThread.Drain();
   EXPECT_EQ(failure, 1);
   EXPECT_EQ(success, 0);
@@ -333,8 +345,8 @@ TEST_F(AdManagerTest, RewardedVideoWatchedToTheEndReportsAndSucceedsOnce) {
 TEST_F(AdManagerTest, RewardedVideoClosedEarlyCallsNothingButGivesTheSoundBack) {
   Up();
   int calls = 0;
-  manager->ShowAds(AdModules::IronSource, AdTypes::RewardedVideo, "new_location_unlock", [&] { ++calls; },
-                   [&] { ++calls; });
+  manager->ShowAds(
+      AdModules::IronSource, AdTypes::RewardedVideo, "new_location_unlock", [&] { ++calls; }, [&] { ++calls; });
   Advance(4.0f);
   ASSERT_TRUE(network().CloseFullScreen());
   Advance(30.0f);
@@ -346,14 +358,16 @@ TEST_F(AdManagerTest, RewardedVideoClosedEarlyCallsNothingButGivesTheSoundBack) 
 TEST_F(AdManagerTest, NoRewardedVideoEndsSilently) {
   platform::AdNetworkSettings s;
   s.rewarded.load = platform::AdLoadOutcome::NoFill;
-  platform::LocalAdNetwork empty(scheduler, [this] { return scheduler.Now(); }, s);
+  platform::LocalAdNetwork empty(
+      scheduler, [this] { return scheduler.Now(); }, s);
   IronSourceAdManager module(empty, services.mainThread, logger, AdHooks{});
   module.SetAppId("k");
   module.Initialize();
   Advance(0.3f);
   Advance(0.3f);
   int calls = 0;
-  module.ShowAds(AdTypes::RewardedVideo, "continue_playing", [&] { ++calls; }, [&] { ++calls; });
+  module.ShowAds(
+      AdTypes::RewardedVideo, "continue_playing", [&] { ++calls; }, [&] { ++calls; });
   Advance(30.0f);
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(Logged("AdSystem: Reward Ads: Ads not Available."));
@@ -398,7 +412,8 @@ TEST_F(AdManagerTest, AControllerGoneBeforeItsEventArrivesDropsIt) {
 }
 
 TEST(AdManagerSettingsTest, TheShippedFileReadsAndMistakesNameTheMember) {
-  const AdManagerSettingsResult shipped = LoadAdManagerSettings(std::string(IR_SOURCE_DIR) + "/assets/ad_settings.json");
+  const AdManagerSettingsResult shipped =
+      LoadAdManagerSettings(std::string(IR_SOURCE_DIR) + "/assets/ad_settings.json");
   ASSERT_TRUE(shipped.settings) << shipped.error;
   EXPECT_EQ(shipped.settings->moduleInfos.ModuleToUse, AdModules::IronSource);
   EXPECT_FALSE(shipped.settings->moduleInfos.AdIds.ironSource.empty());

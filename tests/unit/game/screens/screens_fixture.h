@@ -25,6 +25,7 @@
 #include "game/screens/menu_system.h"
 #include "game/screens/pause_menu_state.h"
 #include "game/screens/toast.h"
+#include "game/screens/watch_video_state.h"
 #include "platform/random_source.h"
 #include "platform/wall_clock.h"
 
@@ -103,6 +104,13 @@ struct TestLaterParts : LaterParts {
   bool CheckEnergyPoints() override { return enoughEnergy; }
   bool rankUpgrade = false;
   bool IsRankUpgrade() override { return rankUpgrade; }
+  // The revive offer's pitches: the mission system's answer, Facebook and the friend.
+  ReviveMissionText mission;
+  ReviveMissionText SetMissionTextForRevive() override { return mission; }
+  bool facebook = false;
+  bool FacebookLoggedIn() override { return facebook; }
+  UserFriendData friendData;
+  UserFriendData FriendData() override { return friendData; }
   void ClearRankUpgrade() override {
     rankUpgrade = false;
     LaterParts::ClearRankUpgrade();
@@ -151,6 +159,7 @@ struct Panels {
   engine::GameObject* itemPopup = nullptr;
   engine::GameObject* castlePopup = nullptr;
   engine::GameObject* plain = nullptr;  // a panel without a controller
+  engine::GameObject* revive = nullptr;
 };
 
 class ScreensFixture : public StateFixture {
@@ -275,9 +284,27 @@ private:
     death.itemUnlockPopup = panels.itemPopup;
     death.levelUnlockPopup = panels.castlePopup;
 
+    auto& revive = screens.AddComponent<WatchVideoState>(*root);
+    panels.revive = &Panel(s, &canvas, "BuyReviveMenu", true);
+    revive.buyReviveMenu = panels.revive;
+    auto text = [&](const char* name) {
+      auto& o = s.CreateGameObject(name, panels.revive);
+      o.AddComponent<engine::RectTransform>(engine::Vector2{300, 40});
+      return &o.AddComponent<engine::Text>();
+    };
+    revive.buyReviveMenuText = text("RevivePitch");
+    revive.toCompleteMissionText = text("RevivePitchLine");
+    revive.toCompleteMissionText->transform().SetLocalPosition(engine::Vector2{0, 20});
+    revive.playerScore = text("RevivePlayerScore");
+    revive.buyReviveButtonText = text("RevivePrice");
+    revive.reviveMenuFbFriendName = text("ReviveFriendName");
+    revive.reviveMenuFbFriend = &s.CreateGameObject("ReviveFriend", panels.revive);
+    revive.watchVideoButton = &s.CreateGameObject("ReviveWatchVideoButton", panels.revive);
+    revive.noAdsButton = &s.CreateGameObject("ReviveNoVideoButton", panels.revive);
+
     auto& fsmObject = s.CreateGameObject("MenuSystem");
     auto& fsm = fsmObject.AddComponent<MenuSystem>(*root);
-    fsm.states = {&main, &map, &game, &pause, &death};
+    fsm.states = {&main, &map, &game, &pause, &death, &revive};
   }
 };
 
