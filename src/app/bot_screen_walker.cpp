@@ -33,13 +33,16 @@ void BotScreenWalker::Update() {
     screen_ = screen;
     since_ = now;
   }
-  if (now - since_ < kSettleSeconds || now - lastClick_ < kSettleSeconds) return;
-  bool clicked = false;
-  // A full-screen ad is closed as soon as it may be; then the offer of a
-  // revive is declined.
+  if (now - lastClick_ < kSettleSeconds) return;
+  // A full-screen ad is closed as soon as its close button is up.
   if (TryClick("AdCloseButton")) {
-    clicked = true;
-  } else if (screen == game::StateID::WatchVideoState) {
+    lastClick_ = now;
+    return;
+  }
+  if (now - since_ < kSettleSeconds) return;
+  bool clicked = false;
+  // The offer of a revive is declined.
+  if (screen == game::StateID::WatchVideoState) {
     clicked = TryClick("ReviveCloseButton");
   } else if (screen == game::StateID::LevelSelectionState) {
     clicked = TryClick(castleButton_);
