@@ -21,8 +21,8 @@
 #include "game/core/game.h"
 #include "game/liveops/build_info.h"
 #include "game/screens/menu_system.h"
-#include "game/state/play_clock.h"
 #include "game/screens/watch_video_state.h"
+#include "game/state/play_clock.h"
 #include "platform/build_id.h"
 #include "platform/memory.h"
 
@@ -38,8 +38,9 @@ std::vector<std::string> Texts(auto&& list) {
 
 // ---- Later parts ---------------------------------------------------------------
 // The calls into parts that are not built yet. A part that arrives (energy,
-// ads, purchases, play services, missions, rating, sharing, revive offer)
-// derives from game::LaterParts, overrides what it serves, and is made here.
+// purchases, play services, missions, rating, sharing) derives from
+// game::LaterParts, overrides what it serves, and is made here. (Ads have
+// their own interface, game::IAdManager: content/ads/ads_process.h.)
 std::unique_ptr<game::LaterParts> MakeLaterParts(game::Game& game) {
   // Missions, ranks and achievements (content/progression).
   return std::make_unique<ProgressionLaterParts>(game.trace(), game.engine().sceneManager(), game.log(),
