@@ -14,6 +14,7 @@
 #include "game/screens/level_selection.h"
 #include "game/screens/menu_system.h"
 #include "game/screens/toast.h"
+#include "game/screens/watch_video_state.h"
 #include "game/state/config_response.h"
 #include "unit/game/core/game_fixture.h"
 
@@ -290,6 +291,18 @@ TEST_F(LandscapeSceneTest, ARunThatUnlocksTheNextCastleShowsItsPopupTheBadgeAndT
   EXPECT_TRUE(Shown("Glow1"));
   EXPECT_FALSE(Shown("Lock1"));
   EXPECT_TRUE(Shown("Castle1Open"));
+}
+
+TEST_F(LandscapeSceneTest, TheBattleReadsTheReviveAllowanceFromTheOffer) {
+  Start();
+  game::BattleSeams& seams = *EnsureLandscapeProcess(game()).seams;
+  const auto offers = scene().FindObjectsOfType<game::WatchVideoState>();
+  ASSERT_EQ(offers.size(), 1u);
+  EXPECT_EQ(seams.maxAdWatchCounttoRevive(), 2);
+  offers.front()->numberOfReviveUsed = 3;
+  EXPECT_EQ(seams.numberOfReviveUsed(), 3);
+  offers.front()->maxAdWatchCounttoRevive = 5;
+  EXPECT_EQ(seams.maxAdWatchCounttoRevive(), 5);
 }
 
 TEST_F(LandscapeSceneTest, TheBattlesReviveRequestOpensTheReviveOffer) {

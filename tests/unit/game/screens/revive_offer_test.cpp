@@ -260,3 +260,69 @@ TEST_F(ReviveOfferTest, ThePurchaseButtonStartsTheRevivePurchase) {
 
 }  // namespace
 }  // namespace ir::game::testing
+
+namespace ir::game::testing {
+namespace {
+
+// Every interstitial placement of the screens, asked for only while its
+// placement switch is on.
+struct AdPlacementTest : ScreensFixture, ::testing::Test {};
+
+TEST_F(AdPlacementTest, EachScreenAsksForItsPlacementWhileItsSwitchIsOn) {
+  using Switch = bool InterstitialAdsPlacement::*;
+  struct Case {
+    const char* placement;
+    Switch on;
+    bool battle;  // the scene starts in the battle (else on the map)
+    std::function<void(ScreenRoot&)> act;
+  };
+  const std::vector<Case> cases = {
+      {"retry_on_pause_menu", &InterstitialAdsPlacement::retryOnPauseMenu, true,
+       [](ScreenRoot& r) { r.pauseMenu->OnClickRetryGame(); }},
+      {"home_on_pause_menu", &InterstitialAdsPlacement::homeOnPauseMenu, true,
+       [](ScreenRoot& r) { r.pauseMenu->onClickHome(); }},
+      {"retry", &InterstitialAdsPlacement::retry, true, [](ScreenRoot& r) { r.deathMenu->OnClickReplayGame(); }},
+      {"back_button_after_losing_level", &InterstitialAdsPlacement::backButtonAfterLosingLevel, true,
+       [](ScreenRoot& r) { r.deathMenu->onClickHome(); }},
+      {"Tap_to_continue", &InterstitialAdsPlacement::tapToContinue, true,
+       [](ScreenRoot& r) { r.deathMenu->OnClickLevelUnlockedPopup(); }},
+      {"closing_settings_UI", &InterstitialAdsPlacement::closingSettingsUI, false,
+       [](ScreenRoot& r) { r.levelSelection->OnSettingClose(); }},
+  };
+  for (const Case& c : cases) {
+    for (bool on : {true, false}) {
+      SCOPED_TRACE(std::string(c.placement) + (on ? " on" : " off"));
+      ads.values = {};
+      ads.values.showInterstitialAdsInPlacements.*c.on = on;
+      Build(c.battle);
+      ads.requests.clear();
+      c.act(*root);
+      EXPECT_EQ(ads.Count(AdTypes::Interstitial, c.placement), on ? 1 : 0);
+    }
+  }
+}
+
+TEST_F(AdPlacementTest, TheMapShowsTheBannerAndTheBattleAndLeavingHideIt) {
+  Build();
+  EXPECT_EQ(ads.Count(AdTypes::Banner, "home_screen"), 1);
+  ads.hidden.clear();
+  fsm().changeState(StateID::InGameMenuState, false);
+  EXPECT_EQ(std::count(ads.hidden.begin(), ads.hidden.end(), AdTypes::Banner), 2) << "map exit and battle entry";
+}
+
+TEST_F(AdPlacementTest, TheMapsVideoButtonAsksForTheUnlockVideo) {
+  Build();
+  Frames(10);
+  root->levelSelection->levelIDForAdWatch = 1;
+  root->levelSelection->OnClickWatchAdsToUnlockLevel();
+  EXPECT_EQ(ads.Count(AdTypes::RewardedVideo, "new_location_unlock"), 1);
+  ASSERT_TRUE(ads.lastRewardedSuccess);
+  ads.lastRewardedSuccess();
+  EXPECT_EQ(global.adWatchCount(), 1);
+  ads.values.showRewardedVideoAdsInPlacement.newLocationUnlock = false;
+  root->levelSelection->OnClickWatchAdsToUnlockLevel();
+  EXPECT_EQ(ads.Count(AdTypes::RewardedVideo, "new_location_unlock"), 1) << "its switch is off";
+}
+
+}  // namespace
+}  // namespace ir::game::testing
