@@ -76,6 +76,7 @@ TEST(CommandLine, GoodArguments) {
       {{"--analytics", "a.jsonl", "--remote-config", "rc.json"},
        [](const AppOptions& o) { return o.analyticsFile == "a.jsonl" && o.remoteConfigFile == "rc.json"; },
        "analytics, remote config"},
+      {{"--ad-network", "ads.json"}, [](const AppOptions& o) { return o.adNetworkFile == "ads.json"; }, "ad network"},
       {{"--balance-sheet", "tuned.json"},
        [](const AppOptions& o) { return o.balanceSheetFile == "tuned.json"; },
        "balance sheet"},

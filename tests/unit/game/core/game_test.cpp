@@ -156,6 +156,21 @@ TEST(Game, UnreadableRemoteConfigIsAStartUpError) {
   EXPECT_NE(error.find("missing.json"), std::string::npos) << error;
 }
 
+TEST(Game, AnAdNetworkFileThatCannotBeUsedIsAStartUpError) {
+  platform::testing::TempFolder folder;
+  const auto file = folder.Path() / "ads.json";
+  std::ofstream(file) << R"({"rewarded": {"load": "sometimes"}})";
+  GameOptions options;
+  options.adNetworkFile = file;
+  std::string error;
+  GameParts parts;
+  parts.prefs = std::make_unique<platform::MemoryPreferenceStore>();
+  auto game = Game::Create(options, std::move(parts), error);
+  EXPECT_FALSE(game);
+  EXPECT_NE(error.find("--ad-network"), std::string::npos) << error;
+  EXPECT_NE(error.find("rewarded.load"), std::string::npos) << error;
+}
+
 TEST(Game, DataFolderStoreKeepsValuesAcrossProcesses) {
   platform::testing::TempFolder data;
   GameOptions options;
