@@ -30,10 +30,11 @@ struct HouseAd {
 
 constexpr HouseAd kHouseAds[3] = {
     {"SPEAR FEAR", "Spears from both sides.\nBlock them all!", "SPEAR FEAR  -  how long can you hold the tower?"},
-    {"CANNON KABOOM", "Bombs rain on the walls.\nRaise your shield in time!", "CANNON KABOOM  -  shield up, hero!"},
-    {"DRAGON BURP", "A dragon spits fire at the tower.\nSend it home!",
-     "DRAGON BURP  -  the dragon is waiting for you!"},
+    {"CANNON KABOOM", "Bombs rain on the walls.\nRaise your shield in time!", "CANNON KABOOM - shield up, hero!"},
+    {"DRAGON BURP", "A dragon spits fire at the tower.\nSend it home!", "DRAGON BURP - the dragon is waiting!"},
 };
+
+constexpr float kBannerWidth = 728, kBannerHeight = 90;
 
 size_t CreativeIndex(int creative) { return static_cast<size_t>(((creative % 3) + 3) % 3); }
 
@@ -79,7 +80,8 @@ void AdOverlay::Refresh() {
     for (size_t i = 0; i < bannerCastles.size(); ++i)
       if (bannerCastles[i]) bannerCastles[i]->SetActive(i == c);
     if (bannerText) bannerText->SetText(kHouseAds[c].bannerLine);
-    const float y = p.bannerPlace == platform::AdBannerPlace::Top ? 360.0f - 44.0f : -360.0f + 44.0f;
+    const float half = engine::Canvas::kHeight / 2 - kBannerHeight / 2;
+    const float y = p.bannerPlace == platform::AdBannerPlace::Top ? half : -half;
     banner->transform().SetLocalPosition(engine::Vector2{0, y});
   }
   if (p.fullScreen != covering_) Cover(p.fullScreen);
@@ -149,16 +151,19 @@ AdOverlay& BuildAdOverlay(engine::Scene& s, platform::LocalAdNetwork& network, g
   layer.AddComponent<engine::Canvas>().sortingOrder = 200;
   auto& overlay = layer.AddComponent<AdOverlay>(network, module, gameActions, navigate);
 
-  // The banner strip: a castle, a line and the ad mark.
-  GameObject& banner = Ui(s, "AdBanner", &layer, {0, -H / 2 + 44}, {W, 88});
+  // The banner: a strip of the network's standard 728 x 90 size, centred at
+  // the bottom of the screen (clear of the map's buttons in its corners), with
+  // a castle, a line and the ad mark.
+  constexpr float BW = kBannerWidth, BH = kBannerHeight;
+  GameObject& banner = Ui(s, "AdBanner", &layer, {0, -H / 2 + BH / 2}, {BW, BH});
   banner.AddComponent<engine::Image>(Color::RGBA8(24, 30, 44)).raycastTarget = true;
-  Picture(s, "AdBannerFrame", &banner, {0, 0}, {W - 8, 80}, DarkBoard(W - 8, 80));
+  Picture(s, "AdBannerFrame", &banner, {0, 0}, {BW - 6, BH - 6}, DarkBoard(BW - 6, BH - 6));
   for (size_t i = 0; i < 3; ++i)
     overlay.bannerCastles[i] =
-        &Picture(s, fmt::format("AdBannerCastle{}", i), &banner, {-560, 0}, {86, 80}, MapCastle(static_cast<int>(i)))
+        &Picture(s, fmt::format("AdBannerCastle{}", i), &banner, {-310, 0}, {84, 78}, MapCastle(static_cast<int>(i)))
              .gameObject();
-  overlay.bannerText = &Label(s, "AdBannerText", &banner, {40, 0}, {960, 60}, "", 30, kGold, kInk, 2);
-  Label(s, "AdBannerMark", &banner, {590, 22}, {60, 28}, "AD", 20, Color::white(), kInk, 2);
+  overlay.bannerText = &Label(s, "AdBannerText", &banner, {40, -4}, {580, 56}, "", 24, kGold, kInk, 2);
+  Label(s, "AdBannerMark", &banner, {335, 28}, {44, 24}, "AD", 18, Color::white(), kInk, 2);
   banner.SetActive(false);
   overlay.banner = &banner;
 
