@@ -7,12 +7,14 @@
 #include "content/screens/screen_widgets.h"
 #include "engine/button.h"
 #include "engine/canvas.h"
+#include "engine/engine.h"
 #include "engine/event_system.h"
 #include "engine/image.h"
 #include "engine/input_action.h"
 #include "engine/input_action_asset.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "engine/time.h"
 #include "game/ads/ad_system.h"
 
 namespace ir::content {
@@ -85,6 +87,7 @@ void AdOverlay::Refresh() {
     banner->transform().SetLocalPosition(engine::Vector2{0, y});
   }
   if (p.fullScreen != covering_) Cover(p.fullScreen);
+  if (covering_) HoldGameTime();
   if (!fullScreen) return;
   fullScreen->SetActive(p.fullScreen);
   if (!p.fullScreen) return;
@@ -108,6 +111,7 @@ void AdOverlay::Cover(bool cover) {
   covering_ = cover;
   engine::EventSystem* events = scene().eventSystem();
   if (cover) {
+    heldTimeScale_ = engine().time().timeScale();
     actionsWereOn_ = gameActions_ && gameActions_->enabled();
     if (actionsWereOn_) gameActions_->Disable();
     navigateWasOn_ = navigate_ && navigate_->enabled();
@@ -117,6 +121,7 @@ void AdOverlay::Cover(bool cover) {
     StartCoroutine(KeepFocus());
     return;
   }
+  engine().time().SetTimeScale(heldTimeScale_);
   if (actionsWereOn_ && gameActions_) gameActions_->Enable();
   if (navigateWasOn_ && navigate_) navigate_->Enable();
   actionsWereOn_ = navigateWasOn_ = false;
@@ -128,6 +133,15 @@ void AdOverlay::Cover(bool cover) {
     events->SetSelectedGameObject(usable ? back : nullptr);
   }
   selectedBefore_ = nullptr;
+}
+
+// A screen below may set the time scale while the ad is up (a new scene's
+// start sets 1): that is the scale to go back to, and the game stays held.
+void AdOverlay::HoldGameTime() {
+  engine::Time& time = engine().time();
+  if (time.timeScale() == 0) return;
+  heldTimeScale_ = time.timeScale();
+  time.SetTimeScale(0);
 }
 
 // At the end of every frame while the ad is up the focus goes back to the

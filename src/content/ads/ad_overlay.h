@@ -14,6 +14,9 @@
 // frame): Escape, the pad's B or a remote's back close it (when it may be
 // closed), Enter / A press its close button, and the mouse clicks it.
 // The application's pause and resume go to the network module.
+// A full-screen ad holds the game below it still (time scale 0, put back as
+// it was when the ad goes), as a phone's ad holds the app behind it: a run
+// that starts under an ad waits for it instead of playing unseen.
 #include <array>
 #include <memory>
 
@@ -64,6 +67,7 @@ protected:
 private:
   void Refresh();
   void Cover(bool cover);
+  void HoldGameTime();
   engine::Coroutine KeepFocus();
 
   platform::LocalAdNetwork& network_;
@@ -73,6 +77,7 @@ private:
   bool covering_ = false;
   bool actionsWereOn_ = false;
   bool navigateWasOn_ = false;
+  float heldTimeScale_ = 1;
   engine::GameObject* selectedBefore_ = nullptr;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
