@@ -70,6 +70,9 @@ std::string LevelSelection::MinScoreText(size_t k) const {
 void LevelSelection::OnEnter() {
   MenuState::OnEnter();
   SetEnabled(true);
+  // Castle taps wait 0.3 s after every entry, not only the first of the process.
+  ctx().global.isMenuButtonsClickable = false;
+  CancelInvoke("EnableButtonClick");
   Invoke("EnableButtonClick", 0.3f);
   Global& g = ctx().global;
   LaterParts& later = ctx().later;
@@ -144,13 +147,18 @@ void LevelSelection::ShowLevelBestScore() {
   UpdateMap();
 }
 
+bool LevelSelection::IsCastleOpen(size_t k) const {
+  const Global& g = ctx().global;
+  if (k >= g.levelsUnlocked.size()) return false;
+  return g.levelsUnlocked[k] || (k == 0 ? g.isPurchasedLevel2 : g.isPurchasedLevel3);
+}
+
 void LevelSelection::UpdateMap() {
   Global& g = ctx().global;
   for (auto* o : levelGlow) Show(o, false);
-  const bool purchased[2] = {g.isPurchasedLevel2, g.isPurchasedLevel3};
   int open = 0;
   for (size_t k = 0; k < 2; ++k) {
-    const bool isOpen = g.levelsUnlocked[k] || purchased[k];
+    const bool isOpen = IsCastleOpen(k);
     Show(unlockedLevelsSprite[k], isOpen);
     Show(bestScoreGroup[k + 1], isOpen);
     Show(levelHelpButtons[k], isOpen);
@@ -188,8 +196,8 @@ void LevelSelection::OnCastleSelect(int levelID) {
   if (!g.isMenuButtonsClickable) return;
   LaterParts& later = ctx().later;
   auto& flurry = ctx().analytics.flurry;
-  const bool open =
-      levelID == 0 || (levelID >= 1 && levelID <= 2 && g.levelsUnlocked[static_cast<size_t>(levelID - 1)]);
+  // A castle starts whenever the map draws it open: unlocked by score or bought.
+  const bool open = levelID == 0 || (levelID >= 1 && levelID <= 2 && IsCastleOpen(static_cast<size_t>(levelID - 1)));
   if (open) {
     Sound(ScreenCue::PLAY_BTN);
     if (g.isEnergyEnabled() && !later.CheckEnergyPoints()) return;
@@ -228,7 +236,7 @@ void LevelSelection::OnCastleSelect(int levelID) {
     RunEvent(EventName::Navig_Location_Locked);
     g.buttonClicked = "worldmap_dragonburp_locked";
     NavigButtonTapped();
-    if (g.levelsUnlocked[0]) {
+    if (IsCastleOpen(0)) {
       FillInfoPopup(2);
       g.sourceScreen = "locationscreen";
       g.currentScreen = "location_locked";

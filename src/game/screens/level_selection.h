@@ -90,6 +90,9 @@ protected:
 private:
   // minLevelScore[k] as a float, or nothing when the sheet has no entry.
   bool MinScore(size_t k, float& out) const;
+  // Castle k + 1 is drawn open and starts when tapped: unlocked by score, or
+  // bought (or unlocked by videos).
+  bool IsCastleOpen(size_t k) const;
   std::string MinScoreText(size_t k) const;
   void FillInfoPopup(int castle);
   bool PlayServicesSignedIn();

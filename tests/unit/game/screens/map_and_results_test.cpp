@@ -61,6 +61,57 @@ TEST_F(MapTest, ChoicesAreIgnoredRightAfterEntry) {
   EXPECT_EQ(root->levelSelection->helpButtonID, 0);
 }
 
+TEST_F(MapTest, ChoicesAreIgnoredRightAfterEveryEntry) {
+  OpenMap();
+  for (int entry = 2; entry <= 3; ++entry) {
+    fsm().changeState(StateID::DeathMenuState, false);
+    Frames(10);
+    fsm().changeState(StateID::LevelSelectionState, false);
+    root->levelSelection->OnCastleSelect(0);
+    EXPECT_FALSE(global.isGamePlayState) << "entry " << entry;
+    Frames(5);  // 0.17 s
+    root->levelSelection->OnCastleSelect(0);
+    EXPECT_FALSE(global.isGamePlayState) << "entry " << entry;
+  }
+  Frames(5);
+  root->levelSelection->OnCastleSelect(0);
+  EXPECT_TRUE(global.isGamePlayState);
+}
+
+TEST_F(MapTest, EveryCastleTheMapDrawsOpenStarts) {
+  // Bought, though the stored unlock flag is clear and the score would not open it.
+  struct Case {
+    int castle;
+    bool purchased2, purchased3;
+    int maxEnemy;
+  } cases[] = {{1, true, false, 5}, {2, false, true, 6}, {2, true, true, 6}};
+  for (const Case& c : cases) {
+    global.levelHighestScore = {0, 0, 0};
+    global.SaveLevelHighScore();
+    global.levelsUnlocked = {false, false};
+    global.SaveUnlockedLevels();
+    global.isPurchasedLevel2 = c.purchased2;
+    global.isPurchasedLevel3 = c.purchased3;
+    global.isGamePlayState = false;
+    OpenMap();
+    root->levelSelection->OnCastleSelect(c.castle);
+    EXPECT_TRUE(global.isGamePlayState) << "castle " << c.castle;
+    EXPECT_EQ(global.levelId, c.castle);
+    EXPECT_EQ(global.maxEnemy, c.maxEnemy);
+    EXPECT_EQ(battle.sounds.back(), ScreenCue::PLAY_BTN);
+  }
+}
+
+TEST_F(MapTest, CastleTwoAfterABoughtCastleOneOffersItself) {
+  global.isPurchasedLevel2 = true;
+  OpenMap();
+  root->levelSelection->OnCastleSelect(2);
+  EXPECT_FALSE(global.isGamePlayState);
+  EXPECT_TRUE(panels.levelInfoPopup->activeSelf()) << "the offer, not 'unlock Cannon Kaboom first'";
+  EXPECT_FALSE(panels.preUnlock->activeSelf());
+  EXPECT_EQ(root->levelSelection->levelIDForIAP, 2);
+}
+
 TEST_F(MapTest, TooLittleEnergyOnlyPlaysTheSound) {
   global.set_isEnergyEnabled(true);
   later.enoughEnergy = false;
