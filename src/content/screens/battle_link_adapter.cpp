@@ -82,9 +82,7 @@ void BattleLinkAdapter::PlaySoundState(game::ScreenCue cue) {
 
 void BattleLinkAdapter::InGameSoundInterrupt(bool isPause) { sound_.InGameSoundInterrupt(isPause); }
 
-void BattleLinkAdapter::StopDeathLoop() {
-  if (sound_.inGameDeathLoop && sound_.inGameDeathLoop->isPlaying()) sound_.inGameDeathLoop->Stop();
-}
+void BattleLinkAdapter::StopDeathLoop() { sound_.StopDeathLoop(); }
 
 void ScreenBattleSeams::ChangeState(game::StateID state) {
   BattleSeams::ChangeState(state);

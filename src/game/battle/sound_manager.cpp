@@ -62,9 +62,12 @@ void SoundManager::OneShot(engine::AudioSource* source, int clip, SoundState cue
 void SoundManager::Music(engine::AudioSource* source, int clip, SoundState cue) {
   if (!source) return;
   auto c = Clip(clip);
+  // Assigning another clip ends the one playing, so the new tune starts; the
+  // same tune again keeps playing where it is.
+  const bool swapped = source->clip != c;
   source->clip = c;
   source->loop = true;
-  if (!source->isPlaying() && c) {
+  if (c && (swapped || !source->isPlaying())) {
     source->Play();
     Report(cue, clip);
   }
@@ -90,6 +93,8 @@ void SoundManager::PlaySoundState(SoundState state) {
       if (!inGameDeathLoop || !c) break;
       inGameDeathLoop->clip = c;
       inGameDeathLoop->loop = true;
+      // The death loop is the music now: the tune of the battle waits under it.
+      if (bgSoundSrc) bgSoundSrc->Pause();
       inGameDeathLoop->Play();
       Report(state, 20);
       break;
@@ -134,6 +139,12 @@ void SoundManager::DeathSoundInterrupt(bool isPause) {
     inGameDeathLoop->Pause();
   else
     inGameDeathLoop->UnPause();
+}
+
+void SoundManager::StopDeathLoop() {
+  CancelInvoke("Call_Death_Drama");  // left before the sting ended: no loop later
+  if (inGameDeathLoop && inGameDeathLoop->isPlaying()) inGameDeathLoop->Stop();
+  if (bgSoundSrc) bgSoundSrc->UnPause();
 }
 
 void SoundManager::Call_Death_Drama() { PlaySoundState(SoundState::GAME_OVER_LOOP); }

@@ -40,6 +40,10 @@ public:
   void DeathSoundInterrupt(bool isPause);
   // Starts the death loop (scheduled by GAME_OVER).
   void Call_Death_Drama();
+  // Leaving the death behind (home, retry, revive): the death loop stops, or
+  // does not start when the sting is still sounding, and the music that
+  // waited under it plays on.
+  void StopDeathLoop();
 
 protected:
   void Awake() override;

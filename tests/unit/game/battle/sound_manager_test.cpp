@@ -62,20 +62,52 @@ TEST_F(Sounds, TheDeathLoopStartsAfterTheFirstStingsLength) {
   EXPECT_EQ(sound->inGameDeathLoop->clip, sound->audioClips[20]);
 }
 
-TEST_F(Sounds, AShieldBlockCutsOffTheBattleEffectsAndMusicSwapsWithoutRestart) {
+TEST_F(Sounds, AShieldBlockCutsOffTheBattleEffects) {
   StartRun(0);
   sound->PlaySoundState(SoundState::THROW_SINGLE_SPEAR);
   EXPECT_TRUE(sound->inGameSoundSrc->isPlaying());
   sound->PlaySoundState(SoundState::SHIELD_BLOCK);
   EXPECT_TRUE(sound->inGameSoundSrc->isPlaying());
+}
 
-  sound->PlaySoundState(SoundState::MENU_BG);
-  EXPECT_TRUE(sound->bgSoundSrc->isPlaying());
-  trace.Clear();
+// Which tune the music source is heard playing: the engine's voice, not the
+// field a cue wrote.
+TEST_F(Sounds, AMusicChangeStartsTheNewTuneAndTheSameTuneKeepsPlaying) {
+  std::vector<const engine::AudioClip*> started;
+  engine.audio().onPlay.push_back([&](const engine::AudioSource& src, const engine::AudioClip& clip) {
+    if (&src == sound->bgSoundSrc) started.push_back(&clip);
+  });
+  StartRun(0);
+  started.clear();
   sound->PlaySoundState(SoundState::IN_GAME_BG);
-  EXPECT_EQ(sound->bgSoundSrc->clip, sound->audioClips[10]);
+  sound->PlaySoundState(SoundState::MENU_BG);  // home from the results
+  EXPECT_EQ(started, (std::vector<const engine::AudioClip*>{sound->audioClips[10].get(), sound->audioClips[0].get()}));
   EXPECT_TRUE(sound->bgSoundSrc->isPlaying());
-  EXPECT_EQ(trace.Count("sound"), 0u);  // swapped, not started again
+  RunSeconds(1);
+  const double at = sound->bgSoundSrc->time();
+  sound->PlaySoundState(SoundState::MENU_BG);  // the map entered again
+  EXPECT_EQ(started.size(), 2u);
+  EXPECT_DOUBLE_EQ(sound->bgSoundSrc->time(), at) << "not restarted";
+}
+
+TEST_F(Sounds, TheDeathLoopTakesTheMusicsPlaceUntilItStops) {
+  StartRun(0);
+  sound->PlaySoundState(SoundState::IN_GAME_BG);
+  sound->PlaySoundState(SoundState::GAME_OVER);
+  RunSeconds(3);
+  EXPECT_TRUE(sound->inGameDeathLoop->isPlaying());
+  EXPECT_FALSE(sound->bgSoundSrc->isPlaying()) << "one tune at a time";
+  sound->StopDeathLoop();
+  EXPECT_FALSE(sound->inGameDeathLoop->isPlaying());
+  EXPECT_TRUE(sound->bgSoundSrc->isPlaying());
+
+  // Left while the sting still sounds: the loop never starts.
+  sound->PlaySoundState(SoundState::GAME_OVER);
+  RunSeconds(1);
+  sound->StopDeathLoop();
+  RunSeconds(3);
+  EXPECT_FALSE(sound->inGameDeathLoop->isPlaying());
+  EXPECT_TRUE(sound->bgSoundSrc->isPlaying());
 }
 
 }  // namespace
