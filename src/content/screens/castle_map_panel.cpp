@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "content/battle/battle_art.h"
@@ -90,13 +92,25 @@ GameObject& InfoPopup(engine::Scene& s, const SharedPanels& shared, GameObject& 
 
 struct HelpText {
   const char* title;
-  const char* lines;
+  std::string lines;
+  const char* keys;
 };
+
+// What it takes to slay the dragons of a run, from the balance values the
+// director uses: dragon n has min(base + n x increment, max) hits.
+std::string DragonHits(const game::AIHandlerTables& t) {
+  const int first = std::min(t.dragonBaseHP + t.dragonHealthIncrementHP, t.maxDragonHP);
+  const auto hits = [](int n) { return fmt::format("{} {}", n, n == 1 ? "hit" : "hits"); };
+  if (t.dragonHealthIncrementHP <= 0 || first >= t.maxDragonHP)
+    return fmt::format("Every dragon takes {}.", hits(first));
+  return fmt::format("The first dragon takes {}, each next one\n{} more, up to {}.", hits(first),
+                     t.dragonHealthIncrementHP, t.maxDragonHP);
+}
 
 }  // namespace
 
 void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSelection& map,
-                    engine::InputAction* scrollWheel) {
+                    engine::InputAction* scrollWheel, const game::AIHandlerTables& balance) {
   constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
   GameObject& panel = Panel(s, *shared.manager, "LevelScreen", shared.canvas, {0, 0}, {W, H});
   map.levelScreen = &panel;
@@ -199,11 +213,15 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
   // Help pages: what comes at the hero in each castle and how to answer it.
   const HelpText help[3] = {
       {"SPEAR FEAR",
-       "Spearmen throw from the right and the left:\nblock RIGHT or LEFT.\nCrossbow chariots fire low: JUMP."},
+       "Spearmen throw from the right and the left:\nblock RIGHT or LEFT.\nCrossbow chariots fire low: JUMP.",
+       "Keys: Left / Right arrows block, Up or Space jumps"},
       {"CANNON KABOOM",
-       "Cannoneers lob bombs from both sides:\nraise the SHIELD (jump control) overhead.\nSpears and bolts as before."},
+       "Cannoneers lob bombs from both sides:\nraise the SHIELD (jump control) overhead.\nSpears and bolts as before.",
+       "Keys: Left / Right arrows block, Up or Space: jump or shield"},
       {"DRAGON BURP",
-       "The dragon flies in and spits fire:\nraise the SHIELD to throw it back.\nThree hits drive the dragon off."},
+       "Every few waves a dragon flies in and spits fire:\nraise the SHIELD to throw it back at him.\n" +
+           DragonHits(balance),
+       "Keys: Left / Right arrows block, Up or Space: jump or shield"},
   };
   for (size_t i = 0; i < 3; ++i) {
     GameObject* page = nullptr;
@@ -211,7 +229,7 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
         Popup(s, *shared.manager, fmt::format("HelpPage{}", i), shared.canvas, {820, 470}, {&panel}, &page);
     Label(s, "HelpTitle", page, {0, 175}, {700, 70}, help[i].title, 52, kGold, kGoldDark, 4);
     BoardText(s, "HelpText", page, {0, 40}, {740, 190}, help[i].lines, 30);
-    BoardText(s, "HelpKeys", page, {0, -80}, {740, 40}, "Keys: Left / Right arrows block, Up or Space jumps", 24);
+    BoardText(s, "HelpKeys", page, {0, -80}, {740, 40}, help[i].keys, 24);
     MenuButton(s, page,
                {fmt::format("HelpClose{}", i),
                 {0, -165},

@@ -3,6 +3,7 @@
 // BuildScreens. Each fills its screen's scene references.
 #include "content/screens/screen_widgets.h"
 #include "content/screens/screens_scene.h"
+#include "game/state/balance_tables.h"
 
 namespace ir::content::screens {
 
@@ -18,8 +19,9 @@ struct SharedPanels {
 void BuildMainMenu(engine::Scene& s, const SharedPanels& shared, game::MainMenuState& menu);
 // The map, its popups, help pages and the settings popup (which the results
 // screen shares: `resultsPanel` is the panel it returns the focus to).
+// `balance` gives the dragon's hits for its help page.
 void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSelection& map,
-                    engine::InputAction* scrollWheel);
+                    engine::InputAction* scrollWheel, const game::AIHandlerTables& balance);
 void BuildSettingsPopup(engine::Scene& s, const SharedPanels& shared, game::LevelSelection& map,
                         game::DeathMenuState& results);
 void BuildBattleScreens(engine::Scene& s, const SharedPanels& shared, const BattleHud& hud, game::InGameState& battle,

@@ -92,7 +92,7 @@ Screens BuildScreens(engine::Scene& s, const game::ScreenContext& context, const
   // the map over both, the title over the map; popups and blockers on top.
   BuildBattleScreens(s, shared, input.hud, battle, pause);
   BuildResults(s, shared, input.hud, results);
-  BuildCastleMap(s, shared, map, input.scrollWheel);
+  BuildCastleMap(s, shared, map, input.scrollWheel, context.tables.AIHandler);
   BuildSettingsPopup(s, shared, map, results);
   BuildMainMenu(s, shared, main);
   // The machine holds the title as its current entry until it starts, one

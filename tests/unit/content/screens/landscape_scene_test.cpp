@@ -3,6 +3,8 @@
 // would, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "content/landscape_scene.h"
 #include "content/scene_registry.h"
 #include "engine/button.h"
@@ -303,6 +305,27 @@ TEST_F(LandscapeSceneTest, TheBattleReadsTheReviveAllowanceFromTheOffer) {
   EXPECT_EQ(seams.numberOfReviveUsed(), 3);
   offers.front()->maxAdWatchCounttoRevive = 5;
   EXPECT_EQ(seams.maxAdWatchCounttoRevive(), 5);
+}
+
+// The help pages say what the game does: the dragon's hits come from the
+// balance values the director uses (the shipped sheet: 7, 9, 11, 13, 15).
+TEST_F(LandscapeSceneTest, TheDragonHelpPageCountsTheHitsTheDragonsTake) {
+  Start();
+  const auto& t = game().balanceTables().AIHandler;
+  ASSERT_EQ(t.dragonBaseHP + t.dragonHealthIncrementHP, 7);
+  ASSERT_EQ(t.maxDragonHP, 15);
+  engine::GameObject* page = scene().Find("HelpPage2");
+  ASSERT_NE(page, nullptr);
+  std::string text;
+  std::function<void(const engine::GameObject&)> walk = [&](const engine::GameObject& o) {
+    if (auto* label = o.GetComponent<engine::Text>()) text += label->text() + "\n";
+    for (const auto* child : o.children()) walk(*child);
+  };
+  walk(*page);
+  EXPECT_NE(text.find("first dragon takes 7 hits"), std::string::npos) << text;
+  EXPECT_NE(text.find("2 more, up to 15"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Three"), std::string::npos) << text;
+  EXPECT_NE(text.find("jump or shield"), std::string::npos) << "the jump control raises the shield here";
 }
 
 TEST_F(LandscapeSceneTest, TheBattlesReviveRequestOpensTheReviveOffer) {
