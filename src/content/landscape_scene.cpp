@@ -110,6 +110,7 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   options.jump = &input.MenuSystem().jump;
   options.flurry = &game.analytics().flurry;
   options.analyticsLive = &game.analytics().live;
+  options.device = &game.device();
   BattleWorld world = BuildBattleWorld(scene, *process.battleContext, options);
   if (world.aiHandler && world.inputHandler && world.sound)
     process.battleLink = std::make_unique<BattleLinkAdapter>(*world.aiHandler, *world.inputHandler, *world.sound);

@@ -40,6 +40,7 @@ BattleStage::BattleStage(game::Game& game, game::BattleSeams* seams, BattleStage
   auto& menu = game.inputController().MenuSystem();
   worldOptions_.move = &menu.move;
   worldOptions_.jump = &menu.jump;
+  worldOptions_.device = &game.device();
   menu.Enable();
   game.engine().sceneManager().Register(std::string(kSceneName), [this](engine::Scene& s) { Build(s); });
 }

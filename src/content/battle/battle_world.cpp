@@ -726,14 +726,18 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
   ai.highScoreLabel = &hsText;
   ai.Death_Label = &Label(s, "DeathLabel", &canvasObj, {0, -40}, {1000, 60}, 40, Color::white());
 
+  // The layout for small screens (under 3.1 inches tall): taller keys for the
+  // thumbs, apart from each other. A taller screen gets the director's layout
+  // when the run starts (AIHandler::LayOutInGameButtons).
   Color btnTop = Color::RGBA8(74, 110, 160, 230), btnBottom = Color::RGBA8(36, 58, 96, 230);
-  ai.InGameButtons[0] = &GameButton(s, "LeftButton", &canvasObj, {-307, -300}, {210, 90}, art::ButtonArrow(true),
+  ai.InGameButtons[0] = &GameButton(s, "LeftButton", &canvasObj, {-345, -295}, {230, 110}, art::ButtonArrow(true),
                                     "InputHandler.OnClickLeft", btnTop, btnBottom);
-  ai.InGameButtons[1] = &GameButton(s, "RightButton", &canvasObj, {307, -300}, {210, 90}, art::ButtonArrow(false),
+  ai.InGameButtons[1] = &GameButton(s, "RightButton", &canvasObj, {345, -295}, {230, 110}, art::ButtonArrow(false),
                                     "InputHandler.OnClickRight", btnTop, btnBottom);
   ai.InGameButtons[2] =
-      &GameButton(s, "JumpButton", &canvasObj, {0, -300}, {400, 91}, art::ButtonJump(), "InputHandler.OnClickJump",
+      &GameButton(s, "JumpButton", &canvasObj, {0, -295}, {442.5f, 110}, art::ButtonJump(), "InputHandler.OnClickJump",
                   Color::RGBA8(200, 120, 50, 230), Color::RGBA8(130, 70, 25, 230));
+  ai.device = options.device;
   ai.InGameButtons[3] = &GameButton(s, "PauseButton", &canvasObj, {585, 305}, {80, 80}, art::ButtonPause(),
                                     "InGameMenuState.OnClickPause", btnTop, btnBottom);
   // Dragon and tutorial hooks: the dragon's health bar, the tutorials' hands

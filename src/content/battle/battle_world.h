@@ -15,6 +15,7 @@
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "game/battle/battle_context.h"
+#include "platform/device_info.h"
 
 namespace ir::game {
 class AIHandler;
@@ -39,6 +40,9 @@ struct BattleWorldOptions {
   // Where the director publishes its wave counter for the reports; the game
   // passes &game.analytics().live.
   game::AnalyticsLiveValues* analyticsLive = nullptr;
+  // The screen the battle is played on: its height in inches picks the
+  // controls' layout (may be null: the world's own layout).
+  const platform::DeviceInfo* device = nullptr;
 };
 
 struct BattleWorld {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/canvas.h"
 #include "engine/engine.h"
 #include "engine/event_system.h"
 #include "engine/scene.h"
@@ -112,6 +113,7 @@ void AIHandler::RunStart() {
   ResetAllGameData();
   // 5.
   for (engine::Transform* t : aiObjects) EnableTrigger(t, true);
+  if (IsTallScreen()) LayOutInGameButtons();
   // 6. (attemptCounter and highScoreForCheckAd belong to the ad schedule)
   g.videoAdWatchedCounter = 0;
   g.dontCheckStateOnInterrupt = false;
@@ -171,6 +173,38 @@ void AIHandler::reshuffle(std::vector<int>& ids) {
   }
 }
 
+bool AIHandler::IsTallScreen() const {
+  if (!device || device->ScreenDpi() <= 0) return false;
+  return static_cast<float>(device->ScreenHeight()) / device->ScreenDpi() >= kTallScreenInches;
+}
+
+void AIHandler::LayOutInGameButtons() {
+  // The side buttons' centres sit far enough out that their inner edges keep
+  // a gap of 18.75 to the wide jump control (221.25 + 18.75 + 105 = 345); the
+  // scene's layout has them at the same x, so the tutorial's hands fit both.
+  struct Place {
+    float x;
+    engine::Vector2 size;
+  };
+  static constexpr Place kPlaces[3] = {{-345, {210, 90}}, {345, {210, 90}}, {0, {442.5f, 91}}};
+  for (size_t i = 0; i < 3; ++i) {
+    engine::Button* b = InGameButtons[i];
+    if (!b) continue;
+    engine::GameObject& o = b->gameObject();
+    auto* rect = o.GetComponent<engine::RectTransform>();
+    if (!rect) continue;
+    // The glyph that fills the button grows with it.
+    for (engine::GameObject* child : o.children())
+      if (auto* inner = child->GetComponent<engine::RectTransform>();
+          inner && std::fabs(inner->size.x - rect->size.x) < 0.01f && std::fabs(inner->size.y - rect->size.y) < 0.01f)
+        inner->size = kPlaces[i].size;
+    rect->size = kPlaces[i].size;
+    auto p = o.transform().localPosition();
+    p.x = kPlaces[i].x;
+    o.transform().SetLocalPosition(p);
+  }
+}
+
 void AIHandler::ShowInGameButtons(bool show) {
   for (engine::Button* b : InGameButtons)
     if (b) b->gameObject().SetActive(show);
@@ -191,8 +225,9 @@ void AIHandler::ShowFightPopup() {
 
 void AIHandler::OnClickFightButton() {
   ctx.seams.HideMissionPopup();
+  // Every control shows at the call, the pause button too: a player may pause
+  // (or press back) from the first moment of the run.
   ShowInGameButtons(true);
-  if (InGameButtons[3]) InGameButtons[3]->gameObject().SetActive(false);
   StartCoroutine(FightSequence());
   if (InGameButtons[2])
     if (auto* es = scene().eventSystem()) es->SetSelectedGameObject(&InGameButtons[2]->gameObject());

@@ -14,6 +14,7 @@
 #include "engine/trigger_area.h"
 #include "game/analytics/analytics_context.h"
 #include "game/battle/battle_context.h"
+#include "platform/device_info.h"
 
 namespace ir::game {
 
@@ -128,6 +129,8 @@ public:
   std::array<engine::Vector2, 7> aiObjectResetPos{};
   // 0 left block, 1 right block, 2 jump or shield, 3 pause.
   std::array<engine::Button*, 4> InGameButtons{};
+  // The screen the run is played on (null: the scene's own button layout).
+  const platform::DeviceInfo* device = nullptr;
   engine::Text *countdown_lable = nullptr, *waveTextHead = nullptr, *waveTextSubHead = nullptr, *scoreLabel = nullptr,
                *Death_Label = nullptr, *highScoreLabel = nullptr;
   engine::Transform* HighScoreText = nullptr;
@@ -192,6 +195,13 @@ public:
   // InputHandler.Respawn_From_Death_Animations and FadeBlastImpact.
   void ResumeAfterRevive();
 
+  // A screen at least this tall (pixels / dots per inch) gets the control
+  // layout of LayOutInGameButtons; a smaller one keeps the scene's own.
+  static constexpr float kTallScreenInches = 3.1f;
+  bool IsTallScreen() const;
+  // Left and right block 210 x 90 beside the jump control, 442.5 x 91, in
+  // the middle, with a gap between them.
+  void LayOutInGameButtons();
   // Shows or hides / enables or disables every in-game button.
   void ShowInGameButtons(bool show);
   void EnableInGameButtons(bool enable);

@@ -8,6 +8,7 @@
 #include "content/landscape_scene.h"
 #include "content/scene_registry.h"
 #include "engine/button.h"
+#include "engine/canvas.h"
 #include "engine/event_system.h"
 #include "engine/scene.h"
 #include "engine/text.h"
@@ -174,6 +175,59 @@ TEST_F(LandscapeSceneTest, BackPausesTheRunAndBackAgainResumesThroughTheCountdow
   EXPECT_EQ(game().engine().time().timeScale(), 0);  // the countdown restores it
   Seconds(4.5);
   EXPECT_EQ(game().engine().time().timeScale(), 1);
+}
+
+TEST_F(LandscapeSceneTest, EveryInGameButtonShowsFromTheFightCallAndBackPausesAtOnce) {
+  game().global().isGamePlayState = true;
+  game().global().SaveGamePrefs();
+  Start();
+  for (int i = 0; i < 30 * 6 && !Shown("JumpButton"); ++i) Frames(1);
+  ASSERT_TRUE(Shown("JumpButton"));
+  for (const char* name : {"LeftButton", "RightButton", "JumpButton", "PauseButton"}) EXPECT_TRUE(Shown(name)) << name;
+  Frames(3);  // within the first second of the run
+  Tap("<Keyboard>/escape");
+  EXPECT_EQ(Current(), StateID::PauseMenuState);
+  EXPECT_EQ(game().engine().time().timeScale(), 0);
+}
+
+// A screen at least 3.1 inches tall gets the 210 x 90 side keys and the
+// 442.5 x 91 jump control; a smaller one the taller keys of the scene. On
+// neither do two controls overlap.
+TEST_F(LandscapeSceneTest, TheControlsLayoutFollowsTheScreensHeightInInchesAndNothingOverlaps) {
+  struct Case {
+    int height;
+    float dpi;
+    float jumpHeight, sideWidth;
+  } cases[] = {
+      {720, 96, 91, 210},     // 7.5 in: a desktop window
+      {496, 160, 91, 210},    // exactly 3.1 in
+      {495, 160, 110, 230},   // just under
+      {1080, 420, 110, 230},  // a small phone: 2.57 in
+  };
+  for (const Case& c : cases) {
+    game().device().SetScreen(1920, c.height, c.dpi);
+    game().global().isGamePlayState = true;
+    game().global().SaveGamePrefs();
+    Start();
+    std::vector<engine::Rect> rects;
+    for (const char* name : {"LeftButton", "JumpButton", "RightButton", "PauseButton"})
+      rects.push_back(scene().Find(name)->GetComponent<engine::RectTransform>()->WorldRect());
+    EXPECT_FLOAT_EQ(rects[1].width(), 442.5f) << c.height;
+    EXPECT_FLOAT_EQ(rects[1].height(), c.jumpHeight) << c.height;
+    EXPECT_FLOAT_EQ(rects[0].width(), c.sideWidth) << c.height;
+    EXPECT_FLOAT_EQ(rects[2].width(), c.sideWidth) << c.height;
+    EXPECT_FLOAT_EQ(rects[0].center().x, -rects[2].center().x) << "symmetric";
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const bool apart = rects[i].xMax < rects[j].xMin || rects[j].xMax < rects[i].xMin ||
+                           rects[i].yMax < rects[j].yMin || rects[j].yMax < rects[i].yMin;
+        EXPECT_TRUE(apart) << c.height << ": buttons " << i << " and " << j << " overlap";
+      }
+    // The glyph grows with its button.
+    auto* glyph = scene().Find("JumpButton")->Find("Glyph")->GetComponent<engine::RectTransform>();
+    EXPECT_FLOAT_EQ(glyph->WorldRect().width(), 442.5f);
+    EXPECT_FLOAT_EQ(glyph->WorldRect().height(), c.jumpHeight);
+  }
 }
 
 TEST_F(LandscapeSceneTest, AnUnansweredAttackEndsTheRunOnTheResultsAndRetryStartsAnother) {
