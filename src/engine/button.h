@@ -3,6 +3,8 @@
 // by Submit while it is the selected object, or by code (Click). Listeners
 // are direct functions or handler names bound through the scene's
 // HandlerRegistry:  button.onClick.AddNamed("AIHandler.OnClickJump");
+#include <array>
+
 #include "engine/behaviour.h"
 #include "engine/handler_registry.h"
 #include "engine/math.h"
@@ -30,6 +32,10 @@ public:
   Image* targetGraphic = nullptr;
   // Takes part in focus navigation (Automatic) or not (None).
   enum class Navigation { Automatic, None } navigation = Navigation::Automatic;
+  // Explicit neighbours (by direction: left, up, right, down, as
+  // MoveDirection): taken when set, shown and interactable, else the
+  // automatic choice.
+  std::array<GameObject*, 4> selectOn{};
 
   // interactable, active-and-enabled, and allowed by every CanvasGroup above.
   bool IsInteractable() const;

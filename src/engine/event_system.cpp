@@ -5,6 +5,7 @@
 
 #include "engine/button.h"
 #include "engine/canvas.h"
+#include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/image.h"
 #include "engine/input_action_asset.h"
@@ -31,12 +32,46 @@ void HitWalk(const GameObject& o, Vector2 p, const GameObject*& best) {
   for (const GameObject* c : o.children()) HitWalk(*c, p, best);
 }
 
-Vector2 CenterOf(const GameObject& o) {
-  if (auto* rt = o.GetComponent<RectTransform>()) return rt->WorldRect().center();
-  return o.transform().position().xy();
+Rect RectOf(const GameObject& o) {
+  if (auto* rt = o.GetComponent<RectTransform>()) return rt->WorldRect();
+  const Vector2 p = o.transform().position().xy();
+  return {p.x, p.y, p.x, p.y};
+}
+
+// Can be chosen by navigation (or Submit).
+bool Selectable(const GameObject* o) {
+  if (!o || !o->activeInHierarchy()) return false;
+  auto* b = o->GetComponent<Button>();
+  return b && b->navigation != Button::Navigation::None && b->IsInteractable();
+}
+
+// A candidate seen from the selected button, along the move's axis.
+struct Candidate {
+  Button* button = nullptr;
+  bool inBeam = false;  // overlaps the selected button's row (or column)
+  float major = 0;      // gap from the selected edge to its near edge (0 when they overlap)
+  float majorFar = 0;   // to its far edge
+  float minor = 0;      // centre offset across the move
+  float score() const { return 13 * major * major + minor * minor; }
+};
+
+// a is the better move than b: a candidate in the row or column wins; up and
+// down, one outside it wins when it lies wholly nearer; else the nearest,
+// distance along the move counting 13 times (squared) the offset across.
+bool Better(const Candidate& a, const Candidate& b, bool horizontal) {
+  if (a.inBeam != b.inBeam) {
+    const Candidate& beam = a.inBeam ? a : b;
+    const Candidate& other = a.inBeam ? b : a;
+    if (horizontal || beam.major < other.majorFar) return a.inBeam;
+  }
+  return a.score() < b.score();
 }
 
 }  // namespace
+
+bool EventSystem::focusVisible() const {
+  return alwaysShowFocus || engine().input().lastDeviceKind() == InputDeviceKind::Navigation;
+}
 
 void EventSystem::SetSelectedGameObject(GameObject* object) { selected_ = object; }
 
@@ -103,34 +138,52 @@ bool EventSystem::Navigate(MoveDirection direction) {
     }
     return false;
   }
-  Vector2 dir;
-  switch (direction) {
-    case MoveDirection::Left: dir = {-1, 0}; break;
-    case MoveDirection::Right: dir = {1, 0}; break;
-    case MoveDirection::Up: dir = {0, 1}; break;
-    case MoveDirection::Down: dir = {0, -1}; break;
-  }
-  Vector2 from = CenterOf(*selected_);
-  Button* best = nullptr;
-  float bestScore = 0;
-  for (Button* b : scene().FindObjectsOfType<Button>()) {
-    if (&b->gameObject() == selected_ || b->navigation == Button::Navigation::None || !b->IsInteractable()) continue;
-    Vector2 v = CenterOf(b->gameObject()) - from;
-    float dot = Vector2::Dot(dir, v);
-    if (dot <= 0) continue;
-    float score = dot / v.sqrMagnitude();
-    if (score > bestScore) {
-      bestScore = score;
-      best = b;
+  if (auto* from = selected_->GetComponent<Button>()) {
+    GameObject* link = from->selectOn[static_cast<size_t>(direction)];
+    if (Selectable(link)) {
+      selected_ = link;
+      return true;
     }
   }
-  if (!best) return false;
-  selected_ = &best->gameObject();
+  const bool horizontal = direction == MoveDirection::Left || direction == MoveDirection::Right;
+  const float sign = direction == MoveDirection::Right || direction == MoveDirection::Up ? 1.0f : -1.0f;
+  // Along the move: the near (min along the move) and far edges of a rect.
+  auto lo = [&](const Rect& r) { return horizontal ? r.xMin : r.yMin; };
+  auto hi = [&](const Rect& r) { return horizontal ? r.xMax : r.yMax; };
+  auto farEdge = [&](const Rect& r) { return sign > 0 ? hi(r) : lo(r); };
+  auto nearEdge = [&](const Rect& r) { return sign > 0 ? lo(r) : hi(r); };
+  auto along = [&](Vector2 v) { return horizontal ? v.x : v.y; };
+  auto across = [&](Vector2 v) { return horizontal ? v.y : v.x; };
+  auto crossLo = [&](const Rect& r) { return horizontal ? r.yMin : r.xMin; };
+  auto crossHi = [&](const Rect& r) { return horizontal ? r.yMax : r.xMax; };
+
+  const Rect src = RectOf(*selected_);
+  Candidate best;
+  for (Button* b : scene().FindObjectsOfType<Button>()) {
+    GameObject& o = b->gameObject();
+    if (&o == selected_ || !Selectable(&o)) continue;
+    const Rect r = RectOf(o);
+    // Only what lies past the selected button's edge: a small button on a
+    // big one's corner is not the big one's neighbour across that edge.
+    if (sign * (along(r.center()) - farEdge(src)) <= 0) continue;
+    Candidate c;
+    c.button = b;
+    c.inBeam = crossLo(r) < crossHi(src) && crossHi(r) > crossLo(src);
+    c.major = std::max(0.0f, sign * (nearEdge(r) - farEdge(src)));
+    c.majorFar = sign * (farEdge(r) - farEdge(src));
+    c.minor = std::fabs(across(r.center()) - across(src.center()));
+    if (!best.button || Better(c, best, horizontal)) best = c;
+  }
+  if (!best.button) return false;
+  selected_ = &best.button->gameObject();
   return true;
 }
 
 bool EventSystem::Submit() {
-  if (!selected_) return false;
+  if (!selected_ || !selected_->activeInHierarchy()) {
+    if (!Selectable(firstSelectedGameObject)) return false;
+    selected_ = firstSelectedGameObject;
+  }
   Button* b = selected_->GetComponent<Button>();
   return b && b->Click();
 }

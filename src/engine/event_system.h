@@ -2,10 +2,18 @@
 // The UI's focus and pointer logic, one per scene (Scene::eventSystem).
 // - Selection: currentSelectedGameObject / firstSelectedGameObject (TV and
 //   game-pad play move the focus between buttons).
-// - Navigate(direction) moves the selection to the nearest interactable
-//   button whose centre lies in that direction (the best dot / distance^2);
-//   with nothing selected it selects firstSelectedGameObject.
-// - Submit() clicks the selected button; Cancel() runs onCancel.
+// - Navigate(direction) moves the selection the way the layout reads: to the
+//   button's explicit neighbour for that direction when it has one that can
+//   be pressed, else to the nearest interactable button whose centre lies
+//   past the selected one's edge in that direction, preferring one in the
+//   selected button's row (left, right) or column (up, down); with nothing
+//   selected it selects firstSelectedGameObject.
+// - Submit() clicks the selected button; with nothing selected it selects
+//   firstSelectedGameObject and clicks it, so the first Enter / A counts.
+//   Cancel() runs onCancel.
+// - focusVisible(): the keyboard focus is shown (the focus frame) after keys,
+//   a pad or a remote, or always (alwaysShowFocus, TV devices); a mouse or
+//   touch player sees only the hover.
 // - Pointer: points are canvas units (canvas.h). The topmost raycast target
 //   under the point (images with raycastTarget, texts with raycastTarget,
 //   later canvases and later siblings on top) decides: a press and release on
@@ -34,6 +42,10 @@ public:
   GameObject* currentSelectedGameObject() const { return selected_; }
   GameObject* firstSelectedGameObject = nullptr;
   void SetSelectedGameObject(GameObject* object);
+
+  // Shown on every device, as on a TV.
+  bool alwaysShowFocus = false;
+  bool focusVisible() const;
 
   // Returns whether the selection moved.
   bool Navigate(MoveDirection direction);

@@ -169,19 +169,27 @@ Vector2 InputSystem::ReadVector2(std::string_view controlPath) const { return Re
 
 void InputSystem::Apply(const InputEvent& e, double time, int64_t frame) {
   Control& c = controls_[e.path];
+  const bool pointer = e.path.starts_with("<Mouse>") || e.path.starts_with("<Touchscreen>");
+  const InputDeviceKind kind = pointer ? InputDeviceKind::Pointer : InputDeviceKind::Navigation;
   switch (e.kind) {
     case InputEvent::Kind::Press:
       c.value = {1, 0};
       c.isAxis = false;
+      lastDeviceKind_ = kind;
       break;
     case InputEvent::Kind::Release:
       c.value = {0, 0};
       c.isAxis = false;
       break;
-    case InputEvent::Kind::Axis2D:
-      c.value = IsStick(e.path) ? DeadZone(e.value) : e.value;
+    case InputEvent::Kind::Axis2D: {
+      const Vector2 value = IsStick(e.path) ? DeadZone(e.value) : e.value;
+      // A pointer that moves or scrolls, or a stick pushed past half way.
+      const bool used = pointer ? (value - c.value).sqrMagnitude() > 0.0f : value.sqrMagnitude() >= 0.25f;
+      if (used) lastDeviceKind_ = kind;
+      c.value = value;
       c.isAxis = true;
       break;
+    }
     case InputEvent::Kind::Focus: break;
   }
   // Index loop: a listener may enable or disable actions.

@@ -64,6 +64,11 @@ private:
   std::vector<InputEvent> queue_;
 };
 
+// The kind of device a player used last: the UI shows its keyboard focus
+// (and opens panels with a button selected) only after keys, a pad, a stick
+// or a remote, never for a mouse or touch player.
+enum class InputDeviceKind { None, Pointer, Navigation };
+
 class InputSystem {
 public:
   InputSystem() = default;
@@ -85,6 +90,10 @@ public:
   // A binding path's actuation: a button's 0/1, a 2D control's value; usage
   // and wildcard paths take the strongest matching control.
   Vector2 ReadBinding(std::string_view bindingPath) const;
+  // Set by each press (and by a stick pushed past half way, a mouse that
+  // moves or scrolls): keyboard, gamepad, joystick and TV remote count as
+  // Navigation, mouse and touchscreen as Pointer.
+  InputDeviceKind lastDeviceKind() const { return lastDeviceKind_; }
 
   // --- Engine side (step 1) ---------------------------------------------------------
   // Applies queued events and ticks the actions; focus changes go to onFocus.
@@ -102,6 +111,7 @@ private:
   std::unordered_map<std::string, Control> controls_;
   std::vector<InputActionAsset*> assets_;
   std::vector<InputAction*> actions_;
+  InputDeviceKind lastDeviceKind_ = InputDeviceKind::None;
 };
 
 }  // namespace ir::engine

@@ -53,8 +53,9 @@ done
 grep '"type":"input"' "$work/trace.jsonl" 2>/dev/null | grep -q '<Keyboard>/space' ||
   fail "no {\"type\":\"input\"} line for <Keyboard>/space in $work/trace.jsonl"
 
-# One run with real key presses. Down selects the first castle on the map and
-# Return starts its run; the castle's first run is its tutorial, which stops
+# One run with real key presses. Return on the castle map starts the
+# highlighted castle (selected when the map opened after a key, else taken by
+# the first Enter); the castle's first run is its tutorial, which stops
 # at each new kind of attack until the matching key is pressed (the trace's
 # tutorial_freeze line names the control: 0 left arrow, 1 right arrow, 2
 # space). After the tutorial the hero is left to fall; the run must end on
@@ -70,9 +71,8 @@ wait_for() {  # PATTERN SECONDS
 }
 wait_for '"to":"LevelSelectionState"' 30 || fail "the castle map did not open"
 sleep 2.5  # the map takes clicks once its opening has played
-xdotool key --window "$wid" Down && sleep 0.4 && xdotool key --window "$wid" Return ||
-  fail "xdotool could not send the keys"
-wait_for '"to":"InGameMenuState"' 10 || fail "Down, Return on the castle map did not start a run"
+xdotool key --window "$wid" Return || fail "xdotool could not send the key"
+wait_for '"to":"InGameMenuState"' 10 || fail "Return on the castle map did not start a run"
 answered=0
 for _ in $(seq 900); do
   grep -q '"to":"DeathMenuState"' "$trace" && break

@@ -6,6 +6,7 @@
 #include "content/screens/screen_panels.h"
 #include "engine/button.h"
 #include "engine/canvas.h"
+#include "engine/event_system.h"
 #include "engine/image.h"
 #include "engine/text.h"
 #include "game/screens/death_menu_state.h"
@@ -33,6 +34,7 @@ GameObject& CastleButton(engine::Scene& s, GameObject* content, game::LevelSelec
   map.levelGlow[static_cast<size_t>(i)] = &glow;
 
   GameObject& o = Ui(s, fmt::format("Castle{}", i), content, at, {300, 280});
+  map.castleButtons[static_cast<size_t>(i)] = &o;
   auto& image = Picture(o, MapCastle(i), true);
   auto& b = o.AddComponent<engine::Button>();
   b.targetGraphic = &image;
@@ -75,6 +77,9 @@ GameObject& CastleButton(engine::Scene& s, GameObject* content, game::LevelSelec
                            fmt::format("LevelSelection.ShowHelp({})", i),
                            ButtonLook::Positive});
   if (i > 0) map.levelHelpButtons[static_cast<size_t>(i - 1)] = &help.gameObject();
+  // Up from a castle its help button at the corner, down again the castle.
+  b.selectOn[static_cast<size_t>(engine::MoveDirection::Up)] = &help.gameObject();
+  help.selectOn[static_cast<size_t>(engine::MoveDirection::Down)] = &o;
   return o;
 }
 
@@ -84,10 +89,20 @@ GameObject& InfoPopup(engine::Scene& s, const SharedPanels& shared, GameObject& 
   GameObject& popup = Popup(s, *shared.manager, name, shared.canvas, {700, 420}, {&covers}, &board);
   *title = &Label(s, name + "Title", board, {0, 150}, {620, 70}, "", 50, kGold, kGoldDark, 4);
   *text = &BoardText(s, name + "Text", board, {0, 50}, {620, 120}, "", 32);
-  MenuButton(
-      s, board,
-      {name + "Close", {320, 180}, {72, 72}, "", IconClose(), "LevelSelection.CloseLevelInfoPopup", ButtonLook::Quiet});
   return popup;
+}
+
+// Made after the popup's own buttons: Enter / A on a fresh popup takes its
+// main action, not the close.
+void InfoPopupClose(engine::Scene& s, GameObject& popup) {
+  MenuButton(s, popup.children().back(),
+             {popup.name() + "Close",
+              {320, 180},
+              {72, 72},
+              "",
+              IconClose(),
+              "LevelSelection.CloseLevelInfoPopup",
+              ButtonLook::Quiet});
 }
 
 struct HelpText {
@@ -126,6 +141,14 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
   for (int i = 0; i < 3; ++i) {
     GameObject& castle = CastleButton(s, &content, map, i);
     scroll.focusTargets.push_back({&castle, i == 0 ? 280.0f : (i == 2 ? -30.0f : 130.0f)});
+  }
+  // Left and right go from castle to castle, past the help buttons between.
+  for (size_t i = 0; i + 1 < 3; ++i) {
+    map.castleButtons[i]->GetComponent<engine::Button>()->selectOn[static_cast<size_t>(engine::MoveDirection::Right)] =
+        map.castleButtons[i + 1];
+    map.castleButtons[i + 1]
+        ->GetComponent<engine::Button>()
+        ->selectOn[static_cast<size_t>(engine::MoveDirection::Left)] = map.castleButtons[i];
   }
 
   // The top bar: title, play services, settings.
@@ -198,6 +221,7 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
   Picture(counter, DarkBoard(56, 56));
   map.adWatchCounterText = &Label(s, "AdWatchCounterText", &counter, {0, 0}, {50, 50}, "", 28, kGold, kInk, 2);
   offers.SetActive(false);
+  InfoPopupClose(s, info);
   map.levelInfoPopupPreUnlock =
       &InfoPopup(s, shared, panel, "LevelInfoPopupPreUnlock", &map.levelNamePreUnlock, &map.levelInfoTextPreUnlock);
   MenuButton(s, map.levelInfoPopupPreUnlock->children().back(),
@@ -209,6 +233,7 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
               "LevelSelection.CloseLevelInfoPopup",
               ButtonLook::Primary,
               40});
+  InfoPopupClose(s, *map.levelInfoPopupPreUnlock);
 
   // Help pages: what comes at the hero in each castle and how to answer it.
   const HelpText help[3] = {

@@ -29,6 +29,13 @@ bool IsBelow(const engine::GameObject* object, const engine::GameObject* ancesto
   return false;
 }
 
+// A shown, interactable button below the panel.
+bool UsableIn(const engine::GameObject* object, const engine::GameObject& panel) {
+  if (!object || !object->activeInHierarchy() || !IsBelow(object, &panel)) return false;
+  auto* b = object->GetComponent<engine::Button>();
+  return b && b->IsInteractable() && b->navigation != engine::Button::Navigation::None;
+}
+
 }  // namespace
 
 void CanvasGroupController::Awake() {
@@ -53,6 +60,7 @@ void CanvasGroupManager::Awake() {
   }
   root_->canvasGroupManager = this;
   _isTV = root_->ctx.isTV;
+  if (engine::EventSystem* es = events()) es->alwaysShowFocus = _isTV;
 }
 
 void CanvasGroupManager::OnDestroy() {
@@ -78,11 +86,23 @@ bool CanvasGroupManager::EnableUi(CanvasGroupController* controller, engine::Gam
   }
   log().Debug(kNoDefaultLine);
   if (es) {
-    // Keyboard and pad: the first navigation press picks the panel's first button.
+    es->alwaysShowFocus = _isTV;
     engine::GameObject& panel = controller->gameObject();
-    es->firstSelectedGameObject = FirstButton(panel);
     engine::GameObject* selected = es->currentSelectedGameObject();
-    if (selected && (!selected->activeInHierarchy() || !IsBelow(selected, &panel))) es->SetSelectedGameObject(nullptr);
+    // Leaving a panel for this one (a popup over it): it keeps its place.
+    if (selected && !IsBelow(selected, &panel))
+      if (auto* from = selected->GetComponentInParent<CanvasGroupController>())
+        if (from != controller) from->lastSelection = selected;
+    engine::GameObject* first = nullptr;
+    if (UsableIn(controller->lastSelection, panel))
+      first = controller->lastSelection;
+    else if (UsableIn(controller->preferredSelection, panel))
+      first = controller->preferredSelection;
+    else
+      first = FirstButton(panel);
+    controller->lastSelection = nullptr;
+    es->firstSelectedGameObject = first;
+    if (!UsableIn(selected, panel)) es->SetSelectedGameObject(es->focusVisible() ? first : nullptr);
   }
   return true;
 }

@@ -6,10 +6,13 @@
 // panel's interactable flag, SetCurrentSelectedObject for the battle's
 // buttons (TV devices only), UpdateAllCanvasInteraction for every panel.
 //
-// Desktop habit on every device: EnableUi remembers the shown panel's first
-// interactable button as the event system's first selection and drops a
-// selection left on a hidden object, so the first navigation press selects
-// that button.
+// Desktop habit on every device: EnableUi makes the shown panel's first
+// button (its preferred one, or the one it had when a popup covered it, or
+// else its first interactable button) the event system's first selection,
+// so the first navigation press or Enter / A takes it. When the keyboard
+// focus shows (after keys, a pad or a remote, and always on a TV) that button
+// is selected at once, framed; for a mouse player a selection left outside
+// the panel is dropped.
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -32,6 +35,11 @@ public:
   engine::CanvasGroup* _canvasGroup = nullptr;
   engine::GameObject* _defaultSelected = nullptr;
   std::vector<engine::GameObject*> _ignoreToStopInteraction;
+  // The button EnableUi selects first (null: the panel's first button).
+  engine::GameObject* preferredSelection = nullptr;
+  // The panel's selection when EnableUi last moved the focus to another
+  // panel (a popup over it); given back when the panel is enabled again.
+  engine::GameObject* lastSelection = nullptr;
 
   void UpdateCanvasGroupInteraction(bool isInteractive);
 

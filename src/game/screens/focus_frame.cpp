@@ -1,15 +1,19 @@
 #include "game/screens/focus_frame.h"
 
 #include "engine/button.h"
+#include "engine/event_system.h"
 #include "engine/game_object.h"
+#include "engine/scene.h"
 
 namespace ir::game {
 
 bool FocusFrame::Lit() const {
   if (!button || !button->IsInteractable()) return false;
-  const engine::SelectionState s = button->currentSelectionState();
-  return s == engine::SelectionState::Selected || s == engine::SelectionState::Highlighted ||
-         s == engine::SelectionState::Pressed;
+  if (button->hovered || button->pressed) return true;
+  // The keyboard focus shows once keys, a pad or a remote are in use (always
+  // on a TV); a mouse player's last click leaves no frame behind.
+  const engine::EventSystem* es = scene().eventSystem();
+  return es && es->currentSelectedGameObject() == &button->gameObject() && es->focusVisible();
 }
 
 void FocusFrame::Update() {

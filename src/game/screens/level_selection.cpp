@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "game/screens/canvas_group_manager.h"
 #include "game/screens/death_menu_state.h"
 #include "game/screens/main_menu_state.h"
 #include "game/screens/menu_system.h"
@@ -181,6 +182,9 @@ void LevelSelection::UpdateMap() {
   if (g0 >= 0 && g0 < static_cast<int>(levelGlow.size())) Show(levelGlow[static_cast<size_t>(g0)], true);
   Show(levelInfoPopup, false);
   Show(levelInfoPopupPreUnlock, false);
+  // Enter / A plays the highlighted castle.
+  if (auto* panel = levelScreen ? levelScreen->GetComponent<CanvasGroupController>() : nullptr)
+    panel->preferredSelection = g0 >= 0 && g0 < 3 ? castleButtons[static_cast<size_t>(g0)] : nullptr;
   EnableUi(levelScreen);
   if (levelScreenScrollRect) {
     auto p = levelScreenScrollRect->transform().localPosition();

@@ -37,6 +37,8 @@ public:
   std::array<engine::Text*, 3> highScoreText{};
   std::array<engine::GameObject*, 3> bestScoreGroup{};
   std::array<engine::GameObject*, 3> levelGlow{};
+  // The castles' buttons: the highlighted one takes the focus first.
+  std::array<engine::GameObject*, 3> castleButtons{};
   std::array<engine::GameObject*, 2> levelHelpButtons{};
   std::array<engine::GameObject*, 2> unlockedLevelsSprite{};
   std::array<engine::GameObject*, 2> lockPicture{};

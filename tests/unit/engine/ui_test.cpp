@@ -60,29 +60,110 @@ protected:
   }
 };
 
-TEST_F(UiTest, FocusMovesToTheNearestButtonInTheDirection) {
-  auto& left = MakeButton("Left", {-307, -300});
-  auto& right = MakeButton("Right", {307, -300});
-  auto& jump = MakeButton("Jump", {0, -200});
-  auto& far = MakeButton("FarRight", {600, -300});
+// A results-like board: two big buttons over a row of icons, a small help
+// icon on the right big button's top-right corner (its explicit Up), and
+// one icon far to the right below.
+TEST_F(UiTest, NavigationFollowsTheLayoutRowsAndColumnsFirst) {
+  auto& retry = MakeButton("Retry", {-150, -110}, {270, 100});
+  auto& home = MakeButton("Home", {150, -110}, {270, 100});
+  std::vector<Button*> row;
+  for (int i = 0; i < 5; ++i)
+    row.push_back(&MakeButton("Icon" + std::to_string(i), {-300.0f + 100.0f * static_cast<float>(i), -210}, {80, 80}));
+  auto& help = MakeButton("Help", {285, -60}, {64, 64});
+  auto& far = MakeButton("Far", {505, -290}, {250, 90});
+  home.selectOn[static_cast<size_t>(MoveDirection::Up)] = &help.gameObject();
+
   EXPECT_FALSE(es->Navigate(MoveDirection::Right));  // nothing selected, no first
-  es->firstSelectedGameObject = &jump.gameObject();
-  EXPECT_TRUE(es->Navigate(MoveDirection::Right));
-  EXPECT_EQ(es->currentSelectedGameObject(), &jump.gameObject());
-  es->Navigate(MoveDirection::Right);
-  EXPECT_EQ(es->currentSelectedGameObject(), &right.gameObject());
-  es->Navigate(MoveDirection::Right);
-  EXPECT_EQ(es->currentSelectedGameObject(), &far.gameObject());
-  EXPECT_FALSE(es->Navigate(MoveDirection::Right));  // nothing further
-  es->Navigate(MoveDirection::Left);
-  es->Navigate(MoveDirection::Left);
-  EXPECT_EQ(es->currentSelectedGameObject(), &jump.gameObject());
-  left.interactable = false;  // skipped: nothing else lies to the left
-  EXPECT_FALSE(es->Navigate(MoveDirection::Left));
-  EXPECT_EQ(es->currentSelectedGameObject(), &jump.gameObject());
+  es->firstSelectedGameObject = &retry.gameObject();
+  EXPECT_TRUE(es->Navigate(MoveDirection::Down));  // the first press selects the first button
+  EXPECT_EQ(es->currentSelectedGameObject(), &retry.gameObject());
+
+  struct Move {
+    Button* from;
+    MoveDirection dir;
+    Button* to;  // nullptr: the selection stays
+  } moves[] = {
+      {&retry, MoveDirection::Right, &home},  // along the row, not down to the nearer icon
+      {&home, MoveDirection::Left, &retry},
+      {&retry, MoveDirection::Down, row[1]},  // the icon under it nearest its middle
+      {&home, MoveDirection::Down, row[4]},
+      {row[0], MoveDirection::Right, row[1]},
+      {row[3], MoveDirection::Right, row[4]},
+      {row[4], MoveDirection::Left, row[3]},
+      {row[1], MoveDirection::Up, &retry},
+      {row[4], MoveDirection::Up, &home},
+      {row[4], MoveDirection::Right, &far},  // nothing in its row: the nearest beyond
+      {&far, MoveDirection::Left, row[4]},
+      {&home, MoveDirection::Up, &help},  // explicit
+      {&help, MoveDirection::Down, &home},
+      {&home, MoveDirection::Right, &far},  // the corner icon is not beyond Home's edge
+      {&retry, MoveDirection::Up, nullptr},
+      {row[0], MoveDirection::Left, nullptr},
+  };
+  for (const Move& m : moves) {
+    es->SetSelectedGameObject(&m.from->gameObject());
+    const bool moved = es->Navigate(m.dir);
+    GameObject* expected = m.to ? &m.to->gameObject() : &m.from->gameObject();
+    EXPECT_EQ(moved, m.to != nullptr) << m.from->name() << " " << static_cast<int>(m.dir);
+    EXPECT_EQ(es->currentSelectedGameObject(), expected)
+        << m.from->name() << " " << static_cast<int>(m.dir) << " went to " << es->currentSelectedGameObject()->name();
+  }
+  // A link to a hidden or disabled button falls back to the layout.
+  help.gameObject().SetActive(false);
+  es->SetSelectedGameObject(&home.gameObject());
   EXPECT_FALSE(es->Navigate(MoveDirection::Up));
+  row[1]->interactable = false;
+  es->SetSelectedGameObject(&retry.gameObject());
+  es->Navigate(MoveDirection::Down);
+  EXPECT_EQ(es->currentSelectedGameObject(), &row[2]->gameObject()) << "skipped";
+}
+
+// The first Enter / A with nothing selected presses the first button.
+TEST_F(UiTest, SubmitWithNothingSelectedPressesTheFirstButton) {
+  auto& play = MakeButton("Play", {0, 0});
+  EXPECT_FALSE(es->Submit());  // no first button
+  es->firstSelectedGameObject = &play.gameObject();
   EXPECT_TRUE(es->Submit());
-  EXPECT_EQ(clicks, std::vector<std::string>{"Jump"});
+  EXPECT_EQ(es->currentSelectedGameObject(), &play.gameObject());
+  EXPECT_EQ(clicks, std::vector<std::string>{"Play"});
+  play.interactable = false;
+  es->SetSelectedGameObject(nullptr);
+  EXPECT_FALSE(es->Submit());
+  EXPECT_EQ(clicks.size(), 1u);
+}
+
+// The keyboard focus shows after keys, a pad or a remote; a mouse or touch
+// hides it again; a TV shows it always.
+TEST_F(UiTest, TheFocusShowsAfterKeysPadOrRemoteAndNotForAPointer) {
+  auto apply = [this] { engine.Frame(); };
+  EXPECT_FALSE(es->focusVisible());  // nothing used yet
+  struct Step {
+    void (*feed)(InputFeed&);
+    bool visible;
+  } steps[] = {
+      {[](InputFeed& f) { f.Press("<Keyboard>/downArrow"); }, true},
+      {[](InputFeed& f) { f.Release("<Keyboard>/downArrow"); }, true},  // a release changes nothing
+      {[](InputFeed& f) { f.SetAxis2D("<Mouse>/position", 10, 10); }, false},
+      {[](InputFeed& f) { f.SetAxis2D("<Mouse>/position", 10, 10); }, false},
+      {[](InputFeed& f) { f.Press("<Gamepad>/buttonSouth"); }, true},
+      {[](InputFeed& f) { f.SetAxis2D("<Mouse>/position", 10, 10); }, true},  // did not move
+      {[](InputFeed& f) { f.Press("<Touchscreen>/primaryTouch/press"); }, false},
+      {[](InputFeed& f) { f.SetAxis2D("<Gamepad>/leftStick", 0.2f, 0); }, false},  // a nudge
+      {[](InputFeed& f) { f.SetAxis2D("<Gamepad>/leftStick", 0, -0.9f); }, true},
+      {[](InputFeed& f) { f.Press("<Mouse>/leftButton"); }, false},
+      {[](InputFeed& f) { f.Press("<TVRemote>/select"); }, true},
+  };
+  int i = 0;
+  for (const Step& st : steps) {
+    st.feed(engine.inputFeed());
+    apply();
+    EXPECT_EQ(es->focusVisible(), st.visible) << "step " << i++;
+  }
+  engine.inputFeed().Press("<Mouse>/rightButton");
+  apply();
+  EXPECT_FALSE(es->focusVisible());
+  es->alwaysShowFocus = true;
+  EXPECT_TRUE(es->focusVisible());
 }
 
 TEST_F(UiTest, PointerHitsTheTopmostTargetAndGroupsBlockInteraction) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
+#include <string>
 
 #include "content/landscape_scene.h"
 #include "content/scene_registry.h"
@@ -14,6 +16,7 @@
 #include "engine/text.h"
 #include "game/analytics/analytics_sink.h"
 #include "game/screens/canvas_group_manager.h"
+#include "game/screens/focus_frame.h"
 #include "game/screens/level_selection.h"
 #include "game/screens/menu_system.h"
 #include "game/screens/toast.h"
@@ -89,7 +92,75 @@ protected:
     game().engine().inputFeed().Release(path);
     Frames(1);
   }
+
+  // --- The arrows' walk over the buttons on screen ---
+  struct Move {
+    const char* from;
+    engine::MoveDirection dir;
+    const char* to;  // nullptr: nothing lies that way, the focus stays
+  };
+  // Every button the arrows may land on now, by name.
+  std::set<std::string> SelectableNames() {
+    std::set<std::string> out;
+    for (engine::Button* b : scene().FindObjectsOfType<engine::Button>())
+      if (b->gameObject().activeInHierarchy() && b->IsInteractable() &&
+          b->navigation != engine::Button::Navigation::None)
+        out.insert(b->gameObject().name());
+    return out;
+  }
+  // The first arrow press takes `first`; from there, every arrow from every
+  // button reached reaches every button on screen, and the listed moves go
+  // where a player expects. Walked without frames, so the map stays put.
+  void WalkByArrows(const char* screen, const char* first, std::initializer_list<Move> expected) {
+    SCOPED_TRACE(screen);
+    engine::EventSystem& es = *scene().eventSystem();
+    es.SetSelectedGameObject(nullptr);
+    game().engine().inputFeed().Press("<Keyboard>/downArrow");
+    Frames(1);
+    game().engine().inputFeed().Release("<Keyboard>/downArrow");
+    ASSERT_NE(es.currentSelectedGameObject(), nullptr) << "the first press selects a button";
+    EXPECT_EQ(es.currentSelectedGameObject()->name(), first);
+    const std::set<std::string> all = SelectableNames();
+    std::set<std::string> reached{es.currentSelectedGameObject()->name()};
+    std::vector<engine::GameObject*> todo{es.currentSelectedGameObject()};
+    while (!todo.empty()) {
+      engine::GameObject* from = todo.back();
+      todo.pop_back();
+      for (int d = 0; d < 4; ++d) {
+        es.SetSelectedGameObject(from);
+        if (!es.Navigate(static_cast<engine::MoveDirection>(d))) continue;
+        engine::GameObject* to = es.currentSelectedGameObject();
+        EXPECT_TRUE(all.count(to->name())) << from->name() << " moved to " << to->name() << ", which is not on screen";
+        if (reached.insert(to->name()).second) todo.push_back(to);
+      }
+    }
+    EXPECT_EQ(reached, all) << "every button on screen is reachable by arrows";
+    static constexpr const char* kDir[4] = {"Left", "Up", "Right", "Down"};
+    for (const Move& m : expected) {
+      engine::GameObject* from = scene().Find(m.from);
+      ASSERT_NE(from, nullptr) << m.from;
+      ASSERT_TRUE(all.count(m.from)) << m.from << " is not on screen";
+      es.SetSelectedGameObject(from);
+      es.Navigate(m.dir);
+      EXPECT_EQ(es.currentSelectedGameObject()->name(), m.to ? m.to : m.from)
+          << m.from << " " << kDir[static_cast<int>(m.dir)];
+    }
+  }
+  void ToResults() {
+    game().global().isGamePlayState = true;
+    game().global().SaveGamePrefs();
+    // Offline: no revive offer, straight to the results.
+    game().reachability().Set(platform::NetworkReachability::NotReachable);
+    Start();
+    for (int i = 0; i < 30 * 20 && Current() != StateID::DeathMenuState; ++i) Frames(1);
+    ASSERT_EQ(Current(), StateID::DeathMenuState);
+  }
 };
+
+constexpr auto kLeft = engine::MoveDirection::Left;
+constexpr auto kUp = engine::MoveDirection::Up;
+constexpr auto kRight = engine::MoveDirection::Right;
+constexpr auto kDown = engine::MoveDirection::Down;
 
 TEST_F(LandscapeSceneTest, OpensTheMapWithThreeCastlesAndOnlyTheFirstOpen) {
   Start();
@@ -380,6 +451,175 @@ TEST_F(LandscapeSceneTest, TheDragonHelpPageCountsTheHitsTheDragonsTake) {
   EXPECT_NE(text.find("2 more, up to 15"), std::string::npos) << text;
   EXPECT_EQ(text.find("Three"), std::string::npos) << text;
   EXPECT_NE(text.find("jump or shield"), std::string::npos) << "the jump control raises the shield here";
+}
+
+// Any focus frame shown in the scene, by its button's name.
+std::vector<std::string> FramesShown(engine::Scene& scene) {
+  std::vector<std::string> out;
+  for (auto* f : scene.FindObjectsOfType<game::FocusFrame>())
+    if (f->frame && f->frame->activeInHierarchy()) out.push_back(f->gameObject().name());
+  return out;
+}
+
+// After keys a panel opens with its first button selected and framed, so
+// the first Enter presses it; a mouse player sees no frame; a TV always does.
+TEST_F(LandscapeSceneTest, APanelOpenedAfterKeysHasItsFirstButtonSelectedAndFramed) {
+  Start();
+  Seconds(0.5);
+  engine::EventSystem& es = *scene().eventSystem();
+  EXPECT_EQ(es.currentSelectedGameObject(), nullptr) << "no key yet: no focus";
+  EXPECT_TRUE(FramesShown(scene()).empty());
+  Tap("<Keyboard>/rightArrow");  // selects castle 0
+  Tap("<Keyboard>/rightArrow");
+  ASSERT_EQ(es.currentSelectedGameObject(), scene().Find("Castle1"));
+  Tap("<Keyboard>/enter");  // locked: the offer
+  ASSERT_TRUE(Shown("LevelInfoPopup"));
+  ASSERT_NE(es.currentSelectedGameObject(), nullptr);
+  const std::string first = es.currentSelectedGameObject()->name();
+  EXPECT_TRUE(first == "BuyCastleButton" || first == "BuyCastleButtonSmall") << first;
+  EXPECT_EQ(FramesShown(scene()), std::vector<std::string>{first});
+  Tap("<Keyboard>/escape");  // closed: the focus goes back where it was
+  EXPECT_FALSE(Shown("LevelInfoPopup"));
+  ASSERT_NE(es.currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(es.currentSelectedGameObject()->name(), "Castle1");
+
+  // The mouse: a click opens the popup with nothing framed.
+  const engine::Vector2 castle1 = scene().Find("Castle1")->GetComponent<engine::RectTransform>()->WorldRect().center();
+  game().engine().inputFeed().SetAxis2D("<Mouse>/position", castle1.x, castle1.y);
+  Tap("<Mouse>/leftButton");
+  ASSERT_TRUE(Shown("LevelInfoPopup"));
+  EXPECT_EQ(es.currentSelectedGameObject(), nullptr);
+  game().engine().inputFeed().SetAxis2D("<Mouse>/position", -600, -300);  // off every button
+  Frames(1);
+  EXPECT_TRUE(FramesShown(scene()).empty());
+  // ... and the first Enter still presses the popup's first button.
+  Tap("<Keyboard>/enter");
+  EXPECT_EQ(es.currentSelectedGameObject()->name(), first);
+}
+
+TEST_F(LandscapeSceneTest, OnATvTheFirstButtonIsFramedWithoutAKey) {
+  game().device().SetTv(true);
+  Start();
+  Frames(1);
+  engine::EventSystem& es = *scene().eventSystem();
+  ASSERT_NE(es.currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(es.currentSelectedGameObject()->name(), "Castle0");
+  EXPECT_EQ(FramesShown(scene()), std::vector<std::string>{"Castle0"});
+}
+
+TEST_F(LandscapeSceneTest, TheResultsOpenAfterTheBattlesKeysWithRetrySelected) {
+  game().global().isGamePlayState = true;
+  game().global().SaveGamePrefs();
+  game().reachability().Set(platform::NetworkReachability::NotReachable);
+  Start();
+  for (int i = 0; i < 30 * 6 && !Shown("JumpButton"); ++i) Frames(1);
+  Tap("<Keyboard>/space");  // played with keys
+  for (int i = 0; i < 30 * 20 && !Shown("DeathMenu"); ++i) Frames(1);
+  ASSERT_TRUE(Shown("DeathMenu"));
+  Frames(1);
+  engine::EventSystem& es = *scene().eventSystem();
+  ASSERT_NE(es.currentSelectedGameObject(), nullptr);
+  EXPECT_EQ(es.currentSelectedGameObject()->name(), "ResultsRetryButton");
+  EXPECT_EQ(FramesShown(scene()), std::vector<std::string>{"ResultsRetryButton"});
+}
+
+TEST_F(LandscapeSceneTest, ArrowsWalkTheMapAndItsPopupsAsTheyAreLaidOut) {
+  Start();
+  Seconds(0.5);
+  WalkByArrows("map", "Castle0",
+               {{"Castle0", kRight, "Castle1"},
+                {"Castle1", kRight, "Castle2"},
+                {"Castle2", kLeft, "Castle1"},
+                {"Castle1", kLeft, "Castle0"},
+                {"Castle0", kUp, "Help0"},
+                {"Help0", kDown, "Castle0"},
+                {"Help0", kUp, "SignInButton"},
+                {"SignInButton", kRight, "SettingsButton"},
+                {"SettingsButton", kLeft, "SignInButton"},
+                {"SignInButton", kDown, "Castle0"},
+                {"SettingsButton", kDown, "Castle2"},
+                {"Castle2", kDown, "MapMissionButton"},
+                {"MapMissionButton", kUp, "Castle2"},
+                {"Castle0", kLeft, nullptr},
+                {"SettingsButton", kUp, nullptr}});
+
+  ASSERT_TRUE(Click("Castle1"));  // locked: the offer
+  WalkByArrows("offer", Shown("BuyCastleButton") ? "BuyCastleButton" : "BuyCastleButtonSmall",
+               {{"LevelInfoPopupClose", kDown, Shown("BuyCastleButton") ? "BuyCastleButton" : "WatchVideoButton"}});
+  ASSERT_TRUE(Click("LevelInfoPopupClose"));
+  ASSERT_TRUE(Click("Castle2"));  // before castle 1: the notice
+  WalkByArrows("notice", "PreUnlockOkButton",
+               {{"PreUnlockOkButton", kUp, "LevelInfoPopupPreUnlockClose"},
+                {"LevelInfoPopupPreUnlockClose", kDown, "PreUnlockOkButton"}});
+  ASSERT_TRUE(Click("PreUnlockOkButton"));
+  ASSERT_TRUE(Click("SettingsButton"));
+  WalkByArrows("settings", "SettingsSoundOn",
+               {{"SettingsSoundOn", kDown, "SettingsSignIn"},
+                {"SettingsSignIn", kUp, "SettingsSoundOn"},
+                {"SettingsSoundOn", kUp, "SettingsClose"},
+                {"SettingsClose", kDown, "SettingsSoundOn"}});
+  ASSERT_TRUE(Click("SettingsClose"));
+  ASSERT_TRUE(Click("Help0"));
+  WalkByArrows("help", "HelpClose0", {{"HelpClose0", kUp, nullptr}});
+  ASSERT_TRUE(Click("HelpClose0"));
+  ASSERT_TRUE(Click("MapMissionButton"));
+  WalkByArrows("missions", "MissionBackButton",
+               {{"MissionBackButton", kRight, "StatisticsButton"}, {"StatisticsButton", kLeft, "MissionBackButton"}});
+}
+
+TEST_F(LandscapeSceneTest, ArrowsReachEachOpenCastlesHelpAndTheHighlightedCastleComesFirst) {
+  game().global().levelsUnlocked = {true, true};
+  game().global().levelHighestScore = {500, 500, 0};
+  game().global().SaveLevelHighScore();
+  game().global().levelId = 2;  // back from Dragon Burp: it glows
+  Start();
+  WalkByArrows("map, every castle open", "Castle2",
+               {{"Castle1", kUp, "Help1"},
+                {"Help1", kDown, "Castle1"},
+                {"Castle2", kUp, "Help2"},
+                {"Help2", kDown, "Castle2"},
+                {"Castle1", kRight, "Castle2"},
+                {"Castle2", kLeft, "Castle1"}});
+}
+
+TEST_F(LandscapeSceneTest, ArrowsWalkThePauseScreenAsItIsLaidOut) {
+  game().global().isGamePlayState = true;
+  game().global().SaveGamePrefs();
+  Start();
+  for (int i = 0; i < 30 * 6 && !Shown("PauseButton"); ++i) Frames(1);
+  Tap("<Keyboard>/escape");
+  ASSERT_EQ(Current(), StateID::PauseMenuState);
+  WalkByArrows("pause", "ResumeButton",
+               {{"ResumeButton", kDown, "PauseHomeButton"},
+                {"PauseRetryButton", kRight, "PauseHomeButton"},
+                {"PauseHomeButton", kRight, "PauseSoundOn"},
+                {"PauseSoundOn", kLeft, "PauseHomeButton"},
+                {"PauseHomeButton", kLeft, "PauseRetryButton"},
+                {"PauseRetryButton", kUp, "ResumeButton"},
+                {"PauseSoundOn", kUp, "ResumeButton"},
+                {"ResumeButton", kUp, nullptr}});
+}
+
+// Right from RETRY and Left from HOME used to land on the same small icon.
+TEST_F(LandscapeSceneTest, ArrowsWalkTheResultsAsTheyAreLaidOut) {
+  ToResults();
+  WalkByArrows("results", "ResultsRetryButton",
+               {{"ResultsRetryButton", kRight, "ResultsHomeButton"},
+                {"ResultsHomeButton", kLeft, "ResultsRetryButton"},
+                {"ResultsRetryButton", kDown, "ResultsSettingsButton"},
+                {"ResultsHomeButton", kDown, "ResultsSoundOn"},
+                {"ResultsShareButton", kRight, "ResultsSettingsButton"},
+                {"ResultsSettingsButton", kRight, "ResultsStoreButton"},
+                {"ResultsStoreButton", kRight, "ResultsMoreGamesButton"},
+                {"ResultsMoreGamesButton", kRight, "ResultsSoundOn"},
+                {"ResultsSoundOn", kRight, "ResultsSignIn"},
+                {"ResultsSignIn", kRight, "ResultsMissionButton"},
+                {"ResultsMissionButton", kLeft, "ResultsSignIn"},
+                {"ResultsSoundOn", kLeft, "ResultsMoreGamesButton"},
+                {"ResultsShareButton", kUp, "ResultsRetryButton"},
+                {"ResultsSoundOn", kUp, "ResultsHomeButton"},
+                {"ResultsShareButton", kLeft, nullptr},
+                {"ResultsRetryButton", kUp, nullptr}});
 }
 
 TEST_F(LandscapeSceneTest, TheBattlesReviveRequestOpensTheReviveOffer) {

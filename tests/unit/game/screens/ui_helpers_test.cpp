@@ -72,7 +72,7 @@ TEST_F(UiHelpersTest, APopupCoversItsPanelsUntilTheLastOneOverThemCloses) {
   EXPECT_TRUE(below->IsInteractable());
 }
 
-TEST_F(UiHelpersTest, TheFocusFrameShowsWhileTheButtonIsSelectedOrHovered) {
+TEST_F(UiHelpersTest, TheFocusFrameShowsForTheKeyboardFocusOrTheHover) {
   engine::Button* button = nullptr;
   engine::GameObject* frame = nullptr;
   build = [&](engine::Scene& s) {
@@ -90,6 +90,15 @@ TEST_F(UiHelpersTest, TheFocusFrameShowsWhileTheButtonIsSelectedOrHovered) {
   auto& es = *engine.activeScene()->eventSystem();
   EXPECT_FALSE(frame->activeSelf());
   es.SetSelectedGameObject(&button->gameObject());
+  engine.Frame();
+  EXPECT_FALSE(frame->activeSelf()) << "selected, but nobody has used keys yet";
+  engine.inputFeed().Press("<Keyboard>/rightArrow");
+  engine.Frame();
+  EXPECT_TRUE(frame->activeSelf()) << "the keyboard focus";
+  engine.inputFeed().SetAxis2D("<Mouse>/position", 400, 300);
+  engine.Frame();
+  EXPECT_FALSE(frame->activeSelf()) << "a mouse player sees no focus";
+  engine.inputFeed().Press("<Gamepad>/dpad/down");
   engine.Frame();
   EXPECT_TRUE(frame->activeSelf());
   es.SetSelectedGameObject(nullptr);
