@@ -274,7 +274,7 @@ void Mixer::Render(float* out, size_t frames, int sampleRate) {
       const size_t n = clip.frames();
       const int ch = clip.channels == 2 ? 2 : 1;
       const double step = static_cast<double>(clip.sampleRate) / sampleRate * double{v.pitch};
-      const float gain = v.volume * master;
+      const float gain = v.volume * master * kHeadroom;
       const bool silent = clip.samples.empty();
       const float pcmGain = gain / AudioClip::kFullScale;
       for (size_t f = 0; f < frames; ++f) {
@@ -304,9 +304,45 @@ void Mixer::Render(float* out, size_t frames, int sampleRate) {
     }
     std::erase_if(voices_,
                   [](const Voice& v) { return !v.loop && v.position >= static_cast<double>(v.clip->frames()); });
-    for (size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+    if (limiter_.rate != sampleRate) limiter_.Reset(sampleRate);
+    limiter_.Process(out, frames);
   }
   activeVoices_.store(voices_.size());
+}
+
+void Mixer::Limiter::Reset(int sampleRate) {
+  rate = sampleRate;
+  look = std::max<size_t>(1, static_cast<size_t>(std::lround(kLookAheadSeconds * sampleRate)));
+  pos = 0;
+  need.assign(look, 1.0f);
+  held.assign(look, 1.0f);
+  left.assign(look, 0.0f);
+  right.assign(look, 0.0f);
+  heldSum = static_cast<double>(look);
+  env = 1;
+  release = static_cast<float>(1.0 - std::exp(-1.0 / (kReleaseSeconds * sampleRate)));
+}
+
+void Mixer::Limiter::Process(float* out, size_t frames) {
+  for (size_t f = 0; f < frames; ++f) {
+    const float l = out[2 * f], r = out[2 * f + 1];
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    need[pos] = peak > kCeiling ? kCeiling / peak : 1.0f;
+    left[pos] = l;
+    right[pos] = r;
+    // The gain of the frame `look` - 1 behind: no higher than what any
+    // frame from it to the newest needs, recovering slowly after a peak.
+    const float lowest = *std::min_element(need.begin(), need.end());
+    env = std::min(lowest, env + (1.0f - env) * release);
+    heldSum += static_cast<double>(env) - static_cast<double>(held[pos]);
+    held[pos] = env;
+    const float gain = std::min(1.0f, static_cast<float>(heldSum / static_cast<double>(look)));
+    const size_t oldest = (pos + 1) % look;
+    // The clamp only guards against rounding: the gain already keeps it in.
+    out[2 * f] = std::clamp(left[oldest] * gain, -kCeiling, kCeiling);
+    out[2 * f + 1] = std::clamp(right[oldest] * gain, -kCeiling, kCeiling);
+    pos = oldest;
+  }
 }
 
 }  // namespace ir::engine

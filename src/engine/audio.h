@@ -102,9 +102,21 @@ struct MixerCommand {
 class Mixer {
 public:
   // The frontend's audio callback: fills frames x 2 floats (L, R) at
-  // sampleRate, resampling each clip (linear) and applying pitch and volume;
-  // output is clamped to -1..1. Silence when nothing plays.
+  // sampleRate, resampling each clip (linear) and applying pitch and volume.
+  // The voices are summed kHeadroom below their own level, then a
+  // look-ahead limiter keeps every sample within kCeiling: no mix of the
+  // game's sounds clips. Silence when nothing plays.
   void Render(float* interleavedStereo, size_t frames, int sampleRate);
+
+  // The mix bus gain (-6 dB): room for several loud sounds at once before
+  // the limiter has to act.
+  static constexpr float kHeadroom = 0.5f;
+  // The limiter's ceiling (-1 dBFS, the level the game's clips peak at).
+  static constexpr float kCeiling = 0.891f;
+  // The limiter looks this far ahead (the output's latency) ...
+  static constexpr double kLookAheadSeconds = 0.001;
+  // ... and lets its gain recover with this time constant.
+  static constexpr double kReleaseSeconds = 0.1;
   void Submit(std::vector<MixerCommand> commands);
   float masterVolume() const { return masterVolume_.load(); }
   void SetMasterVolume(float v) { masterVolume_.store(v); }
@@ -130,7 +142,23 @@ private:
     bool loop, paused, ignoreListenerPause;
   };
 
+  // A brick-wall limiter with look-ahead. For each frame it needs the gain
+  // that keeps the frame under kCeiling; the gain it applies is the mean,
+  // over `look` frames, of the smallest need in the `look` frames ahead
+  // (with a slow recovery), so it is never above any frame's need and moves
+  // smoothly. The output is `look` - 1 frames late. Owned by the rendering thread.
+  struct Limiter {
+    int rate = 0;
+    size_t look = 1, pos = 0;
+    std::vector<float> need, held, left, right;
+    double heldSum = 1;
+    float env = 1, release = 1;
+    void Reset(int sampleRate);
+    void Process(float* interleavedStereo, size_t frames);
+  };
+
   std::mutex mutex_;
+  Limiter limiter_;
   std::vector<MixerCommand> queued_;
   // Owned by the rendering thread.
   std::vector<MixerCommand> taken_;

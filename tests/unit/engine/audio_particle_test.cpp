@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -82,8 +84,9 @@ TEST_F(AudioTest, MixerRendersWhatTheFrameHandedOver) {
   // Rendering on another thread, as the audio device does.
   std::thread audio([&] { engine.mixer().Render(buf.data(), 64, 1000); });
   audio.join();
-  EXPECT_FLOAT_EQ(buf[0], 1.0f);    // 0.5 + 1.0, clamped to 1
-  EXPECT_NEAR(buf[1], 1.0f, 1e-6);  // 0 + 1.0 (full scale)
+  // Summed with the bus's headroom: (0.5 + 1.0) / 2 on the left, 1.0 / 2 on the right.
+  EXPECT_NEAR(buf[0], 1.5f * Mixer::kHeadroom, 1e-4);
+  EXPECT_NEAR(buf[1], 1.0f * Mixer::kHeadroom, 1e-6);
   EXPECT_EQ(engine.mixer().activeVoices(), 2u);
   EXPECT_EQ(played, (std::vector<std::string>{"SoundManager:stereo", "SoundManager:tone"}));
   src->Stop();
@@ -129,8 +132,52 @@ TEST_F(AudioTest, CommandsNobodyRendersFoldToWhatWouldBeSounding) {
   EXPECT_LE(engine.mixer().queuedCommands(), Mixer::kBacklogToFold);
   std::vector<float> buf(2 * 8, 0.0f);
   engine.mixer().Render(buf.data(), 8, 1000);
-  EXPECT_EQ(engine.mixer().activeVoices(), 1u);  // only the loop
-  EXPECT_NEAR(buf[0], 0.5f, 1e-3);               // heard, not paused
+  EXPECT_EQ(engine.mixer().activeVoices(), 1u);        // only the loop
+  EXPECT_NEAR(buf[0], 0.5f * Mixer::kHeadroom, 1e-3);  // heard, not paused
+}
+
+// At 48 kHz: a sound below the ceiling passes unchanged (at the bus's
+// headroom, 1 ms late); eight full-scale sounds at once never pass the
+// ceiling, and the limiter lets go again when they end.
+TEST_F(AudioTest, TheMixersLimiterKeepsEveryMixUnderTheCeiling) {
+  constexpr int kRate = 48000;
+  const size_t late = static_cast<size_t>(std::lround(Mixer::kLookAheadSeconds * kRate)) - 1;
+  auto square = [](float level) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = "square";
+    c->sampleRate = kRate;
+    for (int i = 0; i < kRate / 2; ++i) c->samples.push_back(AudioClip::FromLevel((i / 60) % 2 ? level : -level));
+    return c;
+  };
+  Mixer mixer;
+  auto start = [&](std::shared_ptr<AudioClip> clip, uint64_t id) {
+    MixerCommand c;
+    c.voice = id;
+    c.clip = std::move(clip);
+    mixer.Submit({c});
+  };
+  std::vector<float> out(2 * 4800);
+  start(square(0.8f), 1);
+  mixer.Render(out.data(), 4800, kRate);
+  for (size_t f = 0; f < late; ++f) EXPECT_EQ(out[2 * f], 0.0f) << f;
+  for (size_t f = late; f < 4800; ++f)
+    ASSERT_NEAR(std::fabs(out[2 * f]), 0.8f * Mixer::kHeadroom, 1e-4) << "unchanged at frame " << f;
+
+  for (uint64_t id = 2; id <= 8; ++id) start(square(1.0f), id);
+  float peak = 0, loudEnd = 0;
+  for (int block = 0; block < 4; ++block) {
+    mixer.Render(out.data(), 4800, kRate);
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    loudEnd = std::fabs(out[2 * 4799]);
+  }
+  EXPECT_LE(peak, Mixer::kCeiling);
+  EXPECT_GT(loudEnd, 0.8f * Mixer::kCeiling) << "limited, not silenced";
+  // The loud ones stop (0.5 s clips): the quiet one is heard as before.
+  for (int block = 0; block < 10; ++block) mixer.Render(out.data(), 4800, kRate);
+  EXPECT_EQ(mixer.activeVoices(), 0u);
+  start(square(0.8f), 9);
+  mixer.Render(out.data(), 4800, kRate);
+  EXPECT_NEAR(std::fabs(out[2 * 4000]), 0.8f * Mixer::kHeadroom, 1e-3);
 }
 
 TEST_F(EngineTest, ParticlesAreDeterministicAndFollowPlayStop) {

@@ -7,12 +7,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "content/audio/clip_recipes.h"
 #include "content/audio/clip_synthesis.h"
+#include "content/audio/engine_clip.h"
 #include "content/audio/wav_writer.h"
+#include "engine/audio.h"
 
 namespace ir::content {
 namespace {
@@ -186,6 +189,102 @@ TEST_F(SoundClipsTest, EveryClipIsWellFormedOneShotsFadeLoopsWrapAndAllWriteAsWa
     ASSERT_TRUE(WriteWav(clip, file.string(), &error)) << error;
     EXPECT_EQ(std::filesystem::file_size(file), 44 + 2 * clip.samples.size()) << clip.name;
   }
+}
+
+// The loudest moments of a run through the game's mixer: at a wave end the
+// kill's cry, the cheer and the high-score fanfare land on the battle music
+// just after the hero's jump; a dragon slain adds its roar. Every cheer with
+// every cry, each started at once: summed plainly they reach full scale, the
+// mixer keeps every sample under its ceiling. The loudest mix is written to
+// $IR_TEST_TMP/mix/wave_end.wav (sox FILE -n stats).
+TEST_F(SoundClipsTest, TheLoudestMomentsOfARunDoNotClipInTheMixer) {
+  constexpr int kRate = 48000;
+  std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+  for (const SynthClip& clip : Clips()) clips.push_back(std::make_shared<engine::AudioClip>(ToEngineClip(clip)));
+  struct Cue {
+    int clip;
+    double at;     // seconds into the moment
+    float volume;  // the source's volume in the battle world
+  };
+  auto mixOf = [&](const std::vector<Cue>& cues, double seconds, size_t* fullScaleUnmixed) {
+    engine::Mixer mixer;
+    const size_t frames = static_cast<size_t>(seconds * kRate);
+    std::vector<float> out(2 * frames);
+    std::vector<double> plain(2 * frames, 0.0);
+    uint64_t id = 1;
+    std::vector<bool> started(cues.size(), false);
+    constexpr size_t kBlock = 480;  // 10 ms, as an audio device asks
+    for (size_t f = 0; f < frames; f += kBlock) {
+      for (size_t i = 0; i < cues.size(); ++i) {
+        if (started[i] || cues[i].at * kRate > static_cast<double>(f)) continue;
+        started[i] = true;
+        engine::MixerCommand c;
+        c.voice = id++;
+        c.clip = clips[static_cast<size_t>(cues[i].clip)];
+        c.volume = cues[i].volume;
+        c.loop = cues[i].clip == 10;
+        mixer.Submit({c});
+        // The same sound summed plainly, as a mixer without headroom would.
+        const engine::AudioClip& clip = *c.clip;
+        for (size_t g = f, k = 0; g < frames && k < clip.frames(); ++g, ++k)
+          for (int ch = 0; ch < 2; ++ch)
+            plain[2 * g + static_cast<size_t>(ch)] +=
+                static_cast<double>(cues[i].volume *
+                                    clip.samples[k * static_cast<size_t>(clip.channels) +
+                                                 static_cast<size_t>(clip.channels == 2 ? ch : 0)] /
+                                    engine::AudioClip::kFullScale);
+      }
+      mixer.Render(out.data() + 2 * f, std::min(kBlock, frames - f), kRate);
+    }
+    *fullScaleUnmixed =
+        static_cast<size_t>(std::count_if(plain.begin(), plain.end(), [](double v) { return std::fabs(v) >= 1.0; }));
+    return out;
+  };
+  auto peakOf = [](const std::vector<float>& v) {
+    float p = 0;
+    for (float x : v) p = std::max(p, std::fabs(x));
+    return p;
+  };
+  constexpr float kMusic = 0.55f;  // bgSoundSrc
+  size_t unmixedOverall = 0;
+  float loudest = 0;
+  std::vector<float> loudestMix;
+  for (int cheer = 3; cheer <= 5; ++cheer)
+    for (int cry = 6; cry <= 9; ++cry) {
+      SCOPED_TRACE("cheer " + std::to_string(cheer) + ", cry " + std::to_string(cry));
+      size_t unmixed = 0;
+      // The music playing, the jump (15), the kill's cry, the cheer and the fanfare (22) of the wave end,
+      // the dragon's roar (25) as a slain dragon's.
+      const std::vector<Cue> cues{{10, 0, kMusic}, {15, 0.1, 1}, {cry, 0.3, 1},
+                                  {cheer, 0.3, 1}, {22, 0.3, 1}, {25, 0.3, 1}};
+      const std::vector<float> mix = mixOf(cues, 2.8, &unmixed);
+      unmixedOverall += unmixed;
+      const float peak = peakOf(mix);
+      EXPECT_LE(peak, engine::Mixer::kCeiling);
+      EXPECT_GT(peak, 0.5f) << "still loud";
+      if (peak > loudest) {
+        loudest = peak;
+        loudestMix = mix;
+      }
+    }
+  EXPECT_GT(unmixedOverall, 1000u) << "the moment is one that clips when summed plainly";
+  // Everything the battle can sound, all at once: still under the ceiling.
+  std::vector<Cue> everything{{10, 0, kMusic}, {20, 0, 0.6f}};
+  for (int c : {3, 6, 11, 15, 16, 17, 18, 19, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30})
+    everything.push_back({c, 0.05, 1});
+  size_t unused = 0;
+  EXPECT_LE(peakOf(mixOf(everything, 2.0, &unused)), engine::Mixer::kCeiling);
+
+  const char* tmp = std::getenv("IR_TEST_TMP");
+  const std::filesystem::path dir = std::filesystem::path(tmp != nullptr ? tmp : "test-tmp") / "mix";
+  std::filesystem::create_directories(dir);
+  SynthClip wav;
+  wav.name = "wave_end";
+  wav.sampleRate = kRate;
+  wav.channels = 2;
+  wav.samples = loudestMix;
+  std::string error;
+  EXPECT_TRUE(WriteWav(wav, (dir / "wave_end.wav").string(), &error)) << error;
 }
 
 TEST_F(SoundClipsTest, FirstDeathStingTimesTheDeathLoopAndNoStingOutlastsIt) {
