@@ -161,7 +161,7 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
                                            {-500, 0},
                                            {220, 80},
                                            "SIGN IN",
-                                           IconGamepad(),
+                                           IconSignIn(),
                                            "LevelSelection.OnClickGooglePlayBtn",
                                            ButtonLook::Positive,
                                            30})

@@ -38,7 +38,7 @@ void BuildMainMenu(engine::Scene& s, const SharedPanels& shared, game::MainMenuS
       {"ShareButton", IconShare(), "MainMenuState.OnClickIntentShare"},
       {"LeaderboardButton", IconTrophy(), "MainMenuState.OnClickLeaderboardButton"},
       {"AchievementButton", IconMedal(), "MainMenuState.OnClickAchievementButton"},
-      {"MoreGamesButton", IconGamepad(), "MainMenuState.OnClickMoreGame"},
+      {"MoreGamesButton", IconMoreGames(), "MainMenuState.OnClickMoreGame"},
       {"StoreButton", IconBag(), "MainMenuState.OnClickStoreButton"},
   };
   float x = -300;

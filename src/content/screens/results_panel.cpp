@@ -77,7 +77,7 @@ void BuildResults(engine::Scene& s, const SharedPanels& shared, const BattleHud&
       {"ResultsShareButton", IconShare(), "DeathMenuState.OnClickIntentShare"},
       {"ResultsSettingsButton", IconGear(), "LevelSelection.OnSettingClick"},
       {"ResultsStoreButton", IconBag(), "DeathMenuState.OnClickStoreButton"},
-      {"ResultsMoreGamesButton", IconGamepad(), "DeathMenuState.OnClickMoreGame"},
+      {"ResultsMoreGamesButton", IconMoreGames(), "DeathMenuState.OnClickMoreGame"},
   };
   float x = -300;
   for (const Small& b : row) {

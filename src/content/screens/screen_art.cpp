@@ -383,14 +383,35 @@ ArtPtr IconBag() {
   return a.Build();
 }
 
-ArtPtr IconGamepad() {
-  Art a("IconGamepad");
+ArtPtr IconSignIn() {
+  Art a("IconSignIn");
+  // An arrow going in through a door frame: sign in.
+  a.Poly({{0.52f, 0.14f},
+          {0.86f, 0.14f},
+          {0.86f, 0.86f},
+          {0.52f, 0.86f},
+          {0.52f, 0.77f},
+          {0.77f, 0.77f},
+          {0.77f, 0.23f},
+          {0.52f, 0.23f}},
+         {kGlyph}, kGlyphInk);
+  a.Poly({{0.12f, 0.44f}, {0.42f, 0.44f}, {0.42f, 0.3f}, {0.66f, 0.5f}, {0.42f, 0.7f}, {0.42f, 0.56f}, {0.12f, 0.56f}},
+         {kGlyph}, kGlyphInk);
+  return a.Build();
+}
+
+ArtPtr IconMoreGames() {
+  Art a("IconMoreGames");
+  // A game pad with a plus: more games.
   a.Poly({{0.14f, 0.3f}, {0.86f, 0.3f}, {0.9f, 0.5f}, {0.8f, 0.68f}, {0.2f, 0.68f}, {0.1f, 0.5f}}, {kGlyph}, kGlyphInk);
   const Color dark{0.2f, 0.25f, 0.35f, 0.95f};
   a.Box(0.24f, 0.46f, 0.4f, 0.52f, dark);
   a.Box(0.29f, 0.41f, 0.35f, 0.57f, dark);
   a.Disc({0.66f, 0.53f}, 0.04f, 0.04f, dark, dark, {}, 10);
   a.Disc({0.74f, 0.45f}, 0.04f, 0.04f, dark, dark, {}, 10);
+  a.Disc({0.8f, 0.76f}, 0.15f, 0.15f, kGreenTop, kGreenBottom, kGlyphInk, 20);
+  a.Box(0.71f, 0.735f, 0.89f, 0.785f, kGlyph);
+  a.Box(0.775f, 0.67f, 0.825f, 0.85f, kGlyph);
   return a.Build();
 }
 

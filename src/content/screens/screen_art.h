@@ -69,6 +69,9 @@ ArtPtr IconGear();
 ArtPtr IconClose();
 ArtPtr IconHelp();
 ArtPtr IconBag();
-ArtPtr IconGamepad();
+// Sign in to the games service: an arrow through a door.
+ArtPtr IconSignIn();
+// More games: a game pad with a plus.
+ArtPtr IconMoreGames();
 
 }  // namespace ir::content::screens

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/event_system.h"
+#include "engine/image.h"
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "game/analytics/analytics_sink.h"
@@ -620,6 +622,33 @@ TEST_F(LandscapeSceneTest, ArrowsWalkTheResultsAsTheyAreLaidOut) {
                 {"ResultsSoundOn", kUp, "ResultsHomeButton"},
                 {"ResultsShareButton", kLeft, nullptr},
                 {"ResultsRetryButton", kUp, nullptr}});
+}
+
+// One icon, one meaning: the sign-in buttons show the sign-in icon, the
+// more-games buttons the more-games icon, and no other button shares either.
+TEST_F(LandscapeSceneTest, SignInAndMoreGamesEachHaveAnIconOfTheirOwn) {
+  game().global().isGamePlayState = true;  // the results' buttons are in the same scene
+  Start();
+  std::map<std::string, std::set<std::string>> actionsOfIcon;  // glyph art -> what its buttons do
+  for (engine::Button* b : scene().FindObjectsOfType<engine::Button>()) {
+    engine::GameObject* glyph = b->gameObject().Find("Glyph");
+    auto* image = glyph ? glyph->GetComponent<engine::Image>() : nullptr;
+    if (!image || !image->art) continue;
+    for (const std::string& handler : b->onClick.namedHandlers()) {
+      std::string action = handler.substr(handler.find('.') + 1);
+      if (action == "OnClickGooglePlayBtn") action = "sign in";
+      if (action == "OnClickMoreGame") action = "more games";
+      actionsOfIcon[image->art->name].insert(action);
+    }
+  }
+  EXPECT_EQ(actionsOfIcon["IconSignIn"], std::set<std::string>{"sign in"});
+  EXPECT_EQ(actionsOfIcon["IconMoreGames"], std::set<std::string>{"more games"});
+  for (const auto& [icon, actions] : actionsOfIcon) {
+    if (icon == "IconSignIn" || icon == "IconMoreGames") continue;
+    for (const char* own : {"sign in", "more games"}) {
+      EXPECT_FALSE(actions.count(own)) << icon << " also means " << own;
+    }
+  }
 }
 
 TEST_F(LandscapeSceneTest, TheBattlesReviveRequestOpensTheReviveOffer) {
