@@ -499,6 +499,23 @@ TEST_F(LandscapeSceneTest, APanelOpenedAfterKeysHasItsFirstButtonSelectedAndFram
   EXPECT_EQ(es.currentSelectedGameObject()->name(), first);
 }
 
+// Back from the pause with the keys, the battle's focus is the jump control
+// it had before (the covered panel keeps its selection): Enter must not block
+// left.
+TEST_F(LandscapeSceneTest, AfterAPauseTheBattlesFocusIsTheJumpControl) {
+  game().global().isGamePlayState = true;
+  game().global().SaveGamePrefs();
+  Start();
+  for (int i = 0; i < 30 * 6 && !Shown("PauseButton"); ++i) Frames(1);
+  Tap("<Keyboard>/escape");
+  ASSERT_EQ(Current(), StateID::PauseMenuState);
+  Tap("<Keyboard>/escape");
+  ASSERT_EQ(Current(), StateID::InGameMenuState);
+  engine::GameObject* selected = scene().eventSystem()->currentSelectedGameObject();
+  ASSERT_NE(selected, nullptr);
+  EXPECT_EQ(selected->name(), "JumpButton");
+}
+
 TEST_F(LandscapeSceneTest, OnATvTheFirstButtonIsFramedWithoutAKey) {
   game().device().SetTv(true);
   Start();
