@@ -44,7 +44,7 @@ void BM_BotBattleHour(benchmark::State& state) {
     return;
   }
   content::BattleStage stage(*g);
-  game::PlayerBot bot(g->engine(), g->random(), {0, 0});
+  game::PlayerBot bot(g->engine(), g->seed(), {0, 0});
   stage.afterFrame.push_back([&] { bot.Update(); });
   const double frame =
       g->engine().time().unscaledDeltaTime() > 0 ? double{g->engine().time().unscaledDeltaTime()} : 1.0 / 30;
@@ -92,7 +92,7 @@ int Screenshots(const std::filesystem::path& dir) {
       return 1;
     }
     content::BattleStage stage(*g);
-    game::PlayerBot bot(g->engine(), g->random(), {0, 0});
+    game::PlayerBot bot(g->engine(), g->seed(), {0, 0});
     stage.afterFrame.push_back([&] { bot.Update(); });
     stage.Load(castle);
     fe->SetFillColor(stage.world().fillColor);

@@ -42,7 +42,7 @@ void BM_BotSession(benchmark::State& state) {
     }
     content::RegisterScenes(*g);
     g->engine().sceneManager().LoadSceneNow(content::kLoadingSceneName);
-    game::PlayerBot bot(g->engine(), g->random(), {250, 0});
+    game::PlayerBot bot(g->engine(), g->seed(), {250, 0});
     app::BotScreenWalker walker(*g, nullptr);
     const engine::Time& time = g->engine().time();
     double at2 = 0, at10 = 0, at60 = 0;

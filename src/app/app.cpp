@@ -264,7 +264,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
     game::PlayerBotSettings settings;
     settings.reactionMs = options.bot->reactionMs;
     settings.errorRate = static_cast<float>(options.bot->errorRate);
-    bot = std::make_unique<game::PlayerBot>(engine, game.random(), settings);
+    bot = std::make_unique<game::PlayerBot>(engine, game.seed(), settings);
     // A script drives the screens itself; without one the walker does.
     if (!runner) walker = std::make_unique<BotScreenWalker>(game, recorder.get());
     game.log().Info(fmt::format("--bot: the player bot plays the battles (reaction {} ms, error rate {})",

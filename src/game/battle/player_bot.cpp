@@ -25,8 +25,10 @@ constexpr float kMovingSpeed = 0.5f;
 constexpr double kPressAgainSeconds = 0.3;
 }  // namespace
 
-PlayerBot::PlayerBot(engine::Engine& engine, platform::RandomSource& random, PlayerBotSettings settings)
-    : engine_(engine), random_(random.NextU64()), settings_(settings) {}
+// The first draw of a generator of the seed: a stream of its own, apart from
+// the game's generator of the same seed.
+PlayerBot::PlayerBot(engine::Engine& engine, uint64_t seed, PlayerBotSettings settings)
+    : engine_(engine), random_(platform::RandomSource(seed).NextU64()), settings_(settings) {}
 
 int PlayerBot::ControlFor(int kind) {
   switch (kind) {

@@ -34,15 +34,16 @@ struct PlayerBotSettings {
 // that press is one of the two wrong controls. While a tutorial holds the
 // battle, a press that did not resume it (a wrong control, or one that came
 // while the hero's input was still blocked) is followed by another one, as a
-// player would press again. Its own random generator is seeded once from the
-// game's random source.
+// player would press again. Its own random generator is seeded from the run's
+// seed and never draws from the game's random source, so a run replayed
+// without the bot (its presses from a recording) sees the same draws.
 //
 // Call Update() once per frame after Engine::Frame. It finds the battle's
 // director in the active scene by itself, again after every scene load, and
 // does nothing while there is none.
 class PlayerBot {
 public:
-  PlayerBot(engine::Engine& engine, platform::RandomSource& random, PlayerBotSettings settings = {});
+  PlayerBot(engine::Engine& engine, uint64_t seed, PlayerBotSettings settings = {});
 
   void Update();
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -271,6 +272,54 @@ TEST(RunApp, RecordThenReplayReachesTheSameTrace) {
   Write(tmp.Path() / "check.script", "expect pref jumps 3\n");
   again.scriptFile = (tmp.Path() / "check.script").string();
   EXPECT_EQ(RunApp(again, out, err, {}), kExitOk) << err.str();
+}
+
+// A bot session of ten minutes (the real game: boot, castle map, battles,
+// results screens and their buttons) recorded, then replayed from the
+// recording alone without the bot: the two traces agree line for line. Left
+// out of the comparison are what only the bot's run writes (its walker's
+// `bot_click` lines) and the device id in the analytics events, which each
+// fresh data folder makes anew.
+TEST(RunApp, BotSessionReplaysExactly) {
+  TempFolder tmp;
+  std::ostringstream out, err;
+  AppOptions first = Headless(tmp.Path() / "a", 1);
+  // One press in twenty wrong: the bot dies often, and draws from its own generator.
+  first.bot = BotOptions{250, 0.05};
+  first.seconds = 600;
+  first.recordFile = (tmp.Path() / "bot.script").string();
+  first.traceFile = (tmp.Path() / "bot.jsonl").string();
+  ASSERT_EQ(RunApp(first, out, err), kExitOk) << err.str();
+
+  AppOptions replay = Headless(tmp.Path() / "b", 1);
+  replay.scriptFile = first.recordFile;
+  replay.traceFile = (tmp.Path() / "replay.jsonl").string();
+  EXPECT_EQ(RunApp(replay, out, err), kExitOk) << err.str();
+
+  const std::regex udid(R"("udid":"[0-9a-f]+")");
+  auto comparable = [&](const fs::path& path) {
+    std::vector<std::string> lines;
+    for (const auto& line : Lines(path))
+      if (line.find(R"("type":"bot_click")") == std::string::npos)
+        lines.push_back(std::regex_replace(line, udid, R"("udid":"")"));
+    return lines;
+  };
+  const auto a = comparable(first.traceFile), b = comparable(replay.traceFile);
+  // The session went through more than one battle and its screens.
+  int clicks = 0, deaths = 0;
+  for (const auto& e : JsonLines(first.traceFile)) {
+    clicks += e["type"] == "bot_click";
+    deaths += e["type"] == "death";
+  }
+  EXPECT_GE(clicks, 6);
+  EXPECT_GE(deaths, 5);
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(a.size(), b.size());
+  const auto differ = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  if (differ.first != a.end() || differ.second != b.end())
+    ADD_FAILURE() << "the traces first differ at line " << (differ.first - a.begin() + 1)
+                  << ":\n  bot:    " << (differ.first != a.end() ? *differ.first : "(end)")
+                  << "\n  replay: " << (differ.second != b.end() ? *differ.second : "(end)");
 }
 
 // Input latency in frames: a key queued before frame F is applied in F, the

@@ -14,7 +14,7 @@ struct BotRun {
 
 BotRun PlayWithBot(int castle, game::PlayerBotSettings settings, double seconds) {
   BattleHarness h;
-  game::PlayerBot bot(h.engine(), h.game.random(), settings);
+  game::PlayerBot bot(h.engine(), h.game.seed(), settings);
   h.stage.afterFrame.push_back([&] { bot.Update(); });
   h.StartRun(castle);
   h.RunUntil([&] { return h.ai().isPlayerDie; }, seconds);
@@ -51,7 +51,7 @@ TEST(PlayerBot, WithAQuarterSecondReactionAndNoErrorsReachesWaveEightInSpearFear
 
 TEST(PlayerBot, MakesMistakesAtItsErrorRate) {
   BattleHarness h;
-  game::PlayerBot bot(h.engine(), h.game.random(), {0, 1.0f});
+  game::PlayerBot bot(h.engine(), h.game.seed(), {0, 1.0f});
   h.stage.afterFrame.push_back([&] { bot.Update(); });
   h.StartRun(0);
   ASSERT_TRUE(h.RunUntil([&] { return h.ai().isPlayerDie; }, 30));
@@ -74,7 +74,7 @@ TEST(PlayerBot, AnswersTheTutorialsWhileTheyHoldTheBattle) {
     options.skipTutorials = false;
     BattleStage stage(*test.game, nullptr, options);
     game::Global& g = test.game->global();
-    game::PlayerBot bot(test.game->engine(), test.game->random(), {250, 0});
+    game::PlayerBot bot(test.game->engine(), test.game->seed(), {250, 0});
     stage.afterFrame.push_back([&] { bot.Update(); });
     stage.Load(castle);
     auto due = [&] {

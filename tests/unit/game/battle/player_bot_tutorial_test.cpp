@@ -49,7 +49,7 @@ TEST_F(BotAtTheDragonTutorial, PressesAgainWhenItsFirstPressDidNotEndTheFreeze) 
     SCOPED_TRACE(c.what);
     trace.Clear();
     ReachTheFirstFireball();
-    PlayerBot bot(engine, random, c.settings);
+    PlayerBot bot(engine, random.Seed(), c.settings);
     ReleaseFireBall();
     PlayUntilResumed(bot, 3);
     ASSERT_EQ(trace.Of("tutorial_resume").size(), 1u) << "presses " << bot.presses();
