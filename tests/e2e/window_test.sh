@@ -99,6 +99,8 @@ for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$game_pid" 2>/dev/null && fail "the game did not end within 5 s of SIGTERM"
 wait "$game_pid"; status=$?
 game_pid=""
+# A sanitizer build checks for leaks as the game ends: a report fails the test.
+grep -q "ERROR: LeakSanitizer" "$work/game.log" && fail "the leak check at the game's end reported leaks"
 [ "$status" -eq 0 ] || fail "the game ended with status $status after SIGTERM"
 
 "$png_check" "$work/shot.png" ${E2E_EXPECT_COLOURS:-} || fail "the screenshot does not show a scene"

@@ -9,6 +9,7 @@
 #include "frontend/headless/png_io.h"
 #include "frontend/sdl/audio_output.h"
 #include "frontend/sdl/input_router.h"
+#include "frontend/sdl/leak_check_libraries.h"
 #include "frontend/sdl/retained_output_probe.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/sdl_capture.h"
@@ -299,6 +300,9 @@ std::unique_ptr<Frontend> CreateSdlFrontend(const FrontendOptions& options, plat
   }
   // --fullscreen holds for this launch; the remembered choice changes with F11 only.
   auto inner = std::make_unique<SdlFrontend>(options, log, window, renderer, settings);
+  // The renderer's and the audio device's libraries are loaded by now.
+  if (std::size_t kept = KeepLoadedLibrariesForLeakCheck())
+    log.Debug(fmt::format("frontend: leak check: {} loaded libraries stay loaded until the end", kept));
   return std::make_unique<OwningSdlFrontend>(window, renderer, std::move(inner));
 }
 
