@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -94,6 +95,43 @@ TEST_F(AudioTest, MixerRendersWhatTheFrameHandedOver) {
   engine.mixer().Render(buf.data(), 64, 1000);
   EXPECT_EQ(buf[0], 0.0f);
   EXPECT_EQ(engine.mixer().activeVoices(), 0u);
+}
+
+// The audio device's thread renders without pause while the game thread
+// starts, stops and pauses voices and changes the volume frame after frame
+// (tests/tsan.sh runs this under ThreadSanitizer). Once both stop, the
+// render thread holds exactly the voices the game left playing.
+TEST_F(AudioTest, RendersOnTheAudioThreadWhileTheGameThreadPlays) {
+  auto& loop = Empty().CreateGameObject("Music").AddComponent<AudioSource>();
+  loop.clip = Tone(0.3);
+  loop.loop = true;
+  std::atomic<bool> stop{false};
+  std::atomic<int> renders{0};
+  std::thread audio([&] {
+    std::vector<float> buf(2 * 32);
+    while (!stop.load()) {
+      engine.mixer().Render(buf.data(), 32, 1000);
+      renders.fetch_add(1);
+    }
+  });
+  for (int i = 0; i < 300 || renders.load() < 50; ++i) {
+    if (i % 3 == 0) src->PlayOneShot(Tone(0.05 + 0.01 * (i % 5)));
+    if (i % 11 == 0) src->Stop();
+    if (i % 17 == 0) loop.Play();
+    if (i % 23 == 0) loop.Pause();
+    if (i % 29 == 0) loop.UnPause();
+    engine.mixer().SetMasterVolume(static_cast<float>(i % 10) / 10);
+    Frames(1);
+  }
+  src->Stop();
+  loop.Play();
+  Frames(1);
+  stop = true;
+  audio.join();
+  std::vector<float> buf(2 * 32);
+  engine.mixer().Render(buf.data(), 32, 1000);
+  EXPECT_EQ(engine.mixer().activeVoices(), 1u);  // the loop alone
+  EXPECT_EQ(engine.mixer().queuedCommands(), 0u);
 }
 
 TEST_F(AudioTest, AClipKnownByItsLengthTimesLikeOneWithSamplesAndRendersSilence) {
