@@ -102,7 +102,7 @@ TEST_F(AudioTest, MixerRendersWhatTheFrameHandedOver) {
 // (tests/tsan.sh runs this under ThreadSanitizer). Once both stop, the
 // render thread holds exactly the voices the game left playing.
 TEST_F(AudioTest, RendersOnTheAudioThreadWhileTheGameThreadPlays) {
-  auto& loop = Empty().CreateGameObject("Music").AddComponent<AudioSource>();
+  auto& loop = src->gameObject().scene().CreateGameObject("Music").AddComponent<AudioSource>();
   loop.clip = Tone(0.3);
   loop.loop = true;
   std::atomic<bool> stop{false};
