@@ -19,6 +19,7 @@
 #include "content/landscape_scene.h"
 #include "content/scene_registry.h"
 #include "engine/scene.h"
+#include "engine/sprite_renderer.h"
 #include "frontend/frontend.h"
 #include "game/battle/player_bot.h"
 #include "game/core/game.h"
@@ -194,6 +195,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
   gameOptions.seed = options.seed;
   gameOptions.network = options.network;
   gameOptions.tv = options.tv;
+  gameOptions.reducedMotion = options.reducedMotion;
   gameOptions.headless = options.headless;
   gameOptions.frameSeconds = options.frameDt;
   gameOptions.remoteConfigFile = options.remoteConfigFile;
@@ -278,6 +280,8 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
   frontendOptions.fullscreen = options.fullscreen;
   frontendOptions.tv = options.tv;
   frontendOptions.dataDir = dataDir;
+  frontendOptions.width = options.windowWidth;
+  frontendOptions.height = options.windowHeight;
   if (!options.headless) {
     frontend = frontend::CreateSdlFrontend(frontendOptions, game.log());
     if (!frontend) {
@@ -354,6 +358,11 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
     const bool screenshotDue = !options.screenshotFile.empty() && !screenshotTaken &&
                                time.realtimeSinceStartup() >= *options.screenshotAt - 1e-9;
     if (frontend && (!options.headless || screenshotDue)) {
+      // The edges outside the 16:9 view take the scene camera's colour (the
+      // battle screen's fillCamera: the castle's colour).
+      const engine::Scene* shown = engine.activeScene();
+      const engine::Camera* camera = shown ? shown->mainCamera() : nullptr;
+      frontend->SetFillColor(camera ? camera->backgroundColor : engine::Color::black());
       frontend->Render(engine.activeScene());
       if (screenshotDue) {
         screenshotTaken = true;

@@ -78,6 +78,18 @@ std::string ParseBot(AppOptions& o, std::string_view v) {
   return {};
 }
 
+// WxH, each side 320..16384 (the range the window accepts).
+std::string ParseWindowSize(AppOptions& o, std::string_view v) {
+  const auto x = v.find_first_of("xX");
+  auto w = ParseUnsigned<uint32_t>(v.substr(0, x));
+  auto h = x == std::string_view::npos ? std::nullopt : ParseUnsigned<uint32_t>(v.substr(x + 1));
+  if (!w || !h || *w < 320 || *h < 320 || *w > 16384 || *h > 16384)
+    return fmt::format("{} is not a size WIDTHxHEIGHT with each side from 320 to 16384 pixels", Quoted(v));
+  o.windowWidth = static_cast<int>(*w);
+  o.windowHeight = static_cast<int>(*h);
+  return {};
+}
+
 // The option table, built for each parse (no static state).
 std::map<std::string, OptionSpec, std::less<>> Options() {
   return {
@@ -88,6 +100,8 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
       {"--fresh-data", Flag(&AppOptions::freshData)},
       {"--tv", Flag(&AppOptions::tv)},
       {"--fullscreen", Flag(&AppOptions::fullscreen)},
+      {"--reduced-motion", Flag(&AppOptions::reducedMotion)},
+      {"--window-size", {Arity::Value, ParseWindowSize}},
       {"--trace-log", Flag(&AppOptions::traceLog)},
       {"--trace-frames", Flag(&AppOptions::traceFrames)},
       {"--seconds",
@@ -227,6 +241,10 @@ Window and device:
   --frame-dt S            length of one headless frame in seconds (default 0.0333, 1/30)
   --fullscreen            start in fullscreen for this launch
   --tv                    behave as on a TV device (focus navigation, remote keys)
+  --window-size WxH       window size for this launch (headless: the screenshot's size,
+                          default 1280x720); each side 320 to 16384
+  --reduced-motion        no ambient motion: clouds, flags, birds and the focus frame's
+                          pulse stand still
   --network wifi|mobiledata|none
                           network reachability the game sees (default wifi)
 

@@ -111,6 +111,7 @@ bool Game::Init(GameParts parts, std::string& error) {
   }
   engine_ = std::make_unique<engine::Engine>(log_, random_, std::move(clock));
   engine_->input().Add(inputController_->asset());
+  engine_->SetReducedMotion(options_.reducedMotion);
 
   engine::Engine* engine = engine_.get();
   analytics_ = std::make_unique<Analytics>(

@@ -61,6 +61,9 @@ struct GameOptions {
   std::optional<uint64_t> seed;
   platform::NetworkReachability network = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
   bool tv = false;
+  // The scenes' ambient motion (drifting clouds, waving flags, birds, the
+  // focus frame's pulse) stands still.
+  bool reducedMotion = false;
   // Headless runs use the virtual frame clock (frameSeconds of game time per
   // frame, no waiting); otherwise frames take real time.
   bool headless = true;

@@ -1,0 +1,175 @@
+// The main scene's layout on the 1280 x 720 canvas: the castle map at its
+// default scroll shows each castle's name, best score and help button
+// inside the view, clear of the bars' buttons, with the mission popup above
+// the focus frame; the battle's opening popup and its celebrations never
+// cover the hero, the score or the banner; the HUD's corners keep apart; and
+// the results' rank tag holds its two texts. (The canvas scales as a whole
+// with the window, so the canvas layout holds at every window size.)
+#include <gtest/gtest.h>
+
+#include "content/landscape_scene.h"
+#include "content/progression/mission_screen.h"
+#include "content/scene_registry.h"
+#include "engine/image.h"
+#include "engine/scene.h"
+#include "game/screens/menu_system.h"
+#include "game/state/config_response.h"
+#include "unit/content/layout_boxes.h"
+#include "unit/game/core/game_fixture.h"
+
+namespace ir::content {
+namespace {
+
+using testing::Inside;
+using testing::Meet;
+using testing::Show;
+using testing::UiBox;
+
+const engine::Rect kView{-640, -360, 640, 360};
+
+class ScreenLayout : public ::testing::Test {
+protected:
+  game::testing::TestGame test;
+
+  ScreenLayout() {
+    game::Game& g = *test.game;
+    const auto sheet =
+        game::LoadBalanceSheetFile((std::filesystem::path(IR_SOURCE_DIR) / "assets" / "balance_sheet.json").string(),
+                                   g.global(), g.balanceTables());
+    EXPECT_FALSE(sheet.error.has_value());
+    auto process = std::make_shared<LandscapeProcess>();
+    process->later = std::make_unique<game::LaterParts>(g.trace(), g.engine().sceneManager());
+    g.services().resolver.Register<LandscapeProcess>(process);
+    g.global().set_isTutorial(false);
+    g.global().set_isTutorialForBomb(false);
+    g.global().set_isTutorialForDragon(false);
+    RegisterScenes(g);
+  }
+  game::Game& game() { return *test.game; }
+  engine::Scene& scene() { return *game().engine().activeScene(); }
+  engine::GameObject& Object(const char* name) {
+    engine::GameObject* o = scene().Find(name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o;
+  }
+  engine::Rect Box(const char* name) { return UiBox(Object(name)); }
+  void Start() {
+    game().engine().sceneManager().LoadSceneNow(kMainSceneName);
+    Frames(1);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) game().engine().Frame();
+  }
+  // The drawn frame reaches 4 % of its rect beyond each side (FocusFrame art).
+  engine::Rect FrameBox(engine::GameObject& castle) {
+    engine::Rect r = UiBox(*castle.Find("Focus"));
+    const float dx = 0.04f * r.width(), dy = 0.04f * r.height();
+    return {r.xMin - dx, r.yMin - dy, r.xMax + dx, r.yMax + dy};
+  }
+};
+
+TEST_F(ScreenLayout, MapShowsEveryCastleWholeAtTheDefaultScrollAndThePopupAboveItsFrame) {
+  game().global().levelsUnlocked = {true, true};
+  game().global().levelHighestScore = {500, 500, 500};
+  game().global().SaveLevelHighScore();
+  Start();
+  ASSERT_EQ(game().global().currentStateID, game::StateID::LevelSelectionState);
+  ASSERT_FLOAT_EQ(Object("MapContent").transform().localPosition().x, 280);
+  const char* bars[] = {"MapMissionButton", "SettingsButton", "SignInButton", "MapTitle", "MapHint"};
+  for (int i = 0; i < 3; ++i) {
+    for (const std::string part : {"CastleName", "Best", "Help"}) {
+      const std::string name = part + std::to_string(i);
+      ASSERT_TRUE(Object(name.c_str()).activeInHierarchy()) << name;
+      const engine::Rect r = Box(name.c_str());
+      // Castle 0 is the leftmost and may be cut only on the left of the view.
+      EXPECT_TRUE(Inside(r, kView)) << name << " " << Show(r) << " runs off the view";
+      for (const char* bar : bars)
+        EXPECT_FALSE(Meet(r, Box(bar))) << name << " " << Show(r) << " under " << bar << " " << Show(Box(bar));
+    }
+    // The mission popup sits on the castle of the current rank, at the same
+    // place on each: above the focus frame, under the top bar.
+    engine::GameObject& castle = Object(("Castle" + std::to_string(i)).c_str());
+    engine::GameObject& popup = Object("MissionProgressPopup");
+    const engine::Vector3 local = popup.transform().localPosition();
+    popup.SetParent(&castle);
+    popup.transform().SetLocalPosition(local);
+    const engine::Rect p = UiBox(popup);
+    EXPECT_FALSE(Meet(p, FrameBox(castle))) << "castle " << i << ": popup " << Show(p) << " clips the focus frame "
+                                            << Show(FrameBox(castle));
+    EXPECT_LE(p.yMax, Box("MapTopBar").yMin) << "castle " << i << ": popup under the top bar";
+  }
+}
+
+TEST_F(ScreenLayout, BattleOpeningPopupAndCelebrationsLeaveTheHeroScoreAndBannerClear) {
+  game().global().isGamePlayState = true;
+  game().global().SaveGamePrefs();
+  Start();
+  Frames(3);
+  ASSERT_EQ(game().global().currentStateID, game::StateID::InGameMenuState);
+  ASSERT_TRUE(Object("CurrentMissionPopup").activeInHierarchy()) << "a fresh player has a mission";
+  const engine::Camera& camera = *scene().mainCamera();
+  const auto hero = testing::TreeBox(Object("Hero"), camera);
+  ASSERT_TRUE(hero.has_value());
+  const engine::Rect score = Box("ScoreLabel");
+  const engine::Rect popup = Box("CurrentMissionPopup");
+  EXPECT_FALSE(Meet(popup, *hero)) << "popup " << Show(popup) << " covers the hero " << Show(*hero);
+  EXPECT_FALSE(Meet(popup, score)) << "popup " << Show(popup) << " covers the score " << Show(score);
+  EXPECT_TRUE(Inside(popup, kView));
+
+  // The found item and the helmet change, over their whole play (picture
+  // and rays), beside the banner.
+  const engine::Rect banner[] = {Box("WaveTextHead"), Box("WaveTextSubHead")};
+  for (const char* name : {"CollectibleParticle", "HelmetUpgradeParticle"}) {
+    auto* effect = Object(name).GetComponent<PopEffect>();
+    ASSERT_NE(effect, nullptr) << name;
+    effect->Play(nullptr);
+    for (int f = 0; f < 90 && Object(name).activeSelf(); ++f) {
+      for (engine::GameObject* part : {&effect->picture->gameObject(), effect->rays}) {
+        const engine::Rect r = UiBox(*part);
+        ASSERT_FALSE(Meet(r, *hero)) << name << " " << Show(r) << " covers the hero " << Show(*hero);
+        ASSERT_FALSE(Meet(r, score)) << name << " covers the score";
+        for (const engine::Rect& b : banner) ASSERT_FALSE(Meet(r, b)) << name << " " << Show(r) << " hides the banner";
+        ASSERT_TRUE(Inside(r, kView)) << name << " " << Show(r);
+      }
+      Frames(1);
+    }
+  }
+
+  // The HUD's top corners: the dragon's labelled bar on the left, the coins
+  // beside the pause button on the right.
+  const engine::Rect bar = Box("DragonHealthBar");
+  const engine::Rect caption = UiBox(*Object("DragonHealthBar").Find("Caption"));
+  for (const engine::Rect& r : {bar, caption, Box("CoinCounter"), Box("PauseButton")}) ASSERT_TRUE(Inside(r, kView));
+  EXPECT_FALSE(Meet(bar, Box("CoinCounter")));
+  EXPECT_FALSE(Meet(caption, Box("CoinCounter")));
+  EXPECT_FALSE(Meet(Box("CoinCounter"), Box("PauseButton")));
+  EXPECT_FALSE(Meet(Box("CoinCounter"), score));
+}
+
+TEST_F(ScreenLayout, PausePutsTheMissionPopupAboveItsBoard) {
+  game().global().isGamePlayState = true;
+  game().global().SaveGamePrefs();
+  Start();
+  Frames(3);
+  engine::GameObject& popup = Object("CurrentMissionPopup");
+  engine::GameObject& pause = Object("PauseMenu");
+  pause.SetActive(true);
+  popup.SetActive(false);
+  popup.SetActive(true);
+  EXPECT_FALSE(Meet(UiBox(popup), Box("PauseBoard"))) << Show(UiBox(popup)) << " on " << Show(Box("PauseBoard"));
+  EXPECT_TRUE(Inside(UiBox(popup), kView));
+}
+
+TEST_F(ScreenLayout, ResultsRankTagHoldsItsLabelAndTheRank) {
+  Start();
+  const engine::Rect tag = Box("ResultsRankTag");
+  const engine::Rect label = Box("ResultsRankLabel"), rank = Box("PlayerRankTextDeathMenu");
+  EXPECT_TRUE(Inside(label, tag)) << Show(label) << " in " << Show(tag);
+  EXPECT_TRUE(Inside(rank, tag)) << Show(rank) << " in " << Show(tag);
+  EXPECT_FALSE(Meet(label, rank));
+  EXPECT_FALSE(Meet(tag, Box("ResultsMissionButton")));
+  EXPECT_TRUE(Inside(tag, kView));
+}
+
+}  // namespace
+}  // namespace ir::content
