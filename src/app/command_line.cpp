@@ -80,13 +80,15 @@ std::string ParseBot(AppOptions& o, std::string_view v) {
 
 // WxH, each side 320..16384 (the range the window accepts).
 std::string ParseWindowSize(AppOptions& o, std::string_view v) {
+  const std::string problem =
+      fmt::format("{} is not a size WIDTHxHEIGHT with each side from 320 to 16384 pixels", Quoted(v));
   const auto x = v.find_first_of("xX");
-  auto w = ParseUnsigned<uint32_t>(v.substr(0, x));
-  auto h = x == std::string_view::npos ? std::nullopt : ParseUnsigned<uint32_t>(v.substr(x + 1));
-  if (!w || !h || *w < 320 || *h < 320 || *w > 16384 || *h > 16384)
-    return fmt::format("{} is not a size WIDTHxHEIGHT with each side from 320 to 16384 pixels", Quoted(v));
-  o.windowWidth = static_cast<int>(*w);
-  o.windowHeight = static_cast<int>(*h);
+  if (x == std::string_view::npos) return problem;
+  const uint32_t w = ParseUnsigned<uint32_t>(v.substr(0, x)).value_or(0);
+  const uint32_t h = ParseUnsigned<uint32_t>(v.substr(x + 1)).value_or(0);
+  if (w < 320 || h < 320 || w > 16384 || h > 16384) return problem;
+  o.windowWidth = static_cast<int>(w);
+  o.windowHeight = static_cast<int>(h);
   return {};
 }
 

@@ -35,12 +35,6 @@ ArtPtr Cloud(bool night) {
   return a.Build();
 }
 
-ArtPtr Bird(Color ink) {
-  Art a("Bird");
-  BirdShape(a, 0, 0, 0.26f, ink);
-  return a.Build();
-}
-
 ArtPtr CloudUi(bool night) {
   Art a("CloudUi");
   CloudShape(a, 100, 30, 72, night);
@@ -64,7 +58,8 @@ ArtPtr KeyCapUi(float w, float h) {
   const Outline ink{Color::RGBA8(34, 26, 22), 3};
   // The key's sides, then its face.
   a.Box(0, 0, w, h, Color::RGBA8(150, 150, 160), Color::RGBA8(96, 96, 108), ink);
-  a.Box(5, 9, w - 5, h - 4, Color::RGBA8(250, 250, 252), Color::RGBA8(214, 214, 222), {Color::RGBA8(120, 120, 130), 1.5f});
+  a.Box(5, 9, w - 5, h - 4, Color::RGBA8(250, 250, 252), Color::RGBA8(214, 214, 222),
+        {Color::RGBA8(120, 120, 130), 1.5f});
   return a.BuildInUnitSquare(w, h);
 }
 

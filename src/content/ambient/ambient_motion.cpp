@@ -45,13 +45,6 @@ void AmbientMotion::Drift(engine::Transform& t, float speed, float minX, float m
   p.phase = static_cast<float>(std::fmod(std::abs(p.home.x) * 0.013, 1.0));
 }
 
-void AmbientMotion::Sway(engine::Transform& t, float degrees, float period, float phase) {
-  Piece& p = Add(Kind::Sway, &t);
-  p.a = degrees;
-  p.period = period > 0 ? period : 1;
-  p.phase = phase;
-}
-
 void AmbientMotion::Wave(engine::Transform& t, float amount, float period, float phase) {
   Piece& p = Add(Kind::Wave, &t);
   p.a = std::clamp(amount, 0.0f, 1.0f);
@@ -88,9 +81,11 @@ void AmbientMotion::Pulse(engine::Image& image, float low, float period) {
 }
 
 void AmbientMotion::OnEnable() {
+  // Shown again: from the built pose (a pulse starts at full alpha).
   age_ = 0;
-  atRest_ = false;
-  Update();
+  step_ = -1;
+  atRest_ = engine().reducedMotion();
+  Pose(0);
 }
 
 void AmbientMotion::Update() {
@@ -104,12 +99,32 @@ void AmbientMotion::Update() {
   }
   atRest_ = false;
   const engine::Time& time = engine().time();
-  age_ += unscaledTime ? time.unscaledDeltaTime() : time.deltaTime();
+  const float dt = unscaledTime ? time.unscaledDeltaTime() : time.deltaTime();
+  if (dt <= 0) return;  // the clock stands: so do the pieces
+  age_ += dt;
+  if (stepSeconds > 0) {
+    const auto step = static_cast<long long>(std::floor(time.unscaledTime() / stepSeconds));
+    if (step == step_) return;
+    step_ = step;
+  }
   Pose(age_);
 }
 
 void AmbientMotion::Pose(double t) {
-  const bool still = engine().reducedMotion();
+  if (engine().reducedMotion()) {
+    // Every piece as built; no smoke.
+    for (Piece& p : pieces_) {
+      if (p.t) {
+        p.t->SetLocalPosition(p.home);
+        p.t->SetLocalScale(p.homeScale);
+        p.t->SetLocalRotation(p.homeRotation);
+      }
+      const float alpha = p.kind == Kind::Puff ? 0.0f : p.homeAlpha;
+      if (p.image && (p.kind == Kind::Puff || p.kind == Kind::Pulse)) p.image->color.a = alpha;
+      if (p.sprite && p.kind == Kind::Puff) p.sprite->color.a = alpha;
+    }
+    return;
+  }
   for (Piece& p : pieces_) {
     switch (p.kind) {
       case Kind::Drift: {
@@ -120,10 +135,6 @@ void AmbientMotion::Pose(double t) {
         p.t->SetLocalPosition(engine::Vector3{p.b + static_cast<float>(x), y, p.home.z});
         break;
       }
-      case Kind::Sway:
-        p.t->SetLocalRotation(p.homeRotation +
-                              p.a * static_cast<float>(std::sin(kTwoPi * (t / p.period + p.phase))));
-        break;
       case Kind::Wave: {
         const float w = Wave01(t, p.period, p.phase);
         p.t->SetLocalScale({p.homeScale.x * (1 - p.a * w), p.homeScale.y * (1 + 0.15f * p.a * w)});
@@ -141,15 +152,13 @@ void AmbientMotion::Pose(double t) {
         p.t->SetLocalPosition(engine::Vector3{p.home.x + p.b * f, p.home.y + p.a * f, p.home.z});
         const float s = 0.4f + (p.c - 0.4f) * f;
         p.t->SetLocalScale({p.homeScale.x * s, p.homeScale.y * s});
-        // No smoke while motion is reduced; otherwise in quickly, out slowly.
-        const float alpha = still ? 0.0f : p.homeAlpha * std::min(1.0f, 5 * f) * (1 - f);
+        // In quickly, out slowly.
+        const float alpha = p.homeAlpha * std::min(1.0f, 5 * f) * (1 - f);
         if (p.image) p.image->color.a = alpha;
         if (p.sprite) p.sprite->color.a = alpha;
         break;
       }
-      case Kind::Pulse:
-        p.image->color.a = p.homeAlpha - (p.homeAlpha - p.a) * Wave01(t, p.period, 0);
-        break;
+      case Kind::Pulse: p.image->color.a = p.homeAlpha - (p.homeAlpha - p.a) * Wave01(t, p.period, 0); break;
     }
   }
 }

@@ -8,8 +8,12 @@
 // menus that stay up while the clock is stopped. With the engine's reduced
 // motion setting every piece rests at its built pose.
 //
-// Each moving piece costs the window a redraw of its rectangle every frame,
-// so scenes keep them few and small (bench/README.md, "Frontend").
+// Each pose change costs the window a redraw of the pieces' rectangles (and,
+// on a still menu, waking the rasteriser for that frame), so the pieces move
+// in steps of `stepSeconds` (a tenth of a second by default), taken on the
+// same frames by every AmbientMotion in the scene (the steps count the
+// engine's unscaled clock), and scenes keep the pieces few and small
+// (bench/README.md, "Frontend").
 #include <vector>
 
 #include "engine/behaviour.h"
@@ -27,12 +31,12 @@ class AmbientMotion : public engine::Behaviour {
 public:
   // Menus: unscaled time (they live on while the clock is stopped).
   bool unscaledTime = false;
+  // The pose changes once a step; 0: every frame.
+  float stepSeconds = 0.1f;
 
   // Along x at `speed` local units a second, wrapping from maxX back to minX;
   // bobs up and down by `bob` over `bobPeriod` seconds.
   void Drift(engine::Transform& t, float speed, float minX, float maxX, float bob = 0, float bobPeriod = 6);
-  // Turns by up to `degrees` either way about its built rotation.
-  void Sway(engine::Transform& t, float degrees, float period, float phase = 0);
   // A flag: its x scale shrinks by up to `amount` (0..1) and back, with a
   // little shear-like turn, `period` seconds a beat.
   void Wave(engine::Transform& t, float amount, float period, float phase = 0);
@@ -46,16 +50,12 @@ public:
   // at the built alpha whenever the object is shown again.
   void Pulse(engine::Image& image, float low, float period);
 
-  size_t pieceCount() const { return pieces_.size(); }
-  // Seconds of motion so far (0 while reduced motion holds the pose).
-  double age() const { return age_; }
-
 protected:
   void OnEnable() override;
   void Update() override;
 
 private:
-  enum class Kind { Drift, Sway, Wave, Flap, Puff, Pulse };
+  enum class Kind { Drift, Wave, Flap, Puff, Pulse };
   struct Piece {
     Kind kind;
     engine::Transform* t = nullptr;
@@ -73,6 +73,7 @@ private:
 
   std::vector<Piece> pieces_;
   double age_ = 0;
+  long long step_ = -1;
   bool atRest_ = false;
 };
 

@@ -1,8 +1,7 @@
 #pragma once
 // The battle sky's life: clouds drifting behind everything (dim wisps in
-// the night castle) and, by day, a pair of birds gliding across high above
-// the attackers, all on game time (a paused battle stands still). They sort
-// behind every figure and projectile and stay below the score.
+// the night castle), on game time (a paused battle stands still), sorted
+// behind every figure and projectile and below the score.
 #include "content/battle/battle_art.h"
 #include "engine/scene.h"
 
@@ -10,6 +9,6 @@ namespace ir::content {
 
 class AmbientMotion;
 
-AmbientMotion& BuildBattleAmbience(engine::Scene& scene, const CastleLook& look, int castle);
+AmbientMotion& BuildBattleAmbience(engine::Scene& scene, const CastleLook& look);
 
 }  // namespace ir::content

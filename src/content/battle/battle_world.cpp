@@ -548,7 +548,7 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
   GameObject& cam = Obj(s, "Main Camera", nullptr, {0, 0});
   cam.AddComponent<engine::Camera>().backgroundColor = look.fill;
   Sprite(Obj(s, "Sky", nullptr, {0, 0}), art::Sky(look, castle), -100);
-  BuildBattleAmbience(s, look, castle);
+  BuildBattleAmbience(s, look);
 
   // Sound.
   GameObject& audio = Obj(s, "SoundManager", nullptr, {0, 0});
@@ -708,7 +708,9 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
   canvasObj.AddComponent<engine::Canvas>();
   Obj(s, "EventSystem", nullptr, {0, 0}).AddComponent<engine::EventSystem>();
   Color gold = Color::RGBA8(255, 214, 92);
-  world.scoreLabel = &Label(s, "ScoreLabel", &canvasObj, {0, 305}, {400, 80}, 64, Color::white());
+  // As wide as three digits and a half: the bombs' arcs and the fireball
+  // pass just beside it.
+  world.scoreLabel = &Label(s, "ScoreLabel", &canvasObj, {0, 310}, {150, 70}, 64, Color::white());
   world.scoreLabel->SetText("0");
   ai.scoreLabel = world.scoreLabel;
   // What the player reads during a run sits in the band between the hero's

@@ -307,28 +307,28 @@ DragonParts BuildDragon(Scene& s, game::AIHandler& ai, game::SoundManager* sound
 }
 
 void BuildDragonHealthBar(Scene& s, game::AIHandler& ai, GameObject& canvas) {
-  // The top-left corner (the coin counter sits on the right, beside the
-  // pause button): labelled, and clear of the dragon at its left hover point
-  // (x -335 and right of it on the canvas).
-  GameObject& bar = DragonPart(s, "DragonHealthBar", &canvas, {-462, 302});
-  bar.AddComponent<engine::RectTransform>(Vector2{196, 30});
+  // The top-left corner, above the cannoneer's head: the bombs' arcs rise
+  // just right of it, the dragon hovering on the left stays right of x -335,
+  // and the coin counter sits on the right beside the pause button.
+  GameObject& bar = DragonPart(s, "DragonHealthBar", &canvas, {-548, 314});
+  bar.AddComponent<engine::RectTransform>(Vector2{104, 24});
   bar.AddComponent<engine::Image>(Color::white()).art = art::DragonHealthFrame();
-  GameObject& fill = DragonPart(s, "Fill", &bar, {-92, 0});
-  fill.AddComponent<engine::RectTransform>(Vector2{184, 19}, Vector2{0, 0.5f});
+  GameObject& fill = DragonPart(s, "Fill", &bar, {-46, 0});
+  fill.AddComponent<engine::RectTransform>(Vector2{92, 15}, Vector2{0, 0.5f});
   auto& fillImage = fill.AddComponent<engine::Image>(Color::white());
   fillImage.art = art::DragonHealthFill();
   fillImage.raycastTarget = false;
-  GameObject& caption = DragonPart(s, "Caption", &bar, {0, 33});
-  caption.AddComponent<engine::RectTransform>(Vector2{196, 28});
+  GameObject& caption = DragonPart(s, "Caption", &bar, {-18, 30});
+  caption.AddComponent<engine::RectTransform>(Vector2{140, 26});
   auto& captionText = caption.AddComponent<engine::Text>();
   captionText.SetText("DRAGON");
-  captionText.fontSize = 22;
+  captionText.fontSize = 20;
   captionText.fontStyle = engine::FontStyle::Bold;
   captionText.color = Color::RGBA8(255, 214, 92);
   captionText.outlineColor = Color::RGBA8(60, 20, 16);
   captionText.outlineWidth = 2;
-  GameObject& icon = DragonPart(s, "Icon", &bar, {-130, 4});
-  icon.AddComponent<engine::RectTransform>(Vector2{56, 50});
+  GameObject& icon = DragonPart(s, "Icon", &bar, {-70, 2});
+  icon.AddComponent<engine::RectTransform>(Vector2{34, 30});
   auto& iconImage = icon.AddComponent<engine::Image>(Color::white());
   iconImage.art = art::DragonIcon();
   iconImage.raycastTarget = false;

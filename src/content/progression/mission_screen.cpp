@@ -371,8 +371,9 @@ game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
     screen.heroPortraitArt[static_cast<size_t>(r)] = pa::HeroPortrait(r);
   }
   GameObject* hudCanvas = in.hud && in.hud->canvas ? in.hud->canvas : canvas;
-  // Both beside the reading band, on the face of a siege tower: neither
-  // covers the hero, a projectile's path or the banner between them.
+  // Both at the reading band's left end, on the face of a siege tower (they
+  // never play together: the helmet at the run's start, the item at a wave's
+  // end): neither covers the hero, a projectile's path or the banner.
   PopEffect& found = Effect(s, "CollectibleParticle", hudCanvas, {-475, -172}, {130, 130}, 40);
   std::array<std::shared_ptr<const engine::VectorArt>, kMissions> items;
   for (int m = 0; m < kMissions; ++m)
@@ -380,7 +381,7 @@ game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
   parts.handler->collectibleParticle = [&found, items](int texture) {
     if (texture >= 0 && texture < kMissions) found.Play(items[static_cast<size_t>(texture)]);
   };
-  PopEffect& helmet = Effect(s, "HelmetUpgradeParticle", hudCanvas, {475, -160}, {130, 130}, 0);
+  PopEffect& helmet = Effect(s, "HelmetUpgradeParticle", hudCanvas, {-475, -160}, {130, 130}, 0);
   helmet.duration = 2.6f;
   if (sc.inGame) {
     sc.inGame->helmetUpgradeParticle = &helmet.gameObject();

@@ -12,6 +12,8 @@
 #include "app/trace_writer.h"
 #include "engine/audio.h"
 #include "engine/scene.h"
+#include "engine/sprite_renderer.h"
+#include "frontend/headless/png_io.h"
 #include "unit/game/core/game_fixture.h"
 #include "unit/platform/temp_folder.h"
 
@@ -394,6 +396,40 @@ TEST(RunApp, ExitCodes) {
     std::ostringstream out, err;
     EXPECT_EQ(RunApp(o, out, err), cases[i].code) << "case " << i << ": " << err.str();
     EXPECT_NE(err.str().find(cases[i].err), std::string::npos) << "case " << i << ": " << err.str();
+  }
+}
+
+// The letterbox: a window that is not 16:9 shows the scene camera's colour
+// (the battle screen's fillCamera, the castle's colour) around the view, and
+// --window-size sets the headless picture's size.
+TEST(RunApp, EdgesOutsideTheViewTakeTheCamerasColour) {
+  TempFolder tmp;
+  AppOptions o = Headless(tmp.Path() / "data");
+  o.windowWidth = 1280;
+  o.windowHeight = 1000;
+  o.screenshotFile = (tmp.Path() / "shot.png").string();
+  o.screenshotAt = 0.1;
+  o.seconds = 0.2;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunApp(o, out, err,
+                   [](game::Game& game) {
+                     game.engine().sceneManager().Register("Tinted", [](engine::Scene& scene) {
+                       scene.CreateGameObject("Main Camera").AddComponent<engine::Camera>().backgroundColor =
+                           engine::Color::RGBA8(231, 232, 153);
+                     });
+                     game.engine().sceneManager().LoadSceneNow("Tinted");
+                   }),
+            kExitOk)
+      << err.str();
+  frontend::RgbaImage img;
+  ASSERT_EQ(frontend::ReadPng(o.screenshotFile, img), "");
+  ASSERT_EQ(img.width, 1280);
+  ASSERT_EQ(img.height, 1000);
+  for (int y : {5, 995}) {  // the bars above and below the view (y 140..860)
+    const uint8_t* p = &img.pixels[(static_cast<size_t>(y) * 1280 + 640) * 4];
+    EXPECT_EQ(p[0], 231) << y;
+    EXPECT_EQ(p[1], 232) << y;
+    EXPECT_EQ(p[2], 153) << y;
   }
 }
 

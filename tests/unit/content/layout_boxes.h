@@ -67,8 +67,7 @@ inline bool Meet(const engine::Rect& a, const engine::Rect& b) {
 }
 
 inline bool Inside(const engine::Rect& inner, const engine::Rect& outer) {
-  return inner.xMin >= outer.xMin && inner.xMax <= outer.xMax && inner.yMin >= outer.yMin &&
-         inner.yMax <= outer.yMax;
+  return inner.xMin >= outer.xMin && inner.xMax <= outer.xMax && inner.yMin >= outer.yMin && inner.yMax <= outer.yMax;
 }
 
 inline std::string Show(const engine::Rect& r) {

@@ -1,7 +1,8 @@
 // Where the battle's readings sit: a bot plays each castle while the hero
 // and every shown projectile are boxed on the canvas, frame by frame; the
-// wave banners, the resume countdown, the death message and the tutorial's
-// key hints must meet none of those boxes, and the dragon must stay inside
+// wave banners, the resume countdown, the death message, the tutorial's key
+// hints and the HUD's score, pause button and dragon bar must meet none of
+// those boxes (the bombs' arcs top out beside the score), and the dragon must stay inside
 // the view's top edge and off its own health bar while it hovers.
 #include <vector>
 
@@ -67,6 +68,11 @@ TEST_P(BattleLayout, ReadingsStayClearOfTheHeroAndTheShots) {
     readings.push_back({hand, UiBox(*key)});
     readings.push_back({hand, UiBox(*key->children().back())});
   }
+  // The HUD's top row too: the score, the pause button and the dragon's bar.
+  readings.push_back({"ScoreLabel", UiBox(*scene.Find("Canvas/ScoreLabel"))});
+  readings.push_back({"PauseButton", UiBox(*scene.Find("Canvas/PauseButton"))});
+  readings.push_back({"DragonHealthBar", healthBar});
+  readings.push_back({"DragonHealthBar", UiBox(*h.ai().dragonHealthBarParent->Find("Caption"))});
   for (const Reading& r : readings) {
     for (const engine::Rect& b : heroBoxes)
       ASSERT_FALSE(Meet(r.box, b)) << r.name << " " << Show(r.box) << " covers the hero " << Show(b);

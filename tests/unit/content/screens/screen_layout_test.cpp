@@ -10,8 +10,10 @@
 #include "content/landscape_scene.h"
 #include "content/progression/mission_screen.h"
 #include "content/scene_registry.h"
+#include "engine/event_system.h"
 #include "engine/image.h"
 #include "engine/scene.h"
+#include "game/battle/player_bot.h"
 #include "game/screens/menu_system.h"
 #include "game/state/config_response.h"
 #include "unit/content/layout_boxes.h"
@@ -94,8 +96,8 @@ TEST_F(ScreenLayout, MapShowsEveryCastleWholeAtTheDefaultScrollAndThePopupAboveI
     popup.SetParent(&castle);
     popup.transform().SetLocalPosition(local);
     const engine::Rect p = UiBox(popup);
-    EXPECT_FALSE(Meet(p, FrameBox(castle))) << "castle " << i << ": popup " << Show(p) << " clips the focus frame "
-                                            << Show(FrameBox(castle));
+    EXPECT_FALSE(Meet(p, FrameBox(castle)))
+        << "castle " << i << ": popup " << Show(p) << " clips the focus frame " << Show(FrameBox(castle));
     EXPECT_LE(p.yMax, Box("MapTopBar").yMin) << "castle " << i << ": popup under the top bar";
   }
 }
@@ -135,15 +137,44 @@ TEST_F(ScreenLayout, BattleOpeningPopupAndCelebrationsLeaveTheHeroScoreAndBanner
     }
   }
 
-  // The HUD's top corners: the dragon's labelled bar on the left, the coins
-  // beside the pause button on the right.
+  // The HUD: the dragon's labelled bar top left, the pause button top
+  // right, the coins bottom right beside the right control; none over
+  // another, over the controls or over a projectile of a bot-played Cannon
+  // Kaboom run (the bombs' arcs cross the top row).
   const engine::Rect bar = Box("DragonHealthBar");
   const engine::Rect caption = UiBox(*Object("DragonHealthBar").Find("Caption"));
-  for (const engine::Rect& r : {bar, caption, Box("CoinCounter"), Box("PauseButton")}) ASSERT_TRUE(Inside(r, kView));
-  EXPECT_FALSE(Meet(bar, Box("CoinCounter")));
-  EXPECT_FALSE(Meet(caption, Box("CoinCounter")));
-  EXPECT_FALSE(Meet(Box("CoinCounter"), Box("PauseButton")));
-  EXPECT_FALSE(Meet(Box("CoinCounter"), score));
+  const engine::Rect hud[] = {bar, caption, Box("CoinCounter"), Box("PauseButton"), score};
+  for (const engine::Rect& r : hud) ASSERT_TRUE(Inside(r, kView)) << Show(r);
+  for (size_t i = 0; i < std::size(hud); ++i) {
+    for (size_t j = i + 1; j < std::size(hud); ++j) EXPECT_FALSE(Meet(hud[i], hud[j])) << Show(hud[i]) << Show(hud[j]);
+    for (const char* control : {"LeftButton", "RightButton", "JumpButton"})
+      EXPECT_FALSE(Meet(hud[i], Box(control))) << Show(hud[i]) << " on " << control;
+  }
+}
+
+TEST_F(ScreenLayout, HudStaysOffTheProjectilesPaths) {
+  game().global().levelId = 1;
+  game().global().levelsUnlocked = {true, false};
+  game().global().isGamePlayState = true;
+  game().global().SaveGamePrefs();
+  Start();
+  game::PlayerBot bot(game().engine(), game().random(), {0, 0});
+  const engine::Camera& camera = *scene().mainCamera();
+  const engine::Rect hud[] = {Box("DragonHealthBar"), UiBox(*Object("DragonHealthBar").Find("Caption")),
+                              Box("CoinCounter"), Box("PauseButton"), Box("ScoreLabel")};
+  int shots = 0;
+  for (int f = 0; f < 30 * 40; ++f) {
+    Frames(1);
+    bot.Update();
+    for (const char* name : {"TowerRightArrow", "TowerLeftArrow", "ChariotLeftArrow", "ChariotRightArrow",
+                             "TowerRightBomb", "TowerLeftBomb"})
+      if (auto b = testing::TreeBox(Object(name), camera)) {
+        ++shots;
+        for (const engine::Rect& r : hud) ASSERT_FALSE(Meet(r, *b)) << Show(r) << " over " << name << " " << Show(*b);
+      }
+  }
+  EXPECT_EQ(game().global().currentStateID, game::StateID::InGameMenuState);
+  EXPECT_GT(shots, 300);
 }
 
 TEST_F(ScreenLayout, PausePutsTheMissionPopupAboveItsBoard) {
@@ -169,6 +200,54 @@ TEST_F(ScreenLayout, ResultsRankTagHoldsItsLabelAndTheRank) {
   EXPECT_FALSE(Meet(label, rank));
   EXPECT_FALSE(Meet(tag, Box("ResultsMissionButton")));
   EXPECT_TRUE(Inside(tag, kView));
+}
+
+// The map lives: its clouds, birds and flags move on (the window's picture
+// changes from second to second), the focus frame pulses from full alpha;
+// with reduced motion all of it holds its built pose.
+TEST_F(ScreenLayout, MapMovesUnlessMotionIsReduced) {
+  for (bool reduced : {false, true}) {
+    game().engine().SetReducedMotion(reduced);
+    Start();
+    auto pose = [&] {
+      std::vector<float> v;
+      for (const char* name : {"MapCloud0", "MapCloud3", "MapBird0"})
+        v.push_back(Object(name).transform().localPosition().x);
+      v.push_back(Object("Castle0").Find("Flag")->transform().localScale().x);
+      v.push_back(Object("Castle0").Find("Focus")->GetComponent<engine::Image>()->color.a);
+      return v;
+    };
+    engine::EventSystem& events = *scene().eventSystem();
+    events.SetSelectedGameObject(&Object("Castle0"));
+    Frames(45);
+    const std::vector<float> early = pose();
+    Frames(135);
+    const std::vector<float> late = pose();
+    for (size_t i = 0; i < early.size(); ++i) {
+      if (reduced) {
+        EXPECT_EQ(early[i], late[i]) << "piece " << i << " moved with reduced motion";
+      } else if (i < 3) {
+        EXPECT_GT(std::abs(late[i] - early[i]), 20.0f) << "piece " << i << " stood still";
+      }
+    }
+    if (reduced) {
+      EXPECT_EQ(late[4], 1.0f);
+      EXPECT_EQ(late[3], 1.0f);
+    }
+    // The pulse starts at full alpha whenever the frame shows again, then dims.
+    engine::GameObject& frame = *Object("Castle0").Find("Focus");
+    events.SetSelectedGameObject(nullptr);
+    Frames(1);
+    EXPECT_FALSE(frame.activeSelf());
+    events.SetSelectedGameObject(&Object("Castle0"));
+    Frames(1);
+    ASSERT_TRUE(frame.activeSelf());
+    EXPECT_GT(frame.GetComponent<engine::Image>()->color.a, 0.99f);
+    Frames(10);
+    if (!reduced) {
+      EXPECT_LT(frame.GetComponent<engine::Image>()->color.a, 0.9f);
+    }
+  }
 }
 
 }  // namespace
