@@ -14,9 +14,14 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
+// The piece's place in its cycle, in turns.
+double Turns(double t, float period, float phase) {
+  return t / static_cast<double>(period) + static_cast<double>(phase);
+}
+
 float Wave01(double t, float period, float phase) {
   // 0 at t = 0 (with phase 0), 1 half a period later.
-  return static_cast<float>(0.5 - 0.5 * std::cos(kTwoPi * (t / period + phase)));
+  return static_cast<float>(0.5 - 0.5 * std::cos(kTwoPi * Turns(t, period, phase)));
 }
 
 }  // namespace
@@ -42,7 +47,7 @@ void AmbientMotion::Drift(engine::Transform& t, float speed, float minX, float m
   p.d = bob;
   p.period = bobPeriod > 0 ? bobPeriod : 1;
   // Neighbours bob out of step.
-  p.phase = static_cast<float>(std::fmod(std::abs(p.home.x) * 0.013, 1.0));
+  p.phase = std::fmod(std::abs(p.home.x) * 0.013f, 1.0f);
 }
 
 void AmbientMotion::Wave(engine::Transform& t, float amount, float period, float phase) {
@@ -101,9 +106,9 @@ void AmbientMotion::Update() {
   const engine::Time& time = engine().time();
   const float dt = unscaledTime ? time.unscaledDeltaTime() : time.deltaTime();
   if (dt <= 0) return;  // the clock stands: so do the pieces
-  age_ += dt;
+  age_ += static_cast<double>(dt);
   if (stepSeconds > 0) {
-    const auto step = static_cast<long long>(std::floor(time.unscaledTime() / stepSeconds));
+    const auto step = static_cast<long long>(std::floor(time.unscaledTime() / static_cast<double>(stepSeconds)));
     if (step == step_) return;
     step_ = step;
   }
@@ -128,10 +133,10 @@ void AmbientMotion::Pose(double t) {
   for (Piece& p : pieces_) {
     switch (p.kind) {
       case Kind::Drift: {
-        const double range = p.c - p.b;
-        double x = std::fmod(p.home.x - p.b + p.a * t, range);
+        const double range = static_cast<double>(p.c - p.b);
+        double x = std::fmod(static_cast<double>(p.home.x - p.b) + static_cast<double>(p.a) * t, range);
         if (x < 0) x += range;
-        const float y = p.home.y + p.d * static_cast<float>(std::sin(kTwoPi * (t / p.period + p.phase)));
+        const float y = p.home.y + p.d * static_cast<float>(std::sin(kTwoPi * Turns(t, p.period, p.phase)));
         p.t->SetLocalPosition(engine::Vector3{p.b + static_cast<float>(x), y, p.home.z});
         break;
       }
@@ -139,14 +144,14 @@ void AmbientMotion::Pose(double t) {
         const float w = Wave01(t, p.period, p.phase);
         p.t->SetLocalScale({p.homeScale.x * (1 - p.a * w), p.homeScale.y * (1 + 0.15f * p.a * w)});
         p.t->SetLocalRotation(p.homeRotation +
-                              8 * p.a * static_cast<float>(std::sin(kTwoPi * (t / p.period + p.phase) + 1.0)));
+                              8 * p.a * static_cast<float>(std::sin(kTwoPi * Turns(t, p.period, p.phase) + 1.0)));
         break;
       }
       case Kind::Flap:
         p.t->SetLocalScale({p.homeScale.x, p.homeScale.y * (1 - p.a * Wave01(t, p.period, p.phase))});
         break;
       case Kind::Puff: {
-        double u = std::fmod(t / p.period + p.phase, 1.0);
+        double u = std::fmod(Turns(t, p.period, p.phase), 1.0);
         if (u < 0) u += 1;
         const float f = static_cast<float>(u);
         p.t->SetLocalPosition(engine::Vector3{p.home.x + p.b * f, p.home.y + p.a * f, p.home.z});

@@ -52,7 +52,8 @@ void CannonSmoke(engine::Scene& s, GameObject& castle, AmbientMotion& motion) {
       GameObject& o = Ui(s, fmt::format("Smoke{}{}", m, k), &castle, muzzles[m], {26, 26});
       auto& image = Picture(o, puff);
       image.color.a = 0.75f;
-      motion.Puff(o.transform(), &image, nullptr, 46, -22, 1.9f, 3.4f, 0.5f * static_cast<float>(k) + 0.23f * m);
+      motion.Puff(o.transform(), &image, nullptr, 46, -22, 1.9f, 3.4f,
+                  0.5f * static_cast<float>(k) + 0.23f * static_cast<float>(m));
     }
 }
 
@@ -187,7 +188,9 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
     }
     const auto bird = ambient_art::BirdUi(Color::RGBA8(40, 48, 70));
     for (int b = 0; b < 2; ++b) {
-      GameObject& o = Ui(s, fmt::format("MapBird{}", b), &content, {left - 60.0f - 34 * b, 150.0f + 16 * b}, {32, 10});
+      GameObject& o =
+          Ui(s, fmt::format("MapBird{}", b), &content,
+             {left - 60.0f - 34.0f * static_cast<float>(b), 150.0f + 16.0f * static_cast<float>(b)}, {32, 10});
       Picture(o, bird);
       motion.Drift(o.transform(), 34, left - 80, left + 900, 5, 3.2f);
       motion.Flap(o.transform(), 0.7f, 0.5f, 0.4f * static_cast<float>(b));
