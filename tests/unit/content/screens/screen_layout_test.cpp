@@ -217,9 +217,14 @@ TEST_F(ScreenLayout, MapMovesUnlessMotionIsReduced) {
       v.push_back(Object("Castle0").Find("Focus")->GetComponent<engine::Image>()->color.a);
       return v;
     };
+    // The keys show the focus (a mouse player sees no frame): the first
+    // arrow selects castle 0.
     engine::EventSystem& events = *scene().eventSystem();
-    events.SetSelectedGameObject(&Object("Castle0"));
-    Frames(45);
+    game().engine().inputFeed().Press("<Keyboard>/downArrow");
+    Frames(1);
+    game().engine().inputFeed().Release("<Keyboard>/downArrow");
+    ASSERT_EQ(events.currentSelectedGameObject(), &Object("Castle0"));
+    Frames(44);
     const std::vector<float> early = pose();
     Frames(135);
     const std::vector<float> late = pose();
