@@ -21,7 +21,7 @@ class BattleLayout : public ::testing::TestWithParam<int> {};
 TEST_P(BattleLayout, ReadingsStayClearOfTheHeroAndTheShots) {
   const int castle = GetParam();
   BattleHarness h;
-  game::PlayerBot bot(h.engine(), h.game.random(), {0, 0});
+  game::PlayerBot bot(h.engine(), h.game.seed(), {0, 0});
   h.stage.afterFrame.push_back([&] { bot.Update(); });
   h.StartRun(castle);
   engine::Scene& scene = *h.engine().activeScene();

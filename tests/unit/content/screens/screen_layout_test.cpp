@@ -158,7 +158,7 @@ TEST_F(ScreenLayout, HudStaysOffTheProjectilesPaths) {
   game().global().isGamePlayState = true;
   game().global().SaveGamePrefs();
   Start();
-  game::PlayerBot bot(game().engine(), game().random(), {0, 0});
+  game::PlayerBot bot(game().engine(), game().seed(), {0, 0});
   const engine::Camera& camera = *scene().mainCamera();
   const engine::Rect hud[] = {Box("DragonHealthBar"), UiBox(*Object("DragonHealthBar").Find("Caption")),
                               Box("CoinCounter"), Box("PauseButton"), Box("ScoreLabel")};
