@@ -200,6 +200,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
   gameOptions.frameSeconds = options.frameDt;
   gameOptions.remoteConfigFile = options.remoteConfigFile;
   gameOptions.adNetworkFile = options.adNetworkFile;
+  gameOptions.storeFile = options.storeFile;
   gameOptions.balanceSheetFile = options.balanceSheetFile;
   game::GameParts parts;
   parts.logSinks.emplace_back(std::make_shared<platform::StderrSink>(), platform::LogLevel::Info);

@@ -160,6 +160,7 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
       {"--analytics", FilePath(&AppOptions::analyticsFile)},
       {"--remote-config", FilePath(&AppOptions::remoteConfigFile)},
       {"--ad-network", FilePath(&AppOptions::adNetworkFile)},
+      {"--store", FilePath(&AppOptions::storeFile)},
       {"--balance-sheet", FilePath(&AppOptions::balanceSheetFile)},
       {"--screenshot", FilePath(&AppOptions::screenshotFile)},
       {"--check-balance", FilePath(&AppOptions::checkBalanceFile)},
@@ -260,6 +261,8 @@ Data:
   --remote-config FILE    serve the remote-configuration values of FILE
   --ad-network FILE       the local ad network behaves as FILE says (delays, no fill,
                           load errors, failing shows; see docs/automation.md)
+  --store FILE            the sandbox store behaves as FILE says (unreachable, cancelled,
+                          declined, unavailable, already owned, slow; docs/purchases.md)
   --analytics FILE        write every analytics event to FILE, one JSON object a line
   --balance-sheet FILE    play with the balance sheet FILE instead of the shipped one
   --check-balance FILE    check a balance sheet and exit (0 valid, 1 not)

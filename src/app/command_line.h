@@ -54,6 +54,7 @@ struct AppOptions {
   std::string analyticsFile;
   std::string remoteConfigFile;
   std::string adNetworkFile;
+  std::string storeFile;
   std::string balanceSheetFile;
   std::string screenshotFile;
   std::optional<double> screenshotAt;

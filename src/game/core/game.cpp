@@ -8,6 +8,7 @@
 
 #include "platform/rotating_file_sink.h"
 #include "platform/services/ad_network.h"
+#include "platform/services/app_store.h"
 #include "platform/sqlite_preference_store.h"
 
 namespace ir::game {
@@ -58,6 +59,14 @@ bool Game::Init(GameParts parts, std::string& error) {
     const platform::AdNetworkSettingsResult ads = platform::LoadAdNetworkSettings(options_.adNetworkFile.string());
     if (!ads.settings) {
       error = "--ad-network: " + ads.error;
+      return false;
+    }
+  }
+
+  if (!options_.storeFile.empty()) {
+    const platform::SandboxStoreSettingsResult store = platform::LoadSandboxStoreSettings(options_.storeFile);
+    if (!store.settings) {
+      error = "--store: " + store.error;
       return false;
     }
   }

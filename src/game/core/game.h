@@ -74,6 +74,9 @@ struct GameOptions {
   // How the local ad network behaves (delays and failures); empty: as built.
   // Checked at start; the ad framework reads it.
   std::filesystem::path adNetworkFile;
+  // How the sandbox store behaves (failures, delays); empty: as built.
+  // Checked at start; the purchase service reads it.
+  std::filesystem::path storeFile;
   // The balance sheet the loading scene reads; empty: assetsDir's
   // balance_sheet.json. Read (and checked) by the boot, not here.
   std::filesystem::path balanceSheetFile;

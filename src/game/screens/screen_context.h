@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "game/ads/i_ad_manager.h"
 #include "game/analytics/analytics.h"
+#include "game/purchases/i_in_app_purchase.h"
 #include "game/screens/battle_link.h"
 #include "game/screens/later_parts.h"
 #include "game/state/ai_handler_statics.h"
@@ -57,6 +58,8 @@ struct ScreenContext {
   // The ad framework; null: none serves (ScreenRoot::ads() then answers as
   // AbsentAdManager does).
   IAdManager* ads = nullptr;
+  // The purchase service; null: none serves (AbsentInAppPurchase answers).
+  IInAppPurchase* purchases = nullptr;
 };
 
 // The scene's screen references, one object per scene. The builder sets the
@@ -79,9 +82,12 @@ public:
 
   // The ad framework the screens ask for ads.
   IAdManager& ads() { return ctx.ads ? *ctx.ads : absentAds_; }
+  // The purchase service the screens buy through.
+  IInAppPurchase& purchases() { return ctx.purchases ? *ctx.purchases : absentPurchases_; }
 
 private:
   AbsentAdManager absentAds_{ctx.trace};
+  AbsentInAppPurchase absentPurchases_{ctx.trace};
 };
 
 }  // namespace ir::game
