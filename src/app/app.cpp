@@ -87,11 +87,12 @@ bool IsOwnDataFile(const std::string& name) {
   const std::string store = platform::kPreferenceFileName;
   if (name == store || name == store + "-wal" || name == store + "-shm") return true;
   if (name.starts_with(store + ".corrupt-")) return true;
-  // The online stand-ins keep the fetched remote values and the messaging
-  // token beside the store (with their half-written and moved-aside copies).
+  // The online stand-ins keep the fetched remote values, the messaging token
+  // and the sandbox store's owned products beside the store (with their half-written and moved-aside copies).
   for (const char* own :
        {"device_id", "device_id.invalid", "window.json", "window.json.tmp", "messaging_token",
-        "remote_config_cache.json", "remote_config_cache.json.tmp", "remote_config_cache.json.corrupt"}) {
+        "remote_config_cache.json", "remote_config_cache.json.tmp", "remote_config_cache.json.corrupt",
+        "sandbox_store.json", "sandbox_store.json.tmp", "sandbox_store.json.bad"}) {
     if (name == own) return true;
   }
   return false;

@@ -21,12 +21,29 @@ namespace ir::content {
 using namespace screens;
 using namespace screens::palette;
 
+namespace {
+
+// What the player is told when a purchase did not go through.
+std::string PurchaseFailedText(const std::string& reason) {
+  if (reason == "UserCancelled") return "PURCHASE CANCELLED";
+  if (reason == "PaymentDeclined") return "PAYMENT DECLINED";
+  if (reason == "DuplicateTransaction") return "ALREADY OWNED";
+  if (reason == "ProductUnavailable") return "NOT AVAILABLE NOW";
+  if (reason == "ExistingPurchasePending") return "A PURCHASE IS IN PROGRESS";
+  return "STORE NOT AVAILABLE";
+}
+
+}  // namespace
+
 void StoreDialog::Awake() {
   engine::HandlerRegistry& h = scene().handlers();
   h.Register("StoreDialog.Buy", [this] { Answer(true); });
   h.Register("StoreDialog.Cancel", [this] { Answer(false); });
   RegisterMethod("HideRestorePopup", [this] {
     if (restorePopup) restorePopup->SetActive(false);
+  });
+  RegisterMethod("HideFailedPopup", [this] {
+    if (failedPopup) failedPopup->SetActive(false);
   });
   RegisterMethod("HideNoInternetPopup", [this] {
     if (noInternetPopup) noInternetPopup->SetActive(false);
@@ -42,6 +59,10 @@ void StoreDialog::Awake() {
   };
   hooks.showNoInternetPopup = [this] { ShowForAWhile(noInternetPopup, "HideNoInternetPopup"); };
   hooks.showRestorePopup = [this] { ShowForAWhile(restorePopup, "HideRestorePopup"); };
+  hooks.showPurchaseFailed = [this](const std::string& reason) {
+    if (failedText) failedText->SetText(PurchaseFailedText(reason));
+    ShowForAWhile(failedPopup, "HideFailedPopup");
+  };
   hooks.priceText = [this](const std::string& text) {
     if (castlePrice) castlePrice->SetText(text);
   };
@@ -149,10 +170,11 @@ StoreDialog& BuildStoreDialog(engine::Scene& s, platform::SandboxStore& store, g
   Label(s, "StoreDialogHeader", &card, {0, 140}, {560, 56}, "SANDBOX STORE", 30, Color::white(), kInk, 2);
   view.title = &Label(s, "StoreDialogTitle", &card, {0, 70}, {580, 70}, "", 46, kGold, kGoldDark, 4);
   view.price = &Label(s, "StoreDialogPrice", &card, {0, -10}, {400, 64}, "", 48, Color::white(), kInk, 3);
-  view.buyButton = &MenuButton(s, &card,
-                               {"StoreBuyButton", {-130, -120}, {220, 90}, "BUY", nullptr, "StoreDialog.Buy",
-                                ButtonLook::Primary, 40})
-                        .gameObject();
+  view.buyButton =
+      &MenuButton(
+           s, &card,
+           {"StoreBuyButton", {-130, -120}, {220, 90}, "BUY", nullptr, "StoreDialog.Buy", ButtonLook::Primary, 40})
+           .gameObject();
   view.cancelButton =
       &MenuButton(s, &card, {"StoreCancelButton", {130, -120}, {220, 90}, "CANCEL", nullptr, "StoreDialog.Cancel"})
            .gameObject();
@@ -169,6 +191,8 @@ StoreDialog& BuildStoreDialog(engine::Scene& s, platform::SandboxStore& store, g
   };
   view.restorePopup = popup("RestorePopup", "NO PURCHASES TO RESTORE");
   view.noInternetPopup = popup("IAPNoInternetPopup", "NO INTERNET CONNECTION");
+  view.failedPopup = popup("PurchaseFailedPopup", "");
+  view.failedText = view.failedPopup->children().front()->GetComponent<engine::Text>();
 
   // The castle offer's price, above its unlock button.
   if (GameObject* buy = s.Find("BuyCastleButton"); buy && buy->parent()) {

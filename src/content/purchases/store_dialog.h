@@ -44,6 +44,8 @@ public:
   engine::Text* price = nullptr;
   engine::GameObject* restorePopup = nullptr;
   engine::GameObject* noInternetPopup = nullptr;
+  engine::GameObject* failedPopup = nullptr;
+  engine::Text* failedText = nullptr;
   engine::Text* castlePrice = nullptr;
 
   // The buttons' handlers ("StoreDialog.Buy", "StoreDialog.Cancel").

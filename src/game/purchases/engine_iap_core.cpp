@@ -45,7 +45,8 @@ void EngineIAPCore::OnInitialized() {
 }
 
 void EngineIAPCore::OnInitializeFailed(platform::StoreInitFailure reason, const std::string& message) {
-  std::string line = fmt::format("Purchasing failed to initialize. Reason: {}.", platform::StoreInitFailureName(reason));
+  std::string line =
+      fmt::format("Purchasing failed to initialize. Reason: {}.", platform::StoreInitFailureName(reason));
   if (!message.empty()) line += " More details: " + message;
   log_.Debug("Engine IAP: " + line);
   if (_listener) _listener->InitFailed(platform::StoreInitFailureName(reason));

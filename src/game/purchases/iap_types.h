@@ -57,7 +57,8 @@ using SimpleDelegate = std::function<void()>;
 using MessageDelegate = std::function<void(const std::string& message)>;
 // customData: the store's receipt on success, the failure reason's name on
 // failure.
-using PurchaseResponse = std::function<void(const std::string& id, const std::string& skuId, const std::string& customData)>;
+using PurchaseResponse =
+    std::function<void(const std::string& id, const std::string& skuId, const std::string& customData)>;
 
 // A multicast event: subscribers are called in the order they were added; an
 // event without subscribers does nothing.

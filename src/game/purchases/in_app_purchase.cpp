@@ -69,9 +69,7 @@ std::vector<Sku> InAppPurchase::Catalogue() {
   };
 }
 
-bool InAppPurchase::Online() const {
-  return reachability_.Current() != platform::NetworkReachability::NotReachable;
-}
+bool InAppPurchase::Online() const { return reachability_.Current() != platform::NetworkReachability::NotReachable; }
 
 void InAppPurchase::Seam(std::string_view call, nlohmann::json fields) {
   if (!trace_.Enabled()) return;
@@ -192,8 +190,8 @@ void InAppPurchase::GrantEnergy(size_t pack) {
   int32_t amount = 0;
   const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), amount);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty())
-    throw std::runtime_error(fmt::format("InAppPurchase: energy pack {} amount \"{}\" is not a whole number", pack + 1,
-                                         text));
+    throw std::runtime_error(
+        fmt::format("InAppPurchase: energy pack {} amount \"{}\" is not a whole number", pack + 1, text));
   if (hooks_.addEnergy) {
     hooks_.addEnergy(amount);
   } else {
@@ -210,6 +208,7 @@ void InAppPurchase::GrantEnergy(size_t pack) {
 void InAppPurchase::OnPurchaseFail(const std::string& id, const std::string& skuId, const std::string& reason) {
   log_.Debug(fmt::format("Purchase failed: {} with Sku {}, Reason: {}", id, skuId, reason));
   Event("Failed", skuId, reason);
+  if (scene_.showPurchaseFailed) scene_.showPurchaseFailed(reason);
 }
 
 void InAppPurchase::RestoreAllTransactions() {

@@ -51,15 +51,17 @@ public:
 
   // What the current main scene gives it.
   struct SceneHooks {
-    std::function<void()> buttonCue;  // the user-interface button cue
-    std::function<void()> noInternetSequence;  // the main menu's no-internet popup sequence
+    std::function<void()> buttonCue;            // the user-interface button cue
+    std::function<void()> noInternetSequence;   // the main menu's no-internet popup sequence
     std::function<void()> showNoInternetPopup;  // shown for timeDelay
-    std::function<void()> showRestorePopup;  // a pending hide cancelled, shown for timeDelay
+    std::function<void()> showRestorePopup;     // a pending hide cancelled, shown for timeDelay
     std::function<void(const std::string& text)> priceText;
     // The revive offer: isReviveByIAP = true, ReviveNow, the buy popup hidden.
     std::function<void()> revive;
     // The energy gain effect (screen name, min(amount, 10) points).
     std::function<void(int32_t points, const std::string& screen)> addEffect;
+    // A purchase that failed: the player is told why (shown for timeDelay).
+    std::function<void(const std::string& reason)> showPurchaseFailed;
   };
 
   InAppPurchase(IIAPManager& service, Global& global, platform::Reachability& reachability, platform::Logger& log,

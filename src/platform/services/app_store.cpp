@@ -199,10 +199,7 @@ SandboxStoreSettingsResult LoadSandboxStoreSettings(const std::filesystem::path&
 
 SandboxStore::SandboxStore(IDelayScheduler& scheduler, StoreCatalogue catalogue, SandboxStoreSettings settings,
                            std::filesystem::path ownedFile)
-    : scheduler_(scheduler),
-      catalogue_(std::move(catalogue)),
-      settings_(settings),
-      ownedFile_(std::move(ownedFile)) {
+    : scheduler_(scheduler), catalogue_(std::move(catalogue)), settings_(settings), ownedFile_(std::move(ownedFile)) {
   LoadOwned();
 }
 

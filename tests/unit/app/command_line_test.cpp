@@ -77,6 +77,7 @@ TEST(CommandLine, GoodArguments) {
        [](const AppOptions& o) { return o.analyticsFile == "a.jsonl" && o.remoteConfigFile == "rc.json"; },
        "analytics, remote config"},
       {{"--ad-network", "ads.json"}, [](const AppOptions& o) { return o.adNetworkFile == "ads.json"; }, "ad network"},
+      {{"--store", "store.json"}, [](const AppOptions& o) { return o.storeFile == "store.json"; }, "sandbox store"},
       {{"--balance-sheet", "tuned.json"},
        [](const AppOptions& o) { return o.balanceSheetFile == "tuned.json"; },
        "balance sheet"},
