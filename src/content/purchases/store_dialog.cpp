@@ -10,6 +10,7 @@
 #include "engine/input_action_asset.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "game/purchases/iap_button.h"
 #include "game/purchases/in_app_purchase.h"
 #include "game/screens/battle_link.h"
 #include "game/screens/main_menu_state.h"
@@ -39,6 +40,8 @@ void StoreDialog::Awake() {
   engine::HandlerRegistry& h = scene().handlers();
   h.Register("StoreDialog.Buy", [this] { Answer(true); });
   h.Register("StoreDialog.Cancel", [this] { Answer(false); });
+  h.Register("InAppPurchase.OnClickNoAds", [this] { purchase_.ProceedToPurchase(game::InAppPurchase::SKU_NO_ADS); });
+  h.Register("InAppPurchase.RestoreAllTransactions", [this] { purchase_.RestoreAllTransactions(); });
   RegisterMethod("HideRestorePopup", [this] {
     if (restorePopup) restorePopup->SetActive(false);
   });
@@ -193,6 +196,32 @@ StoreDialog& BuildStoreDialog(engine::Scene& s, platform::SandboxStore& store, g
   view.noInternetPopup = popup("IAPNoInternetPopup", "NO INTERNET CONNECTION");
   view.failedPopup = popup("PurchaseFailedPopup", "");
   view.failedText = view.failedPopup->children().front()->GetComponent<engine::Text>();
+
+  // The settings' no-ads and restore buttons, below the version line.
+  if (GameObject* version = s.Find("SettingsVersion"); version && version->parent()) {
+    GameObject* board = version->parent();
+    engine::Button& noAds = MenuButton(s, board,
+                                       {"SettingsNoAdsButton",
+                                        {-130, -178},
+                                        {240, 64},
+                                        "NO ADS",
+                                        nullptr,
+                                        "InAppPurchase.OnClickNoAds",
+                                        ButtonLook::Primary,
+                                        28});
+    auto& look = noAds.gameObject().AddComponent<game::IAPButton>(purchase.global());
+    look.iapButton = &noAds;
+    look.btnImg = noAds.gameObject().GetComponentInChildren<engine::Image>(/*includeInactive=*/true);
+    MenuButton(s, board,
+               {"SettingsRestoreButton",
+                {130, -178},
+                {240, 64},
+                "RESTORE",
+                nullptr,
+                "InAppPurchase.RestoreAllTransactions",
+                ButtonLook::Secondary,
+                28});
+  }
 
   // The castle offer's price, above its unlock button.
   if (GameObject* buy = s.Find("BuyCastleButton"); buy && buy->parent()) {

@@ -83,6 +83,7 @@ public:
   void OnApplicationFocus(bool hasFocus);
 
   SceneHooks& scene() { return scene_; }
+  const Global& global() const { return global_; }
   static std::vector<Sku> Catalogue();
 
   bool isInit = false;

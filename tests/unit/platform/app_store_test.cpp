@@ -17,9 +17,8 @@ namespace {
 StoreCatalogue TestCatalogue() {
   StoreCatalogue c;
   c.currency = "EUR";
-  c.products = {{"castle", "Castle", "1,19 €", true},
-                {"pack", "Pack", "2,29 €", true},
-                {"gone", "Gone", "9,99 €", false}};
+  c.products = {
+      {"castle", "Castle", "1,19 €", true}, {"pack", "Pack", "2,29 €", true}, {"gone", "Gone", "9,99 €", false}};
   return c;
 }
 
@@ -48,7 +47,8 @@ struct AppStoreTest : ::testing::Test {
   }
   void Start(SandboxStoreSettings settings = {}, bool completePurchases = true) {
     store = std::make_unique<SandboxStore>(scheduler, TestCatalogue(), settings, File());
-    store->Initialize({{"castle", StoreProductType::NonConsumable}, {"pack", StoreProductType::Consumable},
+    store->Initialize({{"castle", StoreProductType::NonConsumable},
+                       {"pack", StoreProductType::Consumable},
                        {"gone", StoreProductType::Consumable}},
                       Callbacks(completePurchases));
     scheduler.Advance(settings.initSeconds);
@@ -218,7 +218,8 @@ TEST(StoreFiles, BadSettingsAndCataloguesNameTheMember) {
 }
 
 TEST(StoreFiles, TheShippedCatalogueSellsTheGamesSevenProducts) {
-  const StoreCatalogueResult r = LoadStoreCatalogue(std::filesystem::path(IR_SOURCE_DIR) / "assets/store_catalogue.json");
+  const StoreCatalogueResult r =
+      LoadStoreCatalogue(std::filesystem::path(IR_SOURCE_DIR) / "assets/store_catalogue.json");
   ASSERT_TRUE(r.catalogue) << r.error;
   for (const char* id : {"no_ads_iron_rampart", "ram_level2", "ram_level3", "ram_energy_pack1", "ram_energy_pack2",
                          "ram_energy_pack3", "game_revive"})

@@ -34,7 +34,7 @@ struct IapTrace : platform::Trace {
 platform::StoreCatalogue GameCatalogue() {
   platform::StoreCatalogue c;
   c.currency = "EUR";
-  const char* ids[] = {"no_ads_iron_rampart", "ram_level2", "ram_level3", "ram_energy_pack1",
+  const char* ids[] = {"no_ads_iron_rampart", "ram_level2",       "ram_level3", "ram_energy_pack1",
                        "ram_energy_pack2",    "ram_energy_pack3", "game_revive"};
   int cents = 119;
   for (const char* id : ids) {
@@ -188,7 +188,9 @@ struct InAppPurchaseFixture : PurchasesFixture {
     hooks.addEnergy = [this](int32_t p) { energyAdded.push_back(p); };
     hooks.checkForMapUpdate = &checkForMapUpdate;
     iap = std::make_unique<InAppPurchase>(*manager, global, reachability, logger, trace, &fb, hooks);
-    iap->scene().addEffect = [this](int32_t p, const std::string& s) { effects.push_back(s + " " + std::to_string(p)); };
+    iap->scene().addEffect = [this](int32_t p, const std::string& s) {
+      effects.push_back(s + " " + std::to_string(p));
+    };
     iap->scene().revive = [this] { ++revives; };
     iap->scene().showRestorePopup = [this] { ++restorePopups; };
     iap->scene().buttonCue = [this] { ++cues; };
