@@ -333,3 +333,40 @@ TEST_F(InAppPurchaseFixture, RestoreOfflineShowsTheNoInternetPopup) {
 
 }  // namespace
 }  // namespace ir::game::testing
+
+namespace ir::game::testing {
+namespace {
+
+// With a window the store answers on its worker thread: the answer reaches
+// the facade only when the main thread drains its queue, and on that thread.
+TEST(PurchasesOnAWorker, TheStoresAnswerIsHandedToTheMainThread) {
+  platform::WorkerTimer worker;
+  MainThreadQueue queue;
+  platform::Logger logger;
+  platform::StoreCatalogue catalogue;
+  catalogue.currency = "EUR";
+  catalogue.products = {{"ram_level2", "Cannon Kaboom", "1,19 €", true}};
+  platform::SandboxStoreSettings settings;
+  settings.initSeconds = 0.01f;
+  platform::SandboxStore store(worker, catalogue, settings, "");
+  EngineIAPCore core(store, queue, logger);
+  IAPManager manager(core, logger);
+  bool onMain = false;
+  int answers = 0;
+  manager.InitSuccessEvent.Add([&] {
+    ++answers;
+    onMain = queue.IsMainThread();
+  });
+  manager.AddSku(Sku("Unlock Level 2", SkuTypes::NonConsumable, "ram_level2", Platforms::GooglePlayStore));
+  manager.Init();
+  ASSERT_TRUE(queue.WaitForWork(std::chrono::milliseconds(5000)));
+  EXPECT_EQ(answers, 0) << "nothing runs before the main thread drains";
+  queue.Drain();
+  EXPECT_EQ(answers, 1);
+  EXPECT_TRUE(onMain);
+  EXPECT_EQ(manager.GetLocalizedPrice("ram_level2"), "1,19 €");
+  worker.Shutdown();
+}
+
+}  // namespace
+}  // namespace ir::game::testing
