@@ -40,6 +40,9 @@ void DeathMenuState::Awake() {
 }
 
 void DeathMenuState::OnEnter() {
+  // The run's end is saved as one: a kill in between leaves the store as it
+  // was before the results or with all of them.
+  platform::PreferenceBatch batch(ctx().global.prefs());
   MenuState::OnEnter();
   Online();
   LaterParts& later = ctx().later;
