@@ -13,9 +13,27 @@
 
 namespace ir::game {
 
+namespace {
+
+// Keeps the lines logged while the game is created, for Game::startupLog.
+class StartupLogSink : public platform::LogSink {
+public:
+  explicit StartupLogSink(std::vector<Game::StartupLine>& lines) : lines_(lines) {}
+  void Write(platform::LogLevel level, std::string_view line) override { lines_.push_back({level, std::string(line)}); }
+
+private:
+  std::vector<Game::StartupLine>& lines_;
+};
+
+}  // namespace
+
 std::unique_ptr<Game> Game::Create(const GameOptions& options, GameParts parts, std::string& error) {
   std::unique_ptr<Game> game(new Game(options));
-  if (!game->Init(std::move(parts), error)) return nullptr;
+  auto startup = std::make_shared<StartupLogSink>(game->startupLog_);
+  game->log_.AddSink(startup, platform::LogLevel::Info);
+  const bool ok = game->Init(std::move(parts), error);
+  game->log_.RemoveSink(startup);
+  if (!ok) return nullptr;
   return game;
 }
 
@@ -101,7 +119,10 @@ bool Game::Init(GameParts parts, std::string& error) {
   } else if (options_.dataDir.empty()) {
     device_ = std::make_unique<platform::FakeDeviceInfo>();
   } else {
-    device_ = std::make_unique<platform::SystemDeviceInfo>(options_.dataDir, log_);
+    std::unique_ptr<platform::SystemDeviceInfo> device =
+        platform::SystemDeviceInfo::Open(options_.dataDir, log_, error);
+    if (!device) return false;
+    device_ = std::move(device);
   }
   device_->SetTv(options_.tv);
 
@@ -164,6 +185,14 @@ void Game::Frame() {
     }
   }
   engine_->Frame();
+}
+
+void Game::QuitApplication() {
+  if (applicationQuit_) return;
+  applicationQuit_ = true;
+  engine_->Quit();
+  engine_->DeliverApplicationQuit();
+  prefs_->Flush();
 }
 
 void Game::Shutdown() {
