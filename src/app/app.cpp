@@ -445,7 +445,7 @@ int FinishRun(Session& s, std::ostream& err) {
     }
   }
   // Every way out of the game saves as the in-game exit does.
-  if (s.quitting) game.QuitApplication();
+  if (s.quitting || game.engine().quitRequested()) game.QuitApplication();
   auto fail = [&s](int code) {
     if (s.exitCode == kExitOk) s.exitCode = code;
   };

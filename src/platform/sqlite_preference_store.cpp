@@ -23,6 +23,9 @@ constexpr const char* kTable = "preferences";
 constexpr int kBusyTimeoutMs = 2000;
 
 std::string ErrorText(sqlite3* db, int rc) {
+  if (db && sqlite3_system_errno(db) != 0) {
+    return fmt::format("{}: {} (code {})", sqlite3_errmsg(db), std::strerror(sqlite3_system_errno(db)), rc);
+  }
   if (db) return fmt::format("{} (code {})", sqlite3_errmsg(db), rc);
   return fmt::format("{} (code {})", sqlite3_errstr(rc), rc);
 }
