@@ -457,10 +457,13 @@ void SqlitePreferenceStore::Flush() {
     flushAfterBatch_ = true;
     return;
   }
-  WritePending();
+  // While writes fail the checkpoint would fail too; that spell is logged
+  // once already.
+  if (!WritePending()) return;
   int walFrames = 0, checkpointed = 0;
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &walFrames, &checkpointed);
-  if (rc != SQLITE_OK) {
+  if (rc != SQLITE_OK && !checkpointWarned_) {
+    checkpointWarned_ = true;
     log_.Warning(
         fmt::format("Preference store: checkpoint of \"{}\" did not complete: {}", path_.string(), ErrorText(db_, rc)));
   }

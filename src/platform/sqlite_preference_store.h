@@ -99,6 +99,7 @@ private:
   int batchDepth_ = 0;
   bool flushAfterBatch_ = false;  // Flush was called inside a batch
   bool failing_ = false;
+  bool checkpointWarned_ = false;  // a failed checkpoint is logged once
   int failedWrites_ = 0;
   int statements_ = 0;
   WriteGate gate_;

@@ -110,6 +110,10 @@ bool Game::Init(GameParts parts, std::string& error) {
     prefs_ = std::move(opened.store);
   }
 
+  prefs_->SetHealthObserver([this](bool writesFailing, std::string_view detail) {
+    if (trace_.Enabled()) trace_.Event("store", {{"writesFailing", writesFailing}, {"detail", std::string(detail)}});
+  });
+
   seed_ = options_.seed ? *options_.seed : platform::SeedFromClock();
   random_.Reseed(seed_);
   log_.Info(fmt::format("seed: {}", seed_));

@@ -40,6 +40,8 @@ struct ScreensStatics {
   // The exit press (or the quit) added this session's play time to
   // "SessionDurationForFlurry"; the quit path adds it only once.
   bool sessionDurationAdded = false;
+  // The player was told that progress cannot be saved (SaveProblemNotice).
+  bool saveProblemTold = false;
 };
 
 struct ScreenContext {
