@@ -323,9 +323,9 @@ std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_v
   return v ? *v : std::string(fallback);
 }
 
-bool SqlitePreferenceStore::Step(sqlite3_stmt* stmt) {
+bool SqlitePreferenceStore::Step(sqlite3_stmt* stmt, std::string_view key) {
   ++statements_;
-  if (gate_ && !gate_(statements_)) {
+  if (gate_ && !gate_(statements_, key)) {
     sqlite3_reset(stmt);
     return false;
   }
@@ -346,14 +346,14 @@ bool SqlitePreferenceStore::Upsert(std::string_view key, const Value& value) {
     const auto& t = std::get<std::string>(value);
     sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
   }
-  const bool ok = Step(s);
+  const bool ok = Step(s, key);
   sqlite3_clear_bindings(s);
   return ok;
 }
 
 bool SqlitePreferenceStore::Remove(std::string_view key) {
   sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  const bool ok = Step(remove_);
+  const bool ok = Step(remove_, key);
   sqlite3_clear_bindings(remove_);
   return ok;
 }
@@ -361,7 +361,7 @@ bool SqlitePreferenceStore::Remove(std::string_view key) {
 bool SqlitePreferenceStore::WritePending() {
   if (pending_.empty() && !clearAll_) return true;
   bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-  if (ok && clearAll_) ok = Step(removeAll_);
+  if (ok && clearAll_) ok = Step(removeAll_, {});
   for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
     auto value = values_.find(*it);
     ok = value == values_.end() ? Remove(*it) : Upsert(*it, value->second);
@@ -550,9 +550,13 @@ PreferenceStoreOpenResult OpenSqlitePreferenceStore(const std::filesystem::path&
   }
   result.store = std::move(attempt.store);
   if (std::optional<std::string> killAt = SystemEnv("IR_TEST_STORE_KILL_AT_WRITE"); killAt && !killAt->empty()) {
-    const long statement = std::strtol(killAt->c_str(), nullptr, 10);
-    result.store->SetWriteGate([statement](int n) {
-      if (n == statement) std::raise(SIGKILL);
+    // "K": just before the K-th statement; "K:KEY": just before the K-th
+    // write of KEY.
+    const std::size_t colon = killAt->find(':');
+    const long count = std::strtol(killAt->c_str(), nullptr, 10);
+    const std::string key = colon == std::string::npos ? std::string() : killAt->substr(colon + 1);
+    result.store->SetWriteGate([count, key, seen = 0L](int n, std::string_view written) mutable {
+      if (key.empty() ? n == count : (written == key && ++seen == count)) std::raise(SIGKILL);
       return true;
     });
   }

@@ -64,12 +64,13 @@ public:
   std::size_t PendingKeys() const { return pending_.size() + (clearAll_ ? 1 : 0); }
 
   // Test seam: called before every statement that changes the file, with
-  // the number of such statements since the store opened (from 1).
-  // Returning false makes that statement fail as on a full disk. The
-  // environment variable IR_TEST_STORE_KILL_AT_WRITE=K (read when the store
-  // opens; only tests set it) installs a gate that kills the process with
-  // SIGKILL just before statement K.
-  using WriteGate = std::function<bool(int statement)>;
+  // the number of such statements since the store opened (from 1) and the
+  // key it writes or deletes (empty for DeleteAll). Returning false makes
+  // that statement fail as on a full disk. The environment variable
+  // IR_TEST_STORE_KILL_AT_WRITE (read when the store opens; only tests set
+  // it) installs a gate that kills the process with SIGKILL: "K" just
+  // before statement K, "K:KEY" just before the K-th write of KEY.
+  using WriteGate = std::function<bool(int statement, std::string_view key)>;
   void SetWriteGate(WriteGate gate) { gate_ = std::move(gate); }
 
 private:
@@ -82,7 +83,7 @@ private:
   // Writes the marked keys in one transaction; false when it failed (the
   // marks stay).
   bool WritePending();
-  bool Step(sqlite3_stmt* stmt);
+  bool Step(sqlite3_stmt* stmt, std::string_view key);
   bool Upsert(std::string_view key, const Value& value);
   bool Remove(std::string_view key);
   void NoteOutcome(bool ok, std::size_t written, const std::string& error);

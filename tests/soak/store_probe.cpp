@@ -5,15 +5,18 @@
 //   <name> <value>              one line per progress value, decoded
 //
 // The values are the ones that never go back in play: best scores (overall
-// and per castle), unlocked castles, lifetime counters, the mission ladder.
+// and per castle), unlocked castles, lifetime counters, the tutorials done,
+// the mission ladder. (One rule of the game sets a counter back: while the
+// Spear Fear tutorial is due, its run starts the lifetime "waveCounter" at
+// 0; scripts/soak allows for it.)
 // Exit 0 when the store is sound, 1 when integrity_check finds a fault, 2
-// when it cannot be read. The store is opened read-only, rows are copied
+// when it cannot be read, 3 when there is no store (yet). The store is opened read-only, rows are copied
 // into memory and decoded there with the game's own state code.
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,7 +38,7 @@ int Fail(int code, const std::string& what) {
 int main(int argc, char** argv) {
   if (argc != 2) return Fail(2, "usage: ir-store-probe DATA_DIR");
   const std::filesystem::path path = std::filesystem::path(argv[1]) / ir::platform::kPreferenceFileName;
-  if (!std::filesystem::exists(path)) return Fail(2, path.string() + " does not exist");
+  if (!std::filesystem::exists(path)) return Fail(3, path.string() + " does not exist");
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
     const std::string message = sqlite3_errmsg(db);
@@ -53,7 +56,8 @@ int main(int argc, char** argv) {
   };
   auto text = [](sqlite3_stmt* stmt, int column) {
     const auto* t = sqlite3_column_text(stmt, column);
-    return std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+    return std::string(t ? reinterpret_cast<const char*>(t) : "",
+                       static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
   };
 
   std::vector<std::string> integrity;
@@ -71,12 +75,13 @@ int main(int argc, char** argv) {
   error = query("SELECT count(*) FROM sqlite_schema WHERE name = 'preferences'",
                 [&](sqlite3_stmt* s) { tables = text(s, 0); });
   ir::platform::MemoryPreferenceStore prefs;
-  if (error.empty() && tables == "1") error = query("SELECT key, type, value FROM preferences", [&](sqlite3_stmt* s) {
-    const std::string key = text(s, 0), type = text(s, 1);
-    if (type == "int") prefs.SetInt(key, sqlite3_column_int(s, 2));
-    if (type == "float") prefs.SetFloat(key, static_cast<float>(sqlite3_column_double(s, 2)));
-    if (type == "text") prefs.SetString(key, text(s, 2));
-  });
+  if (error.empty() && tables == "1")
+    error = query("SELECT key, type, value FROM preferences", [&](sqlite3_stmt* s) {
+      const std::string key = text(s, 0), type = text(s, 1);
+      if (type == "int") prefs.SetInt(key, sqlite3_column_int(s, 2));
+      if (type == "float") prefs.SetFloat(key, static_cast<float>(sqlite3_column_double(s, 2)));
+      if (type == "text") prefs.SetString(key, text(s, 2));
+    });
   sqlite3_close(db);
   if (!error.empty()) return Fail(2, "cannot read the values: " + error);
 
@@ -107,10 +112,12 @@ int main(int argc, char** argv) {
   print("totalScoreCounter", g.totalScoreCounter());
   print("SessionCount", g.SessionCount());
   print("SessionDuration", g.SessionDuration());
-  print("tutorialsDone", (g.isTutorial() ? 0 : 1) + (g.isTutorialForBomb() ? 0 : 1) + (g.isTutorialForDragon() ? 0 : 1));
-  for (const char* key : {"PlayerRank", "SpearFearCurrentMisssion", "CannonKaboomCurrentMisssion",
-                          "DragonBurpCurrentMisssion", "TotalSpearFearCastleKills", "TotalCannonKaboomCastelKills",
-                          "TotalDragonBurpCastelKills"}) {
+  print("spearFearTutorialDone", g.isTutorial() ? 0 : 1);
+  print("cannonKaboomTutorialDone", g.isTutorialForBomb() ? 0 : 1);
+  print("dragonBurpTutorialDone", g.isTutorialForDragon() ? 0 : 1);
+  for (const char* key :
+       {"PlayerRank", "SpearFearCurrentMisssion", "CannonKaboomCurrentMisssion", "DragonBurpCurrentMisssion",
+        "TotalSpearFearCastleKills", "TotalCannonKaboomCastelKills", "TotalDragonBurpCastelKills"}) {
     if (prefs.HasKey(key)) print(key, prefs.GetInt(key, 0));
   }
   return sound ? 0 : 1;

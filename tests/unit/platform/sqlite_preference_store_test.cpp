@@ -223,7 +223,7 @@ TEST_F(SqliteStoreFile, BatchKilledHalfwayLeavesTheOldPair) {
     FakeWallClock childClock;
     auto opened = OpenSqlitePreferenceStore(tmp_.Path(), childLog, childClock);
     if (!opened.store) ::_exit(2);
-    opened.store->SetWriteGate([](int n) {
+    opened.store->SetWriteGate([](int n, std::string_view) {
       if (n == 2) ::raise(SIGKILL);
       return true;
     });
@@ -248,7 +248,7 @@ TEST_F(SqliteStoreFile, NestedBatchesWriteOnceAtTheOutermostEnd) {
   ASSERT_TRUE(opened.store);
   SqlitePreferenceStore& store = *opened.store;
   std::vector<int> statements;
-  store.SetWriteGate([&](int n) {
+  store.SetWriteGate([&](int n, std::string_view) {
     statements.push_back(n);
     return true;
   });
@@ -373,7 +373,7 @@ TEST_F(SqliteStoreFile, FailedWritesAreKeptAndWrittenLater) {
   std::vector<bool> health;
   store.SetHealthObserver([&](bool failing, std::string_view) { health.push_back(failing); });
   bool diskFull = true;
-  store.SetWriteGate([&](int) { return !diskFull; });
+  store.SetWriteGate([&](int, std::string_view) { return !diskFull; });
   for (int i = 0; i < 10; ++i) store.SetInt("score", 100 + i);
   store.SetString("name", "hero");
   store.DeleteKey("never");
@@ -404,7 +404,7 @@ TEST_F(SqliteStoreFile, FailedWritesAreKeptAndWrittenLater) {
 TEST_F(SqliteStoreFile, ValuesStillPendingAtCloseAreReported) {
   auto opened = Open();
   ASSERT_TRUE(opened.store);
-  opened.store->SetWriteGate([](int) { return false; });
+  opened.store->SetWriteGate([](int, std::string_view) { return false; });
   opened.store->SetInt("score", 5);
   opened.store.reset();
   EXPECT_TRUE(capture_->Contains("1 value(s) could not be written"));

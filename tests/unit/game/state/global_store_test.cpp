@@ -17,7 +17,7 @@ namespace {
 
 // Kills the process just before the second statement of the next write.
 void KillInsideNextWrite(platform::SqlitePreferenceStore& store) {
-  store.SetWriteGate([first = 0](int n) mutable {
+  store.SetWriteGate([first = 0](int n, std::string_view) mutable {
     if (first == 0) first = n;
     if (n == first + 1) ::raise(SIGKILL);
     return true;
