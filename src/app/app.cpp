@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/bot_screen_walker.h"
+#include "app/crash_reporting.h"
 #include "app/input_recorder.h"
 #include "app/script.h"
 #include "app/trace_hooks.h"
@@ -127,6 +128,8 @@ std::string EmptyDataFolder(const std::filesystem::path& folder) {
       remove.push_back(entry.path());
     } else if (entry.is_directory() && name == "screenshots") {
       continue;  // the player's pictures stay
+    } else if (entry.is_directory() && name == "crashes") {
+      continue;  // the crash reports, which the player may still want to send
     } else if (entry.is_directory() && name == "cache") {
       continue;  // made again when missing, and no part of the game's state
     } else if (entry.is_regular_file() && IsOwnDataFile(name)) {
@@ -235,6 +238,7 @@ struct Session {
   std::unique_ptr<TraceHooks> hooks;
   std::unique_ptr<game::PlayerBot> bot;
   std::unique_ptr<BotScreenWalker> walker;
+  CrashTest crashTest{options.crashTest};
   std::unique_ptr<frontend::Frontend> frontend;
   std::optional<StopSignalGuard> signals;
 
@@ -408,6 +412,7 @@ void RunLoop(Session& s, std::ostream& err) {
   frontend::FrontendEvents events;
   while (BeforeFrame(s, events, err)) {
     game.Frame();
+    s.crashTest.AfterFrame(game.engine().time().realtimeSinceStartup());
     s.hooks->ReportAppliedInputs();
     if (s.options.traceFrames) TraceHooks::FrameSummary(game);
     // The bot sees the frame that was just made and queues its keys for
@@ -483,8 +488,11 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
   if (!gamePtr) return kExitStartupFailed;
   game::Game& game = *gamePtr;
 
+  // Reports of crashes from here on (the folder needs the data folder).
+  CrashReporting crashReporting(CrashFolder(options, dataDir), err);
   content::RegisterScenes(game);
   if (setup) setup(game);
+  CrashContext crashContext(game, crashReporting);
   // The sounds are made while the window opens and the loading scene runs.
   content::StartSoundSynthesis(game);
 

@@ -92,6 +92,39 @@ std::string ParseWindowSize(AppOptions& o, std::string_view v) {
   return {};
 }
 
+std::string ParseCrashTest(AppOptions& o, std::string_view v) {
+  CrashTestOptions test;
+  std::string_view rest = v;
+  bool first = true;
+  while (first || !rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    std::string_view part = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    if (first) {
+      const std::map<std::string_view, CrashTestOptions::Kind> kinds = {
+          {"segv", CrashTestOptions::Kind::Segv},
+          {"abort", CrashTestOptions::Kind::Abort},
+          {"exception", CrashTestOptions::Kind::Exception},
+          {"fpe", CrashTestOptions::Kind::Fpe},
+          {"ill", CrashTestOptions::Kind::Ill}};
+      auto kind = kinds.find(part);
+      if (kind == kinds.end()) return fmt::format("{} is not one of segv, abort, exception, fpe, ill", Quoted(part));
+      test.kind = kind->second;
+      first = false;
+    } else if (part == "worker") {
+      test.worker = true;
+    } else if (part.starts_with("at=")) {
+      auto at = ParseDouble(part.substr(3));
+      if (!at || *at < 0) return fmt::format("{} is not a time in seconds (0 or more)", Quoted(part.substr(3)));
+      test.at = *at;
+    } else {
+      return fmt::format("{}: unknown part {} (worker, at=S)", Quoted(v), Quoted(part));
+    }
+  }
+  o.crashTest = test;
+  return {};
+}
+
 // The option table, built for each parse (no static state).
 std::map<std::string, OptionSpec, std::less<>> Options() {
   return {
@@ -165,6 +198,9 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
       {"--screenshot", FilePath(&AppOptions::screenshotFile)},
       {"--check-balance", FilePath(&AppOptions::checkBalanceFile)},
       {"--bot", {Arity::OptionalInline, ParseBot}},
+      // Debug aids, left out of --help (docs/debugging.md).
+      {"--crash-test", {Arity::Value, ParseCrashTest}},
+      {"--debug-overlay", Flag(&AppOptions::debugOverlay)},
   };
 }
 

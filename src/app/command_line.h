@@ -28,6 +28,15 @@ struct BotOptions {
   bool operator==(const BotOptions&) const = default;
 };
 
+// --crash-test=KIND[,worker][,at=S] (hidden; docs/debugging.md)
+struct CrashTestOptions {
+  enum class Kind { Segv, Abort, Exception, Fpe, Ill };
+  Kind kind = Kind::Segv;
+  bool worker = false;  // crash on a worker thread instead of the main thread
+  double at = 0;        // real seconds of the run before the crash
+  bool operator==(const CrashTestOptions&) const = default;
+};
+
 struct AppOptions {
   bool help = false;
   bool version = false;
@@ -60,6 +69,8 @@ struct AppOptions {
   std::optional<double> screenshotAt;
   std::string checkBalanceFile;
   double frameDt = 1.0 / 30.0;
+  std::optional<CrashTestOptions> crashTest;
+  bool debugOverlay = false;
 };
 
 struct ParseResult {

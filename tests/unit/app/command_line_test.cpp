@@ -151,6 +151,11 @@ TEST(CommandLine, BadArgumentsNameTheOptionAndTheValue) {
       {{"--window-size", "x720"}, {"--window-size", "\"x720\""}},
       {{"--window-size", "1280x720x3"}, {"--window-size", "\"1280x720x3\""}},
       {{"--reduced-motion=1"}, {"--reduced-motion", "takes no value"}},
+      {{"--crash-test=boom"}, {"--crash-test", "\"boom\"", "segv, abort"}},
+      {{"--crash-test="}, {"--crash-test", "\"\""}},
+      {{"--crash-test=segv,nowhere"}, {"--crash-test", "\"nowhere\""}},
+      {{"--crash-test=fpe,at=-1"}, {"--crash-test", "\"-1\""}},
+      {{"--debug-overlay=on"}, {"--debug-overlay", "takes no value"}},
   };
   for (const BadCase& c : cases) {
     ParseResult r = Parse(c.args);
@@ -160,6 +165,26 @@ TEST(CommandLine, BadArgumentsNameTheOptionAndTheValue) {
     EXPECT_EQ(r.error.find('\n'), std::string::npos) << joined << ": " << r.error;
     for (auto m : c.mentions) EXPECT_NE(r.error.find(m), std::string::npos) << joined << ": " << r.error;
   }
+}
+
+TEST(CommandLine, CrashTestTakesAKindAWorkerAndATime) {
+  using Kind = CrashTestOptions::Kind;
+  const std::vector<std::pair<std::string_view, CrashTestOptions>> cases = {
+      {"--crash-test=segv", {Kind::Segv, false, 0}},
+      {"--crash-test=abort,worker", {Kind::Abort, true, 0}},
+      {"--crash-test=exception,at=2.5", {Kind::Exception, false, 2.5}},
+      {"--crash-test=fpe,worker,at=1", {Kind::Fpe, true, 1}},
+      {"--crash-test=ill", {Kind::Ill, false, 0}},
+  };
+  for (const auto& [arg, expected] : cases) {
+    ParseResult r = Parse({arg});
+    ASSERT_TRUE(r.options) << arg << ": " << r.error;
+    EXPECT_EQ(r.options->crashTest, expected) << arg;
+  }
+  EXPECT_FALSE(Parse({}).options->crashTest);
+  EXPECT_TRUE(Parse({"--debug-overlay"}).options->debugOverlay);
+  // The debug aids stay out of --help.
+  EXPECT_EQ(HelpText().find("--crash-test"), std::string::npos);
 }
 
 TEST(CommandLine, HelpListsEveryOptionAndTheExitCodes) {
