@@ -12,6 +12,7 @@
 
 #include "app/bot_screen_walker.h"
 #include "app/crash_reporting.h"
+#include "app/debug_overlay.h"
 #include "app/input_recorder.h"
 #include "app/script.h"
 #include "app/trace_hooks.h"
@@ -239,6 +240,7 @@ struct Session {
   std::unique_ptr<game::PlayerBot> bot;
   std::unique_ptr<BotScreenWalker> walker;
   CrashTest crashTest{options.crashTest};
+  bool debugOverlay = options.debugOverlay;  // F3 turns it on and off
   std::unique_ptr<frontend::Frontend> frontend;
   std::optional<StopSignalGuard> signals;
 
@@ -361,6 +363,7 @@ bool BeforeFrame(Session& s, frontend::FrontendEvents& events, std::ostream& err
     }
     // Leaving the game is when a phone's store is flushed.
     if (events.focus && !*events.focus) game.prefs().Flush();
+    if (events.debugOverlayKey) s.debugOverlay = !s.debugOverlay;
   }
   if (s.signals && s.signals->stopped()) {
     s.endReason = "a stop signal arrived";
@@ -394,6 +397,7 @@ void RenderFrame(Session& s, std::ostream& err) {
   const engine::Camera* camera = shown ? shown->mainCamera() : nullptr;
   s.frontend->SetFillColor(camera ? camera->backgroundColor : engine::Color::black());
   s.frontend->Render(s.game.engine().activeScene());
+  if (s.debugOverlay) s.frontend->DrawDebugOverlay(BuildDebugOverlay(s.game));
   if (screenshotDue) {
     s.screenshotTaken = true;
     if (std::string problem = s.frontend->SaveScreenshot(options.screenshotFile); !problem.empty()) {

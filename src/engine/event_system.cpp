@@ -138,12 +138,17 @@ bool EventSystem::Navigate(MoveDirection direction) {
     }
     return false;
   }
+  Button* target = NavigationTarget(direction);
+  if (!target) return false;
+  selected_ = &target->gameObject();
+  return true;
+}
+
+Button* EventSystem::NavigationTarget(MoveDirection direction) const {
+  if (!selected_ || !selected_->activeInHierarchy()) return nullptr;
   if (auto* from = selected_->GetComponent<Button>()) {
     GameObject* link = from->selectOn[static_cast<size_t>(direction)];
-    if (Selectable(link)) {
-      selected_ = link;
-      return true;
-    }
+    if (Selectable(link)) return link->GetComponent<Button>();
   }
   const bool horizontal = direction == MoveDirection::Left || direction == MoveDirection::Right;
   const float sign = direction == MoveDirection::Right || direction == MoveDirection::Up ? 1.0f : -1.0f;
@@ -174,9 +179,7 @@ bool EventSystem::Navigate(MoveDirection direction) {
     c.minor = std::fabs(across(r.center()) - across(src.center()));
     if (!best.button || Better(c, best, horizontal)) best = c;
   }
-  if (!best.button) return false;
-  selected_ = &best.button->gameObject();
-  return true;
+  return best.button;
 }
 
 bool EventSystem::Submit() {

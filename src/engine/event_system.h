@@ -49,6 +49,9 @@ public:
 
   // Returns whether the selection moved.
   bool Navigate(MoveDirection direction);
+  // The button Navigate(direction) would select from the present selection
+  // (nullptr when none, or nothing is selected); moves nothing.
+  Button* NavigationTarget(MoveDirection direction) const;
   bool Submit();
   void Cancel();
   std::vector<std::function<void()>> onCancel;

@@ -22,6 +22,7 @@
 
 #include "engine/input_system.h"
 #include "engine/math.h"
+#include "frontend/debug_overlay.h"
 
 namespace ir::platform {
 class Logger;
@@ -69,6 +70,8 @@ struct FrontendEvents {
   // F12 was pressed; the frontend writes the screenshot itself at the next
   // Present and logs the path.
   bool screenshotKey = false;
+  // F3 was pressed: the app turns the navigation debug overlay on or off.
+  bool debugOverlayKey = false;
   // Every event fed into the InputFeed by this poll, in order.
   std::vector<engine::InputEvent> inputs;
 
@@ -91,6 +94,11 @@ public:
   virtual void Render(const engine::Scene* scene) = 0;
   // The colour of the edges outside the 16:9 view (the castle's colour).
   virtual void SetFillColor(engine::Color color) = 0;
+
+  // Draws the navigation debug overlay over the frame drawn by Render (call
+  // it before SaveScreenshot and Present). The next frame is drawn whole.
+  // Frontends without a renderer ignore it.
+  virtual void DrawDebugOverlay(const DebugOverlay&) {}
 
   // Shows the frame drawn by Render (and writes a pending F12 screenshot).
   virtual void Present() = 0;

@@ -13,6 +13,7 @@
 #define IR_FRONTEND_HAS_SDL 1
 #include <SDL.h>
 
+#include "frontend/sdl/debug_overlay_renderer.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/sdl_capture.h"
 #endif
@@ -41,7 +42,7 @@ protected:
 class HeadlessFrontend final : public HeadlessBase {
 public:
   HeadlessFrontend(SDL_Surface* surface, SDL_Renderer* renderer, const FrontendOptions& options, platform::Logger& log)
-      : surface_(surface), renderer_(renderer), scene_(renderer, options.fontDir, log) {}
+      : surface_(surface), renderer_(renderer), scene_(renderer, options.fontDir, log), overlay_(options.fontDir) {}
   ~HeadlessFrontend() override {
     SDL_DestroyRenderer(renderer_);
     SDL_FreeSurface(surface_);
@@ -50,6 +51,11 @@ public:
   void Render(const engine::Scene* scene) override {
     scene_.Render(scene, surface_->w, surface_->h, fill_);
     rendered_ = true;
+  }
+  void DrawDebugOverlay(const DebugOverlay& overlay) override {
+    if (!rendered_) return;
+    overlay_.Draw(renderer_, overlay, surface_->w, surface_->h);
+    scene_.InvalidateRetained();
   }
   void Present() override {}
   std::string SaveScreenshot(const std::filesystem::path& path) override {
@@ -66,6 +72,7 @@ private:
   SDL_Surface* surface_;
   SDL_Renderer* renderer_;
   SceneRenderer scene_;
+  DebugOverlayRenderer overlay_;
   bool rendered_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "frontend/frontend.h"
 #include "frontend/headless/png_io.h"
 #include "frontend/sdl/audio_output.h"
+#include "frontend/sdl/debug_overlay_renderer.h"
 #include "frontend/sdl/input_router.h"
 #include "frontend/sdl/leak_check_libraries.h"
 #include "frontend/sdl/retained_output_probe.h"
@@ -70,6 +71,10 @@ public:
             if (!e.key.repeat) ToggleFullscreen();
             break;
           }
+          if (e.key.keysym.scancode == SDL_SCANCODE_F3) {
+            if (!e.key.repeat) out.debugOverlayKey = true;
+            break;
+          }
           if (e.key.keysym.scancode == SDL_SCANCODE_F12) {
             if (!e.key.repeat) {
               screenshotPending_ = true;
@@ -94,6 +99,12 @@ public:
   }
 
   void SetFillColor(engine::Color color) override { fill_ = color; }
+
+  void DrawDebugOverlay(const DebugOverlay& overlay) override {
+    if (!rendered_) return;
+    overlay_.Draw(renderer_, overlay, outW_, outH_);
+    scene_.InvalidateRetained();
+  }
 
   void Present() override {
     if (screenshotPending_ && rendered_) {
@@ -202,6 +213,7 @@ private:
   SDL_Renderer* renderer_;
   WindowSettings settings_;
   SceneRenderer scene_;
+  DebugOverlayRenderer overlay_{options_.fontDir};
   AudioOutput audio_;
   InputRouter input_;
   RetainedOutputProbe probe_;
@@ -228,6 +240,7 @@ public:
   void PollEvents(engine::InputFeed& feed, FrontendEvents& out) override { inner_->PollEvents(feed, out); }
   void Render(const engine::Scene* scene) override { inner_->Render(scene); }
   void SetFillColor(engine::Color color) override { inner_->SetFillColor(color); }
+  void DrawDebugOverlay(const DebugOverlay& overlay) override { inner_->DrawDebugOverlay(overlay); }
   void Present() override { inner_->Present(); }
   std::string SaveScreenshot(const std::filesystem::path& path) override { return inner_->SaveScreenshot(path); }
   void AttachMixer(engine::Mixer* mixer) override { inner_->AttachMixer(mixer); }
