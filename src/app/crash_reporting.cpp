@@ -100,17 +100,20 @@ void CrashContext::Event(std::string_view type, const nlohmann::json& fields) {
     t_ = time_.time();
     rt_ = time_.realtimeSinceStartup();
   }
-  nlohmann::ordered_json line;
-  line["frame"] = frame_;
-  line["t"] = t_;
-  line["rt"] = rt_;
-  line["type"] = std::string(type);
+  // Formatted by hand, without a second JSON object: this runs for every
+  // trace event of every run.
+  std::string line = fmt::format(R"({{"frame":{},"t":{},"rt":{},"type":"{}")", frame_, t_, rt_, type);
   if (fields.is_object()) {
-    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    if (!fields.empty())
+      line += "," + platform::CompactJson(fields).substr(1);
+    else
+      line += "}";
   } else if (!fields.is_null()) {
-    line["value"] = fields;
+    line += R"(,"value":)" + platform::CompactJson(fields) + "}";
+  } else {
+    line += "}";
   }
-  platform::crash::RecordEvent(platform::CompactJson(line));
+  platform::crash::RecordEvent(line);
 }
 
 void CrashTest::AfterFrame(double realtime) {
@@ -127,7 +130,8 @@ void CrashTest::AfterFrame(double realtime) {
 __attribute__((no_sanitize("undefined"))) void CrashTest::CrashNow(CrashTestOptions::Kind kind) {
   switch (kind) {
     case CrashTestOptions::Kind::Segv: {
-      int* volatile nowhere = nullptr;
+      // A volatile store: an ordinary one before abort() is dropped as dead.
+      volatile int* volatile nowhere = nullptr;
       *nowhere = 1;
       break;
     }
