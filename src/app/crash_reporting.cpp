@@ -103,7 +103,13 @@ void CrashContext::Event(std::string_view type, const nlohmann::json& fields) {
   // Formatted by hand, without a second JSON object: this runs for every
   // trace event of every run.
   std::string line = fmt::format(R"({{"frame":{},"t":{},"rt":{},"type":"{}")", frame_, t_, rt_, type);
-  if (fields.is_object()) {
+  if (type == "pref" && fields.is_object() && fields.contains("value")) {
+    // A report leaves the machine: it holds no stored value (a scrambled
+    // int's stored form would give the build's scramble mask away).
+    nlohmann::json kept = fields;
+    kept.erase("value");
+    line += "," + platform::CompactJson(kept).substr(1);
+  } else if (fields.is_object()) {
     if (!fields.empty())
       line += "," + platform::CompactJson(fields).substr(1);
     else

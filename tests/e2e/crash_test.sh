@@ -22,6 +22,16 @@ store="$data/preferences.db"
 [ -f "$store" ] || fail "the first run made no saved game at $store"
 before="$(sqlite3 "$store" "SELECT count(*) FROM preferences" 2>/dev/null || echo none)"
 
+# The build settings' secrets (texts and the scramble mask), none of which a report may hold.
+settings="$(dirname "$0")/../../assets/build_settings.json"
+mapfile -t secrets < <(python3 -c 'import json,sys
+d = json.load(open(sys.argv[1]))
+for k in ("sealingPassword", "sealingSalt", "sealingVector", "scrambleMask", "analyticsKey"):
+    if k in d: print(d[k])
+m = d.get("scrambleMask")
+if isinstance(m, int): print(m ^ 1)  # the stored form of the session count 1' "$settings")
+[ ${#secrets[@]} -ge 4 ] || fail "cannot read the build settings' secrets from $settings"
+
 run=0
 # kind, expected signal number, expected reason
 while read -r kind sig reason; do
@@ -45,6 +55,10 @@ while read -r kind sig reason; do
     grep -q -- "$HOME" "$r" && fail "$arg: the report names the home folder ($r)"
     token="$(cat "$data/messaging_token" 2>/dev/null)"
     [ -n "$token" ] && grep -qF -- "$token" "$r" && fail "$arg: the report holds the messaging token"
+    grep '"type":"pref"' "$r" | grep -q '"value"' && fail "$arg: the report holds a stored value"
+    for secret in "${secrets[@]}"; do
+      grep -qF -- "$secret" "$r" && fail "$arg: the report holds a secret of the build settings ($secret)"
+    done
     [ "$(sqlite3 "$store" "PRAGMA integrity_check")" = ok ] || fail "$arg: the saved game is damaged"
     after="$(sqlite3 "$store" "SELECT count(*) FROM preferences" 2>/dev/null || echo none)"
     [ "$after" = "$before" ] || [ "$after" -ge "$before" ] 2>/dev/null || fail "$arg: the saved game lost keys"
