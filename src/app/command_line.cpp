@@ -110,7 +110,8 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
        {Arity::Value,
         [](AppOptions& o, std::string_view v) {
           auto s = ParseDouble(v);
-          if (!s || *s <= 0) return fmt::format("{} is not a positive number of seconds", Quoted(v));
+          if (!s || *s <= 0 || *s > kMaxRunSeconds)
+            return fmt::format("{} is not a number of seconds (more than 0, at most {})", Quoted(v), kMaxRunSeconds);
           o.seconds = *s;
           return std::string();
         }}},
@@ -118,8 +119,9 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
        {Arity::Value,
         [](AppOptions& o, std::string_view v) {
           auto s = ParseDouble(v);
-          if (!s || *s <= 0 || *s > 1)
-            return fmt::format("{} is not a frame length in seconds (more than 0, at most 1)", Quoted(v));
+          if (!s || *s < kMinFrameSeconds || *s > kMaxFrameSeconds)
+            return fmt::format("{} is not a frame length in seconds (from {} to {})", Quoted(v), kMinFrameSeconds,
+                               kMaxFrameSeconds);
           o.frameDt = *s;
           return std::string();
         }}},
@@ -127,7 +129,8 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
        {Arity::Value,
         [](AppOptions& o, std::string_view v) {
           auto s = ParseDouble(v);
-          if (!s || *s < 0) return fmt::format("{} is not a time in seconds (0 or more)", Quoted(v));
+          if (!s || *s < 0 || *s > kMaxRunSeconds)
+            return fmt::format("{} is not a time in seconds (from 0 to {})", Quoted(v), kMaxRunSeconds);
           o.screenshotAt = *s;
           return std::string();
         }}},
@@ -240,8 +243,10 @@ Iron Rampart: hold the tower against spears, bombs and the dragon.
 Window and device:
   --headless              run without a window, audio or input devices, on a virtual
                           clock (as fast as the CPU allows; deterministic for a seed)
-  --seconds S             end the run after S seconds (game clock of the frames)
-  --frame-dt S            length of one headless frame in seconds (default 0.0333, 1/30)
+  --seconds S             end the run after S seconds (game clock of the frames; at
+                          most 86400)
+  --frame-dt S            length of one headless frame in seconds, 0.001 to 1
+                          (default 0.0333, 1/30)
   --fullscreen            start in fullscreen for this launch
   --tv                    behave as on a TV device (focus navigation, remote keys)
   --window-size WxH       window size for this launch (headless: the screenshot's size,
@@ -290,8 +295,9 @@ Exit codes:
   0  the run ended normally (window closed, --seconds reached, script finished)
   1  a --script check failed (or --check-balance found a fault)
   2  bad command line, or a --script that does not parse
-  3  start-up failed (build settings, saved game, input asset, an output file,
-     --fresh-data refused, a balance sheet that cannot be used)
+  3  start-up failed (build settings, saved game, input asset, a --remote-config
+     file that cannot be read, an output file, --fresh-data refused, a balance
+     sheet that cannot be used)
   4  no display for the window (run with --headless)
 )";
 }

@@ -21,6 +21,14 @@ enum ExitCode : int {
   kExitNoDisplay = 4,       // no display for the window (run with --headless)
 };
 
+// Ranges of the time options. A frame is at least a millisecond (a run of
+// --seconds then has at most a thousand frames a second), and a run or a
+// screenshot time at most a day: larger values would only make a run that
+// never ends.
+inline constexpr double kMinFrameSeconds = 0.001;
+inline constexpr double kMaxFrameSeconds = 1.0;
+inline constexpr double kMaxRunSeconds = 86400.0;
+
 // --bot[=reaction_ms[,error_rate]]
 struct BotOptions {
   int reactionMs = 250;

@@ -46,7 +46,7 @@ struct ScriptCommand {
   };
   Kind kind = Kind::Quit;
   int line = 0;
-  std::string source;  // the line as written (trimmed)
+  std::string source;  // the line as messages show it (trimmed, escaped, cut)
   std::string arg;     // control path, object name, event type, text or key
   double seconds = 0;  // wait, or the time-out of wait-until
   int64_t frames = 0;
@@ -64,6 +64,9 @@ struct ScriptParseResult {
 };
 
 ScriptParseResult ParseScript(std::string_view text);
+
+// A script's number: decimal, finite, no leading '+'.
+std::optional<double> ParseScriptNumber(std::string_view text);
 
 // Default time-out of wait-until, in seconds.
 inline constexpr double kDefaultWaitTimeout = 10.0;

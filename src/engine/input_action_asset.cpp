@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input_system.h"
+#include "platform/json_util.h"
 
 namespace ir::engine {
 
@@ -58,12 +59,15 @@ InputActionType ParseType(const Reader& r, const std::string& type, const std::s
 
 std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text, std::string_view source) {
   Reader r(source);
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    r.Fail("byte " + std::to_string(e.byte), std::string("not valid JSON: ") + e.what());
+  platform::JsonError jsonError;
+  std::optional<json> parsed = platform::ReadJson(text, jsonError);
+  if (!parsed) {
+    r.Fail(jsonError.line > 0
+               ? "line " + std::to_string(jsonError.line) + ", column " + std::to_string(jsonError.column)
+               : std::string("document"),
+           "not valid JSON: " + jsonError.what);
   }
+  const json& root = *parsed;
   if (!root.is_object()) r.Fail("top level", "must be an object");
 
   auto asset = std::make_unique<InputActionAsset>();

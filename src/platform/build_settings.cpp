@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/json_util.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
 
@@ -80,19 +81,6 @@ std::optional<uint32_t> ParseMask(const std::string& text) {
   return static_cast<uint32_t>(v);
 }
 
-std::string LineColumn(const std::string& text, std::size_t byte) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return fmt::format("line {}, column {}", line, column);
-}
-
 }  // namespace
 
 BuildSettingsResult LoadBuildSettings(const std::string& path,
@@ -108,14 +96,15 @@ BuildSettingsResult LoadBuildSettings(const std::string& path,
   if (!file) return fail(fmt::format("build settings \"{}\": cannot open the file", path));
   const std::string& text = *file;
 
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // The parser's own message quotes the text it read; report the place only.
-    return fail(
-        fmt::format("build settings \"{}\": malformed JSON at {}", path, LineColumn(text, e.byte - (e.byte > 0))));
+  // The reader's reasons never quote the text, which holds the secrets.
+  JsonError jsonError;
+  std::optional<nlohmann::json> parsed = ReadJson(text, jsonError);
+  if (!parsed) {
+    return fail(jsonError.line > 0 ? fmt::format("build settings \"{}\": malformed JSON at line {}, column {}: {}",
+                                                 path, jsonError.line, jsonError.column, jsonError.what)
+                                   : fmt::format("build settings \"{}\": malformed JSON: {}", path, jsonError.what));
   }
+  const nlohmann::json& doc = *parsed;
   if (!doc.is_object()) return fail(fmt::format("build settings \"{}\": the top level must be an object", path));
 
   const auto where = [&](const char* member) {
@@ -198,6 +187,27 @@ BuildSettingsResult LoadBuildSettings(const std::string& path,
       return fail(fmt::format("{} entry {} must be a non-empty text of printable ASCII", where("leaderboardIds"), i));
     }
     s.leaderboardIds[i] = id.get<std::string>();
+  }
+
+  // Optional: where the game may send the player (the URL opener opens
+  // nothing else).
+  if (auto mail = doc.find("supportMail"); mail != doc.end()) {
+    const bool ok = mail->is_string() && IsPrintableAscii(mail->get<std::string>()) &&
+                    mail->get<std::string>().find_first_of(" ?&,;:/") == std::string::npos &&
+                    mail->get<std::string>().find('@') != std::string::npos;
+    if (!ok) return fail(where("supportMail") + " must be a mail address (name@host)");
+    s.supportMail = mail->get<std::string>();
+  }
+  if (auto links = doc.find("links"); links != doc.end()) {
+    if (!links->is_array()) return fail(where("links") + " must be a list of https:// addresses");
+    for (std::size_t i = 0; i < links->size(); ++i) {
+      const auto& link = (*links)[i];
+      if (!link.is_string() || CheckStoreUrl(link.get<std::string>()) ||
+          link.get<std::string>().rfind("https://", 0) != 0) {
+        return fail(fmt::format("{} entry {} must be an https:// address without spaces", where("links"), i));
+      }
+      s.links.push_back(link.get<std::string>());
+    }
   }
 
   result.settings = std::move(s);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/json_util.h"
 #include "platform/log.h"
 
 namespace ir::frontend {
@@ -18,11 +19,13 @@ WindowSettings WindowSettings::Load(const std::filesystem::path& file, platform:
   std::ifstream in(file, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
-  const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    log.Warning(fmt::format("frontend: {} is not a JSON object; using the default window", file.string()));
+  std::string error;
+  const std::optional<nlohmann::json> parsed = platform::ParseJsonObject(text.str(), file.string(), error);
+  if (!parsed) {
+    log.Warning(fmt::format("frontend: {}; using the default window", error));
     return s;
   }
+  const nlohmann::json& j = *parsed;
   auto readSize = [&](const char* key, int& out) {
     auto it = j.find(key);
     if (it == j.end()) return;

@@ -1,7 +1,6 @@
 #include "game/core/game.h"
 
 #include <exception>
-#include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -9,6 +8,7 @@
 #include "platform/rotating_file_sink.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/app_store.h"
+#include "platform/services/remote_config.h"
 #include "platform/sqlite_preference_store.h"
 
 namespace ir::game {
@@ -47,10 +47,13 @@ bool Game::Init(GameParts parts, std::string& error) {
     buildSettings_ = *settings.settings;
   }
 
+  // A file the tester named must be usable before anything starts; the boot
+  // reads it again when it starts the online services.
   if (!options_.remoteConfigFile.empty()) {
-    std::ifstream in(options_.remoteConfigFile);
-    if (!in) {
-      error = fmt::format("--remote-config: cannot read {}", options_.remoteConfigFile.string());
+    platform::LocalServicesSettingsResult remote =
+        platform::LoadLocalServicesSettings(options_.remoteConfigFile.string());
+    if (!remote.settings) {
+      error = "--remote-config: " + remote.error;
       return false;
     }
   }
@@ -105,7 +108,10 @@ bool Game::Init(GameParts parts, std::string& error) {
   }
   device_->SetTv(options_.tv);
 
-  urlOpener_ = parts.urlOpener ? std::move(parts.urlOpener) : std::make_unique<platform::XdgUrlOpener>(log_);
+  const platform::UrlAllowList allowedUrls = platform::UrlAllowList::FromBuildSettings(buildSettings_);
+  urlOpener_ =
+      parts.urlOpener ? std::move(parts.urlOpener) : std::make_unique<platform::XdgUrlOpener>(log_, allowedUrls);
+  urlOpener_->Restrict(allowedUrls, &log_);
 
   services_ = std::make_unique<Services>(log_, options_.assetsDir);
   global_ = std::make_unique<Global>(*prefs_, buildSettings_, log_);

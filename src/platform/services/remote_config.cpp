@@ -214,9 +214,12 @@ void LocalRemoteConfig::LoadCache() {
   }
   std::string problem;
   try {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot be opened");
-    const nlohmann::json root = nlohmann::json::parse(in);
+    const std::optional<std::string> text = ReadTextFile(path);
+    if (!text) throw std::runtime_error("cannot be opened");
+    std::string error;
+    const std::optional<nlohmann::json> parsed = ParseJson(*text, "the cache", error);
+    if (!parsed) throw std::runtime_error(error);
+    const nlohmann::json& root = *parsed;
     const auto active = root.is_object() && root.contains("active") ? MapFromJson(root["active"]) : std::nullopt;
     if (!active) throw std::runtime_error("\"active\" must be an object of text values");
     active_ = *active;

@@ -356,6 +356,8 @@ TEST(RunApp, ExitCodes) {
   Write(tmp.Path() / "bad.script", "wait 2 frames\nfly\n");
   Write(tmp.Path() / "long.script", "wait 5\n");
   Write(tmp.Path() / "sheet.json", "{ not json");
+  Write(tmp.Path() / "remote_truncated.json", "{\"values\": ");
+  Write(tmp.Path() / "remote_huge.json", "{\"values\": {\"x\": 1e400}}");
   fs::create_directories(tmp.Path() / "foreign");
   Write(tmp.Path() / "foreign" / "thesis.tex", "x");
 
@@ -382,6 +384,13 @@ TEST(RunApp, ExitCodes) {
       {[&](AppOptions& o) { o.recordFile = "/nonexistent-folder/r.script"; }, kExitStartupFailed, "--record"},
       {[&](AppOptions& o) { o.checkBalanceFile = (tmp.Path() / "sheet.json").string(); }, kExitScriptFailed, ""},
       {[&](AppOptions& o) { o.help = true; }, kExitOk, ""},
+      // A file named on the command line that cannot be used stops the start.
+      {[&](AppOptions& o) { o.remoteConfigFile = (tmp.Path() / "remote_truncated.json").string(); }, kExitStartupFailed,
+       "--remote-config: " + (tmp.Path() / "remote_truncated.json").string() + ": not valid JSON"},
+      {[&](AppOptions& o) { o.remoteConfigFile = (tmp.Path() / "remote_huge.json").string(); }, kExitStartupFailed,
+       "a number is out of range"},
+      {[&](AppOptions& o) { o.remoteConfigFile = (tmp.Path() / "absent.json").string(); }, kExitStartupFailed,
+       "absent.json: cannot be opened"},
       // The boot stops on a sheet that does not parse; the headless run ends at once with the reason.
       {[&](AppOptions& o) {
          o.balanceSheetFile = (tmp.Path() / "sheet.json").string();

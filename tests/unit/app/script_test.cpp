@@ -109,6 +109,28 @@ TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
   }
 }
 
+TEST(ScriptParse, ErrorsShowHostileLinesCutAndEscaped) {
+  const std::string huge(4 << 20, 'x');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      // A megabyte line: the line and the word are cut, the full length named.
+      {"jump" + huge, "script:1: jump" + std::string(116, 'x') + "... (4194308 bytes): unknown command \"jump" +
+                          std::string(56, 'x') + "\"... (4194308 bytes)"},
+      // Terminal escapes, a carriage return, a bell and bytes that are not UTF-8.
+      {"press \x1b]0;owned\x07\r\xff\xc2\x9b\xc3\xa9",
+       "script:1: press \\x1b]0;owned\\x07\\x0d\\xff\\u009b\xc3\xa9: \"\\x1b]0;owned\\x07\\x0d\\xff\\u009b\xc3\xa9\" "
+       "is not a "
+       "control path"},
+      {"wait \"a\\\"b\"", "\"a\\\"b\" is not a number of seconds"},
+  };
+  for (const auto& [text, want] : cases) {
+    ScriptParseResult r = ParseScript(text);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find(want), std::string::npos) << r.error;
+    EXPECT_LT(r.error.size(), 400u);
+    for (char c : r.error) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << r.error;
+  }
+}
+
 TEST(ScriptParse, StateIDNamesRoundTrip) {
   for (int i = 0; i <= 7; ++i) {
     auto id = static_cast<game::StateID>(i);
