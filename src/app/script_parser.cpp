@@ -36,12 +36,13 @@ std::size_t Utf8Sequence(std::string_view text, std::size_t i, char32_t& code) {
 
 // Script text as an error message shows it: control characters, bytes that
 // are not UTF-8 and (when quoted) quotes and backslashes as escapes, cut
-// after `limit` bytes with the full length noted. A hostile line of
-// megabytes or terminal escapes cannot flood or steer the terminal.
+// once `limit` bytes are shown, with the full length noted. A hostile line
+// of megabytes or terminal escapes cannot flood or steer the terminal.
 std::string Shown(std::string_view text, std::size_t limit, bool quoted) {
   std::string out = quoted ? "\"" : "";
   std::size_t i = 0;
-  while (i < text.size() && i < limit) {
+  const std::size_t end = limit + (quoted ? 1 : 0);
+  while (i < text.size() && out.size() < end) {
     char32_t code = 0;
     const std::size_t n = Utf8Sequence(text, i, code);
     if (n == 0) {

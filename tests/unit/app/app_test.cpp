@@ -14,6 +14,7 @@
 #include "engine/scene.h"
 #include "engine/sprite_renderer.h"
 #include "frontend/headless/png_io.h"
+#include "platform/build_settings.h"
 #include "unit/game/core/game_fixture.h"
 #include "unit/platform/temp_folder.h"
 
@@ -348,6 +349,50 @@ TEST(RunApp, AKeyChangesTheStateInTheFrameThatAppliesIt) {
   const auto summary = at([&](const auto& e) { return e["type"] == "frame" && e["frame"] == frame; });
   EXPECT_GT(summary, jump);
   EXPECT_GT(summary, press);
+}
+
+// A whole session (boot, map, a bot's run to the results, the map again)
+// with best scores a player could not reach by chance: no log line shows a
+// sealed value or a secret of the build.
+TEST(RunApp, SealedValuesAndSecretsNeverReachTheLog) {
+  TempFolder tmp;
+  auto logs = std::make_shared<platform::CaptureSink>();
+  const std::string best = "7314159";
+  AppOptions o = Headless(tmp.Path() / "data");
+  o.bot = BotOptions{};
+  o.seconds = 90;
+  std::ostringstream out, err;
+  const int code = RunApp(o, out, err, [&](game::Game& game) {
+    game.log().AddSink(logs);
+    game::Global& g = game.global();
+    g.prefs().SetString("SFEAR_E", g.aesEncryption().EncryptLong(7314159));  // an older version's best
+    g.LoadLevelHighScore();
+    g.levelHighestScore = {0, 7314159, 7314159};  // castle 0 at 0: the bot's run beats it
+    g.SaveLevelHighScore();
+    g.SaveBestScoreFromApp42(1, best);
+    EXPECT_EQ(g.getBestScoreFromApp42(1), best);
+  });
+  EXPECT_EQ(code, kExitOk) << err.str();
+  const platform::BuildSettings& secrets =
+      *platform::LoadBuildSettings(IR_SOURCE_DIR "/assets/build_settings.json").settings;
+  const std::vector<std::string> hidden = {best,
+                                           secrets.sealingPassword,
+                                           secrets.sealingSalt,
+                                           secrets.sealingVector,
+                                           secrets.analyticsKey,
+                                           std::to_string(secrets.scrambleMask)};
+  const auto lines = logs->Lines();
+  for (const std::string& line : lines) {
+    for (const std::string& value : hidden) EXPECT_EQ(line.find(value), std::string::npos) << line;
+  }
+  // The lines that once carried the values are still written.
+  for (const char* line :
+       {"Data Load: Spear Fear High-score: (sealed) loaded from previous version",
+        "RAM: High-score updated to Player pref: (sealed).", "Save Score to App42 for Level: 1 Score: (sealed)",
+        "Updating Highscore to UI for Level 1 with score: (sealed)",
+        "RAM: Update High-score for level 0 to (sealed)"}) {
+    EXPECT_TRUE(logs->Contains(line)) << line;
+  }
 }
 
 TEST(RunApp, ExitCodes) {
