@@ -26,8 +26,13 @@ std::string Lower(std::string_view text) {
 }
 
 std::string Quoted(std::string_view text) {
-  // The text as a JSON string, so control characters stay visible.
-  return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  // The text as a JSON string, so control characters stay visible, and cut:
+  // a message stays one short line whatever the file or the value holds.
+  constexpr std::size_t kShown = 80;
+  std::string shown = nlohmann::json(std::string(text.substr(0, kShown)))
+                          .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  if (text.size() > kShown) shown += fmt::format("... ({} bytes)", text.size());
+  return shown;
 }
 
 std::optional<StepOutcome> ParseOutcome(std::string_view name) {
@@ -165,7 +170,8 @@ LocalServicesSettingsResult ParseLocalServicesSettings(std::string_view text, st
         if (step == "fetch") target = &settings.remoteConfig.fetchOutcome;
         if (step == "activate") target = &settings.remoteConfig.activateOutcome;
         if (!target) {
-          return fail(fmt::format("\"failures\" has unknown step \"{}\" (known: setDefaults, fetch, activate)", step));
+          return fail(
+              fmt::format("\"failures\" has unknown step {} (known: setDefaults, fetch, activate)", Quoted(step)));
         }
         const auto outcome = outcomeValue.is_string() ? ParseOutcome(outcomeValue.get<std::string>()) : std::nullopt;
         if (!outcome) return fail(fmt::format("\"failures.{}\" must be \"none\", \"cancel\" or \"fault\"", step));
@@ -177,12 +183,12 @@ LocalServicesSettingsResult ParseLocalServicesSettings(std::string_view text, st
         if (key.empty()) return fail("\"values\" has an empty key");
         const auto textValue = ValueText(served);
         if (!textValue) {
-          return fail(fmt::format("value of \"{}\" must be a string, number, boolean, object or array", key));
+          return fail(fmt::format("value of {} must be a string, number, boolean, object or array", Quoted(key)));
         }
         settings.remoteConfig.values[key] = *textValue;
       }
     } else {
-      return fail(fmt::format("unknown member \"{}\"", member));
+      return fail(fmt::format("unknown member {}", Quoted(member)));
     }
   }
   result.settings = std::move(settings);
