@@ -74,7 +74,9 @@ ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, game::Game& game
 
 void ScriptRunner::Fail(const ScriptCommand& c, std::string expected, std::string found) {
   status_ = Status::Failed;
-  failure_ = fmt::format("script:{}: {}: expected {}, found {}", c.line, c.source, expected, found);
+  // Both may quote the script or the game's texts and stored values.
+  failure_ = fmt::format("script:{}: {}: expected {}, found {}", c.line, c.source, ShownScriptText(expected, 200),
+                         ShownScriptText(found, 200));
 }
 
 std::string ScriptRunner::PendingFailure(std::string_view reason) const {

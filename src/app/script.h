@@ -68,6 +68,10 @@ ScriptParseResult ParseScript(std::string_view text);
 // A script's number: decimal, finite, no leading '+'.
 std::optional<double> ParseScriptNumber(std::string_view text);
 
+// Text as script messages show it: control characters and bytes that are
+// not UTF-8 escaped, cut after `limit` shown bytes with the length noted.
+std::string ShownScriptText(std::string_view text, std::size_t limit);
+
 // Default time-out of wait-until, in seconds.
 inline constexpr double kDefaultWaitTimeout = 10.0;
 

@@ -262,6 +262,8 @@ std::string ParseLine(std::vector<Token> t, ScriptCommand& c) {
 
 }  // namespace
 
+std::string ShownScriptText(std::string_view text, std::size_t limit) { return Shown(text, limit, false); }
+
 ScriptParseResult ParseScript(std::string_view text) {
   ScriptParseResult result;
   int lineNo = 0;

@@ -373,8 +373,9 @@ TEST(RunApp, SealedValuesAndSecretsNeverReachTheLog) {
     EXPECT_EQ(g.getBestScoreFromApp42(1), best);
   });
   EXPECT_EQ(code, kExitOk) << err.str();
-  const platform::BuildSettings& secrets =
-      *platform::LoadBuildSettings(IR_SOURCE_DIR "/assets/build_settings.json").settings;
+  const platform::BuildSettingsResult loaded = platform::LoadBuildSettings(IR_SOURCE_DIR "/assets/build_settings.json");
+  ASSERT_TRUE(loaded.settings) << loaded.error;
+  const platform::BuildSettings& secrets = *loaded.settings;
   const std::vector<std::string> hidden = {best,
                                            secrets.sealingPassword,
                                            secrets.sealingSalt,

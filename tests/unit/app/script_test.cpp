@@ -225,6 +225,17 @@ TEST_F(ScriptRunnerTest, FailedChecksSayWhatWasFound) {
     EXPECT_EQ(runner->failure(), "script:1: " + line + ": " + want);
   }
   EXPECT_EQ(t.game->prefs().GetInt("clicks"), 0);  // the locked button never ran
+
+  // What a failure quotes from the script or the store is escaped and cut too.
+  t.game->prefs().SetString("name", "\x1b[2J" + std::string(100000, 'n'));
+  EXPECT_EQ(Play("expect pref name \"\x1b]0;x\x07\"\n"), ScriptRunner::Status::Failed);
+  EXPECT_EQ(runner->failure().rfind("script:1: expect pref name \"\\x1b]0;x\\x07\": expected pref name = text "
+                                    "\"\\x1b]0;x\\x07\", found text \"\\x1b[2Jnnn",
+                                    0),
+            0u)
+      << runner->failure();
+  EXPECT_LT(runner->failure().size(), 600u);
+  EXPECT_NE(runner->failure().find("... (100011 bytes)"), std::string::npos) << runner->failure();
 }
 
 TEST_F(ScriptRunnerTest, WaitUntilEventSeesWhatTheCommandsBeforeItCaused) {
