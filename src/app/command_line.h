@@ -17,7 +17,7 @@ enum ExitCode : int {
   kExitOk = 0,
   kExitScriptFailed = 1,    // a --script check failed
   kExitBadCommandLine = 2,  // bad option or value, or a --script that does not parse
-  kExitStartupFailed = 3,   // build settings, store, input asset, output files, --fresh-data refused
+  kExitStartupFailed = 3,   // build settings, store, input asset, --remote-config, output files, --fresh-data refused
   kExitNoDisplay = 4,       // no display for the window (run with --headless)
 };
 
