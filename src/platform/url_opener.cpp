@@ -18,11 +18,11 @@ extern char** environ;
 namespace ir::platform {
 namespace {
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string LowerText(std::string_view text) {
   std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), Lower);
+  std::transform(out.begin(), out.end(), out.begin(), LowerAscii);
   return out;
 }
 
@@ -65,7 +65,7 @@ bool IsOpenableUrl(std::string_view url) {
   const auto colon = url.find(':');
   if (colon == std::string_view::npos || colon + 1 >= url.size()) return false;
   std::string scheme;
-  for (char c : url.substr(0, colon)) scheme += Lower(c);
+  for (char c : url.substr(0, colon)) scheme += LowerAscii(c);
   static constexpr std::array<std::string_view, 4> kAllowed = {"https", "http", "mailto", "market"};
   bool allowed = false;
   for (auto s : kAllowed) allowed = allowed || scheme == s;
