@@ -127,6 +127,12 @@ std::string CompactJson(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+std::string QuotedForMessage(std::string_view text, std::size_t limit) {
+  std::string shown = CompactJson(nlohmann::json(std::string(text.substr(0, limit))));
+  if (text.size() > limit) shown += fmt::format("... ({} bytes)", text.size());
+  return shown;
+}
+
 std::string JsonError::Text() const {
   return line > 0 ? fmt::format("line {}, column {}: {}", line, column, what) : what;
 }

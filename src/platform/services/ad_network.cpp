@@ -55,7 +55,7 @@ bool ReadAdFormat(const nlohmann::json& value, std::string_view where, std::stri
       }
       out.showFails = text == "fail";
     } else {
-      error = fmt::format("{}: unknown member \"{}.{}\"", where, member, key);
+      error = fmt::format("{}: unknown member {}", where, QuotedForMessage(std::string(member) + "." + key));
       return false;
     }
   }
@@ -121,7 +121,7 @@ AdNetworkSettingsResult ParseAdNetworkSettings(std::string_view text, std::strin
     } else if (member == "banner") {
       ok = ReadAdFormat(value, where, member, s.banner, result.error);
     } else {
-      result.error = fmt::format("{}: unknown member \"{}\"", where, member);
+      result.error = fmt::format("{}: unknown member {}", where, QuotedForMessage(member));
       ok = false;
     }
     if (!ok) return result;

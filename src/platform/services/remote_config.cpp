@@ -25,15 +25,8 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-std::string Quoted(std::string_view text) {
-  // The text as a JSON string, so control characters stay visible, and cut:
-  // a message stays one short line whatever the file or the value holds.
-  constexpr std::size_t kShown = 80;
-  std::string shown = nlohmann::json(std::string(text.substr(0, kShown)))
-                          .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  if (text.size() > kShown) shown += fmt::format("... ({} bytes)", text.size());
-  return shown;
-}
+// A message stays one short line whatever the file or the value holds.
+std::string Quoted(std::string_view text) { return QuotedForMessage(text); }
 
 std::optional<StepOutcome> ParseOutcome(std::string_view name) {
   if (name == "none") return StepOutcome::Complete;
