@@ -128,8 +128,20 @@ std::string CompactJson(const nlohmann::ordered_json& value) {
 }
 
 std::string QuotedForMessage(std::string_view text, std::size_t limit) {
-  std::string shown = CompactJson(nlohmann::json(std::string(text.substr(0, limit))));
-  if (text.size() > limit) shown += fmt::format("... ({} bytes)", text.size());
+  // ASCII only: DEL, C1 controls and every other non-ASCII character escaped.
+  const std::string all =
+      nlohmann::json(std::string(text.substr(0, limit))).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+  const std::string_view body = std::string_view(all).substr(1, all.size() - 2);
+  // At most `limit` characters shown, never half an escape.
+  std::size_t end = 0;
+  while (end < body.size()) {
+    const std::size_t step = body[end] != '\\' ? 1 : (end + 1 < body.size() && body[end + 1] == 'u') ? 6 : 2;
+    const std::size_t next = end + step;
+    if (next > limit) break;
+    end = next;
+  }
+  std::string shown = "\"" + std::string(body.substr(0, end)) + "\"";
+  if (end < body.size() || text.size() > limit) shown += fmt::format("... ({} bytes)", text.size());
   return shown;
 }
 

@@ -44,8 +44,9 @@ std::optional<nlohmann::ordered_json> ReadOrderedJson(std::string_view text, Jso
 // or the value's key): "<where>: not valid JSON: line 1, column 5: ...".
 std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view where, std::string& error);
 
-// A text from a document as a message quotes it: a JSON string (control
-// characters escaped), cut after `limit` bytes with the full length noted.
+// A text from a document as a message quotes it: a JSON string in ASCII
+// (control and non-ASCII characters escaped), cut after `limit` bytes with
+// the full length noted.
 std::string QuotedForMessage(std::string_view text, std::size_t limit = 80);
 
 // The object `text` holds; otherwise nothing, and `error` says what is wrong,
