@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/bot_screen_walker.h"
+#include "app/content_check.h"
 #include "app/input_recorder.h"
 #include "app/script.h"
 #include "app/trace_hooks.h"
@@ -123,8 +124,8 @@ std::string EmptyDataFolder(const std::filesystem::path& folder) {
         remove.push_back(log.path());
       }
       remove.push_back(entry.path());
-    } else if (entry.is_directory() && name == "screenshots") {
-      continue;  // the player's pictures stay
+    } else if (entry.is_directory() && name == "screenshots") {  // NOLINT(bugprone-branch-clone): two reasons
+      continue;                                                  // the player's pictures stay
     } else if (entry.is_directory() && name == "cache") {
       continue;  // made again when missing, and no part of the game's state
     } else if (entry.is_regular_file() && IsOwnDataFile(name)) {
@@ -141,6 +142,7 @@ std::string EmptyDataFolder(const std::filesystem::path& folder) {
   return {};
 }
 
+// NOLINTNEXTLINE(readability-function-size): being split into its phases
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, const GameSetup& setup) {
   if (options.help) {
     out << HelpText();
@@ -150,6 +152,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
     out << "iron-rampart " << IR_VERSION << "\n";
     return kExitOk;
   }
+  if (options.checkContent) return RunContentCheck(IR_SOURCE_DIR, out, err);
   if (!options.checkBalanceFile.empty()) {
     return game::CheckBalanceSheet(options.checkBalanceFile, out) == 0 ? kExitOk : kExitScriptFailed;
   }

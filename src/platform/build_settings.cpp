@@ -8,8 +8,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/file_io.h"
 #include "platform/paths.h"
-#include "platform/text_file.h"
 
 namespace ir::platform {
 namespace {
@@ -93,6 +93,49 @@ std::string LineColumn(const std::string& text, std::size_t byte) {
   return fmt::format("line {}, column {}", line, column);
 }
 
+// The scramble mask: a JSON integer, or "0x..." / decimal text in the
+// environment. Empty on success, else what is wrong.
+std::string ReadScrambleMask(const nlohmann::json& doc, const std::string& path,
+                             const std::function<std::optional<std::string>(const char*)>& getenv, uint32_t& out) {
+  std::optional<uint32_t> mask;
+  std::string maskOrigin;
+  if (auto env = getenv("IR_SCRAMBLE_MASK")) {
+    maskOrigin = "build settings: environment variable IR_SCRAMBLE_MASK";
+    mask = ParseMask(*env);
+    if (!mask) return maskOrigin + " must be a decimal or 0x-prefixed hexadecimal number below 2^32";
+  } else {
+    maskOrigin = fmt::format("build settings \"{}\": member \"scrambleMask\"", path);
+    auto it = doc.find("scrambleMask");
+    if (it == doc.end()) return maskOrigin + " is missing";
+    const bool inRange = it->is_number_unsigned()  ? it->get<uint64_t>() <= 0xFFFFFFFFull
+                         : it->is_number_integer() ? it->get<int64_t>() >= 0 && it->get<int64_t>() <= 0xFFFFFFFFll
+                                                   : false;
+    if (!inRange) return maskOrigin + " must be a whole number from 0 to 2147483647";
+    mask = static_cast<uint32_t>(it->get<uint64_t>());
+  }
+  if (*mask & 0x80000000u) return maskOrigin + " must have bit 31 clear";
+  out = *mask;
+  return {};
+}
+
+// The three leaderboard ids. Empty on success, else what is wrong.
+std::string ReadLeaderboardIds(const nlohmann::json& doc, const std::string& path, std::array<std::string, 3>& out) {
+  const std::string where = fmt::format("build settings \"{}\": member \"leaderboardIds\"", path);
+  auto ids = doc.find("leaderboardIds");
+  if (ids == doc.end()) return where + " is missing";
+  if (!ids->is_array() || ids->size() != out.size()) {
+    return where + " must be a list of 3 texts";
+  }
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto& id = (*ids)[i];
+    if (!id.is_string() || id.get<std::string>().empty() || !IsPrintableAscii(id.get<std::string>())) {
+      return fmt::format("{} entry {} must be a non-empty text of printable ASCII", where, i);
+    }
+    out[i] = id.get<std::string>();
+  }
+  return {};
+}
+
 }  // namespace
 
 BuildSettingsResult LoadBuildSettings(const std::string& path,
@@ -104,7 +147,7 @@ BuildSettingsResult LoadBuildSettings(const std::string& path,
     return result;
   };
 
-  const std::optional<std::string> file = ReadTextFile(path);
+  const std::optional<std::string> file = ReadWholeFile(path);
   if (!file) return fail(fmt::format("build settings \"{}\": cannot open the file", path));
   const std::string& text = *file;
 
@@ -163,42 +206,14 @@ BuildSettingsResult LoadBuildSettings(const std::string& path,
     return result;
   }
 
-  // The scramble mask: a JSON integer, or "0x..." / decimal text in the
-  // environment.
-  std::optional<uint32_t> mask;
-  std::string maskOrigin;
-  if (auto env = getenv("IR_SCRAMBLE_MASK")) {
-    maskOrigin = fromEnv("IR_SCRAMBLE_MASK");
-    mask = ParseMask(*env);
-    if (!mask) return fail(maskOrigin + " must be a decimal or 0x-prefixed hexadecimal number below 2^32");
-  } else {
-    maskOrigin = where("scrambleMask");
-    auto it = doc.find("scrambleMask");
-    if (it == doc.end()) return fail(maskOrigin + " is missing");
-    const bool inRange = it->is_number_unsigned()  ? it->get<uint64_t>() <= 0xFFFFFFFFull
-                         : it->is_number_integer() ? it->get<int64_t>() >= 0 && it->get<int64_t>() <= 0xFFFFFFFFll
-                                                   : false;
-    if (!inRange) return fail(maskOrigin + " must be a whole number from 0 to 2147483647");
-    mask = static_cast<uint32_t>(it->get<uint64_t>());
-  }
-  if (*mask & 0x80000000u) return fail(maskOrigin + " must have bit 31 clear");
-  s.scrambleMask = *mask;
+  if (std::string problem = ReadScrambleMask(doc, path, getenv, s.scrambleMask); !problem.empty())
+    return fail(std::move(problem));
 
   if (!text_member("analyticsKey", "IR_ANALYTICS_KEY", s.analyticsKey, CheckAnalyticsKey)) return result;
   if (!text_member("storePageUrl", "IR_STORE_PAGE_URL", s.storePageUrl, CheckStoreUrl)) return result;
 
-  auto ids = doc.find("leaderboardIds");
-  if (ids == doc.end()) return fail(where("leaderboardIds") + " is missing");
-  if (!ids->is_array() || ids->size() != s.leaderboardIds.size()) {
-    return fail(where("leaderboardIds") + " must be a list of 3 texts");
-  }
-  for (std::size_t i = 0; i < s.leaderboardIds.size(); ++i) {
-    const auto& id = (*ids)[i];
-    if (!id.is_string() || id.get<std::string>().empty() || !IsPrintableAscii(id.get<std::string>())) {
-      return fail(fmt::format("{} entry {} must be a non-empty text of printable ASCII", where("leaderboardIds"), i));
-    }
-    s.leaderboardIds[i] = id.get<std::string>();
-  }
+  if (std::string problem = ReadLeaderboardIds(doc, path, s.leaderboardIds); !problem.empty())
+    return fail(std::move(problem));
 
   result.settings = std::move(s);
   result.error.clear();

@@ -233,27 +233,8 @@ void BuildMapPopup(engine::Scene& s, GameObject* parent, game::MissionMenuState&
   screen.missionProgressPopup = &popup;
 }
 
-game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
-  const Screens& sc = *in.screens;
-  game::ScreenRoot& root = *sc.root;
-  game::CanvasGroupManager& manager = *root.canvasGroupManager;
-  GameObject* canvas = sc.canvas;
-  ProgressionScene& parts = *in.parts;
-
-  auto& screen = s.CreateGameObject("MissionMenuState").AddComponent<game::MissionMenuState>(root, *parts.model);
-  screen.setCompleteText = MissionScreenTexts::SetCompleteText();
-  screen.deathSoundInterrupt = in.deathSoundInterrupt;
-
-  // The backdrop and the panel.
-  GameObject& bg = Ui(s, "MissionMenuBG", canvas, {0, 0}, {engine::Canvas::kWidth, engine::Canvas::kHeight});
-  Picture(bg, pa::ScreenBackground(), true);
-  bg.SetActive(false);
-  screen.missionMenuBG = &bg;
-  GameObject& panel =
-      Panel(s, manager, "MissionMenu", canvas, {0, 0}, {engine::Canvas::kWidth, engine::Canvas::kHeight});
-  screen.missionMenu = &panel;
-
-  // Header: back, title, statistics.
+// Header: back, title, statistics.
+void BuildHeader(engine::Scene& s, GameObject& panel) {
   GameObject& header = Ui(s, "MissionHeader", &panel, {0, 318}, {620, 84});
   Picture(header, pa::HeaderBand());
   Label(s, "MissionTitle", &header, {0, 2}, {560, 64}, "MISSIONS", 50, kGold, kGoldDark, 4);
@@ -274,8 +255,10 @@ game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
               "MissionMenuState.SetPlayerStatistics",
               ButtonLook::Secondary,
               30});
+}
 
-  // The rank card on the left.
+// The rank card on the left.
+void BuildRankCard(engine::Scene& s, GameObject& panel, game::MissionMenuState& screen) {
   GameObject& card = Ui(s, "RankCard", &panel, {-445, -30}, {330, 560});
   Picture(card, Board(330, 560));
   BoardText(s, "RankCardTitle", &card, {0, 235}, {280, 40}, "YOUR RANK", 30);
@@ -290,6 +273,105 @@ game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
   screen.playerRankNumber = &Label(s, "PlayerRankNumber", &card, {50, -140}, {70, 60}, "1", 52, kGold, kGoldDark, 4);
   BoardText(s, "PlayerRankOf", &card, {110, -140}, {60, 50}, "/ 7", 30);
   BoardText(s, "RankCardHint", &card, {0, -215}, {290, 60}, "Clear three missions\nto rise a rank", 22);
+}
+
+// The same mission button on the castle map and on the results screen.
+void BuildMissionButtons(engine::Scene& s, game::MissionMenuState& screen) {
+  const auto insignia = pa::RankInsignia(1);
+  auto missionButton = [&](GameObject* parent, const char* name) -> engine::Button& {
+    return MenuButton(s, parent,
+                      {name,
+                       {505, -290},
+                       {250, 90},
+                       "MISSIONS",
+                       insignia,
+                       "MissionMenuState.OnClickMissionButton",
+                       ButtonLook::Primary,
+                       28});
+  };
+  if (screen.levelScreen) missionButton(screen.levelScreen, "MapMissionButton");
+  if (screen.deathScreen) {
+    engine::Button& button = missionButton(screen.deathScreen, "ResultsMissionButton");
+    GameObject& tag = Ui(s, "ResultsRankTag", &button.gameObject(), {0, 74}, {180, 50});
+    Picture(tag, DarkBoard(180, 50));
+    SmallText(s, "ResultsRankLabel", &tag, {-30, 0}, {90, 40}, "RANK", 24, engine::TextAnchor::MiddleCenter);
+    screen.playerRankTextDeathMenu =
+        &Label(s, "PlayerRankTextDeathMenu", &tag, {45, 0}, {70, 40}, "", 28, kGold, kGoldDark, 3);
+  }
+}
+
+// The results screen's announcement: the title and picture of its item popup.
+void HookItemAnnouncement(engine::Scene& s, game::MissionMenuState& screen) {
+  if (GameObject* title = s.Find("ItemUnlockTitle")) screen.collectibleHudText = title->GetComponent<engine::Text>();
+  if (GameObject* picture = s.Find("ItemUnlockStar")) {
+    screen.collectibleImage = picture->GetComponent<engine::Image>();
+    if (auto* rect = picture->GetComponent<engine::RectTransform>()) rect->size = {130, 130};
+    picture->transform().SetLocalPosition(Vector2{0, 40});
+    GameObject* board = picture->parent();
+    screen.collectibleText = &Label(s, "CollectibleText", board, {0, -52}, {300, 44}, "", 34, Color::white(), kTeal, 3);
+    screen.collectiblePopupEP = &RewardHolder(s, "CollectiblePopupEP", board, {140, -52});
+  }
+}
+
+// The battle: the hero's head follows the rank, the found item rises over
+// the tower after a cleared wave, and the helmet flashes after a rank-up.
+void HookBattle(engine::Scene& s, const MissionScreenInput& in, game::MissionMenuState& screen) {
+  const Screens& sc = *in.screens;
+  game::ScreenRoot& root = *sc.root;
+  GameObject* canvas = sc.canvas;
+  ProgressionScene& parts = *in.parts;
+  if (GameObject* head = s.Find("HeroAnchor/Hero/Rig/Head"))
+    if (auto* sprite = head->GetComponent<engine::SpriteRenderer>()) screen.heroHeads.push_back(sprite);
+  if (screen.heroHeads.empty())
+    root.ctx.log.Warning(
+        "MissionMenuState: no hero head \"HeroAnchor/Hero/Rig/Head\" in the scene; the helmet stays as drawn");
+  for (int r = 0; r < game::MissionLadder::kRankCount; ++r) {
+    screen.heroHeadArt[static_cast<size_t>(r)] = pa::HeroHeadForRank(r);
+    screen.heroPortraitArt[static_cast<size_t>(r)] = pa::HeroPortrait(r);
+  }
+  GameObject* hudCanvas = in.hud && in.hud->canvas ? in.hud->canvas : canvas;
+  PopEffect& found = Effect(s, "CollectibleParticle", hudCanvas, {0, 40}, {150, 150}, 90);
+  std::array<std::shared_ptr<const engine::VectorArt>, kMissions> items;
+  for (int m = 0; m < kMissions; ++m)
+    items[static_cast<size_t>(m)] = screen.missionCollectibles[static_cast<size_t>(m)].collectibleUnlockedSprite;
+  parts.handler->collectibleParticle = [&found, items](int texture) {
+    if (texture >= 0 && texture < kMissions) found.Play(items[static_cast<size_t>(texture)]);
+  };
+  PopEffect& helmet = Effect(s, "HelmetUpgradeParticle", hudCanvas, {0, 10}, {200, 200}, 0);
+  helmet.duration = 2.6f;
+  if (sc.inGame) {
+    sc.inGame->helmetUpgradeParticle = &helmet.gameObject();
+    const int rank = parts.handler->ClampedRank();
+    helmet.picture->art = pa::HeroPortrait(rank);
+    if (sc.inGame->fillCamera) screen.fillGapCamera = sc.inGame->fillCamera;
+  }
+  if (in.hud && in.hud->camera) screen.fillGapCamera = in.hud->camera;
+  for (int c = 0; c < 3; ++c) screen.fillGapColor[static_cast<size_t>(c)] = LookFor(c).fill;
+}
+
+game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
+  const Screens& sc = *in.screens;
+  game::ScreenRoot& root = *sc.root;
+  game::CanvasGroupManager& manager = *root.canvasGroupManager;
+  GameObject* canvas = sc.canvas;
+  ProgressionScene& parts = *in.parts;
+
+  auto& screen = s.CreateGameObject("MissionMenuState").AddComponent<game::MissionMenuState>(root, *parts.model);
+  screen.setCompleteText = MissionScreenTexts::SetCompleteText();
+  screen.deathSoundInterrupt = in.deathSoundInterrupt;
+
+  // The backdrop and the panel.
+  GameObject& bg = Ui(s, "MissionMenuBG", canvas, {0, 0}, {engine::Canvas::kWidth, engine::Canvas::kHeight});
+  Picture(bg, pa::ScreenBackground(), true);
+  bg.SetActive(false);
+  screen.missionMenuBG = &bg;
+  GameObject& panel =
+      Panel(s, manager, "MissionMenu", canvas, {0, 0}, {engine::Canvas::kWidth, engine::Canvas::kHeight});
+  screen.missionMenu = &panel;
+
+  BuildHeader(s, panel);
+
+  BuildRankCard(s, panel, screen);
 
   // The ladder: six rows in a window below the header, scrolled to the rank.
   GameObject& grid = Ui(s, "MissionCollectibleGrid", &panel, {kGridX, kGridTop}, {840, 10});
@@ -320,69 +402,11 @@ game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
   screen.castel_2 = s.Find("Castle1");
   screen.castel_3 = s.Find("Castle2");
   BuildMapPopup(s, screen.castel_1 ? screen.castel_1 : (screen.levelScreen ? screen.levelScreen : canvas), screen);
-  // The same mission button on the castle map and on the results screen.
-  const auto insignia = pa::RankInsignia(1);
-  auto missionButton = [&](GameObject* parent, const char* name) -> engine::Button& {
-    return MenuButton(s, parent,
-                      {name,
-                       {505, -290},
-                       {250, 90},
-                       "MISSIONS",
-                       insignia,
-                       "MissionMenuState.OnClickMissionButton",
-                       ButtonLook::Primary,
-                       28});
-  };
-  if (screen.levelScreen) missionButton(screen.levelScreen, "MapMissionButton");
-  if (screen.deathScreen) {
-    engine::Button& button = missionButton(screen.deathScreen, "ResultsMissionButton");
-    GameObject& tag = Ui(s, "ResultsRankTag", &button.gameObject(), {0, 74}, {180, 50});
-    Picture(tag, DarkBoard(180, 50));
-    SmallText(s, "ResultsRankLabel", &tag, {-30, 0}, {90, 40}, "RANK", 24, engine::TextAnchor::MiddleCenter);
-    screen.playerRankTextDeathMenu =
-        &Label(s, "PlayerRankTextDeathMenu", &tag, {45, 0}, {70, 40}, "", 28, kGold, kGoldDark, 3);
-  }
+  BuildMissionButtons(s, screen);
 
-  // The results screen's announcement: the title and picture of its item popup.
-  if (GameObject* title = s.Find("ItemUnlockTitle")) screen.collectibleHudText = title->GetComponent<engine::Text>();
-  if (GameObject* picture = s.Find("ItemUnlockStar")) {
-    screen.collectibleImage = picture->GetComponent<engine::Image>();
-    if (auto* rect = picture->GetComponent<engine::RectTransform>()) rect->size = {130, 130};
-    picture->transform().SetLocalPosition(Vector2{0, 40});
-    GameObject* board = picture->parent();
-    screen.collectibleText = &Label(s, "CollectibleText", board, {0, -52}, {300, 44}, "", 34, Color::white(), kTeal, 3);
-    screen.collectiblePopupEP = &RewardHolder(s, "CollectiblePopupEP", board, {140, -52});
-  }
+  HookItemAnnouncement(s, screen);
 
-  // The battle: the hero's head follows the rank, the found item rises over
-  // the tower after a cleared wave, and the helmet flashes after a rank-up.
-  if (GameObject* head = s.Find("HeroAnchor/Hero/Rig/Head"))
-    if (auto* sprite = head->GetComponent<engine::SpriteRenderer>()) screen.heroHeads.push_back(sprite);
-  if (screen.heroHeads.empty())
-    root.ctx.log.Warning(
-        "MissionMenuState: no hero head \"HeroAnchor/Hero/Rig/Head\" in the scene; the helmet stays as drawn");
-  for (int r = 0; r < game::MissionLadder::kRankCount; ++r) {
-    screen.heroHeadArt[static_cast<size_t>(r)] = pa::HeroHeadForRank(r);
-    screen.heroPortraitArt[static_cast<size_t>(r)] = pa::HeroPortrait(r);
-  }
-  GameObject* hudCanvas = in.hud && in.hud->canvas ? in.hud->canvas : canvas;
-  PopEffect& found = Effect(s, "CollectibleParticle", hudCanvas, {0, 40}, {150, 150}, 90);
-  std::array<std::shared_ptr<const engine::VectorArt>, kMissions> items;
-  for (int m = 0; m < kMissions; ++m)
-    items[static_cast<size_t>(m)] = screen.missionCollectibles[static_cast<size_t>(m)].collectibleUnlockedSprite;
-  parts.handler->collectibleParticle = [&found, items](int texture) {
-    if (texture >= 0 && texture < kMissions) found.Play(items[static_cast<size_t>(texture)]);
-  };
-  PopEffect& helmet = Effect(s, "HelmetUpgradeParticle", hudCanvas, {0, 10}, {200, 200}, 0);
-  helmet.duration = 2.6f;
-  if (sc.inGame) {
-    sc.inGame->helmetUpgradeParticle = &helmet.gameObject();
-    const int rank = parts.handler->ClampedRank();
-    helmet.picture->art = pa::HeroPortrait(rank);
-    if (sc.inGame->fillCamera) screen.fillGapCamera = sc.inGame->fillCamera;
-  }
-  if (in.hud && in.hud->camera) screen.fillGapCamera = in.hud->camera;
-  for (int c = 0; c < 3; ++c) screen.fillGapColor[static_cast<size_t>(c)] = LookFor(c).fill;
+  HookBattle(s, in, screen);
 
   // Wiring.
   screen.SetMissionHandler(parts.handler.get());

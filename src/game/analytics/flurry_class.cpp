@@ -117,7 +117,7 @@ std::optional<EventName> FlurryClass::FtueStepEvent(int step) {
     case 24: return EventName::Ftue_Funnel_Gameoverscreen_Settingsbutton_Tapped;
     case 25: return EventName::Ftue_Funnel_Gameoverscreen_Informationbutton_Tapped;
     case 26: return EventName::Ftue_Funnel_Gameoverscreen_Sharebutton_Tapped;
-    case 27: return EventName::Ftue_Funnel_Retry_Tapped;
+    case 27:
     case 28: return EventName::Ftue_Funnel_Retry_Tapped;
     default: return std::nullopt;
   }
@@ -140,6 +140,8 @@ std::string FlurryClass::MapLocation() const {
   return aiHandler_.mapLocation[static_cast<std::size_t>(global_.levelId)];
 }
 
+// One case per record number: the table of what each record carries stays in one place.
+// NOLINTNEXTLINE(readability-function-size)
 void FlurryClass::SendFlurryData(int enventIndex) {
   if (enventIndex < 1 || enventIndex > 27) return;
   if (enventIndex == 3 || enventIndex == 7) return;  // nothing is assembled

@@ -263,7 +263,7 @@ void AIHandler::UpdateMe() {
     if (isPlayChariotAnimation) LaunchStep();
     if (!wait_For_Wave) return;
   }
-  if (wait_For_Wave && Now() - time_gap_counter > double{Wave_Delay_Time}) NextWave();
+  if (wait_For_Wave && Now() - time_gap_counter > static_cast<double>(Wave_Delay_Time)) NextWave();
 }
 
 int AIHandler::RandomChoice() {

@@ -232,7 +232,7 @@ private:
   void NextWaveText();
   void StartCelebration();
   void GetReady();
-  void Kill(int score, int kind);
+  void Kill(int score);
   void ReportContact(std::string_view projectile, std::string_view tag, std::string_view outcome);
   void PutBack(int index, float rotation, bool hide);
   void SetPlayerColliderHeight(float height);

@@ -81,8 +81,7 @@ void AIHandler::ReportContact(std::string_view projectile, std::string_view tag,
   if (ctx.trace.Enabled()) ctx.trace.Event("contact", {{"projectile", projectile}, {"tag", tag}, {"outcome", outcome}});
 }
 
-void AIHandler::Kill(int score, int kind) {
-  (void)kind;
+void AIHandler::Kill(int score) {
   Total_Enemies_Killed += score;
   ctx.global.currentScore = Total_Enemies_Killed;
   ctx.global.set_totalScoreCounter(ctx.global.totalScoreCounter() + score);
@@ -119,7 +118,7 @@ void AIHandler::SpearContact(engine::Transform& other, const char* spear, const 
     if (sound) sound->PlaySoundState(SoundState::ENEMY_DEATH);
     ResetArrows(spear);
     PlayFx(whoosh);
-    Kill(T().spearmanScore, kind);
+    Kill(T().spearmanScore);
     Check_For_Next_Wave();
     Achievements_SCORE();
     ctx.global.set_deflectCounter(ctx.global.deflectCounter() + 1);
@@ -143,7 +142,7 @@ void AIHandler::ChariotKill() {
   ResetArrows("ChariotArrow");
   PlayFx(whoosh_DL);
   PlayFx(whoosh_DR);
-  Kill(T().crossbowmanScore, kChariots);
+  Kill(T().crossbowmanScore);
   Check_For_Next_Wave();
   Achievements_SCORE();
   ctx.global.set_jumpOverCounter(ctx.global.jumpOverCounter() + 1);
@@ -208,7 +207,15 @@ void AIHandler::ChariotUpShieledAction(engine::Transform& other) {
     if (auto* a = right ? bomb_RT_Animator : bomb_LT_Animator) a->SetTrigger("BombIdle");
     if (sound) sound->PlaySoundState(SoundState::BOMB_BLAST_ENEMY);
     ResetArrows(projectile);
-    Kill(T().cannoneerScore, kind);
+    Kill(T().cannoneerScore);
+    // The two bombs differ on purpose, as the game's rules give them: the
+    // right one checks the mission after the wave's end, the left one before
+    // it. It shows on the kill that clears a wave, where Check_For_Next_Wave
+    // runs the survived-wave check (CheckMission(-1)): at most one mission
+    // completes per scene load, so when the kill and the survived wave would
+    // each complete one, the right bomb completes the wave's and the left
+    // bomb the kill's. Keep the two orders: which mission a player completes
+    // depends on them (HeroControls.TheBombsCheckTheMissionOnEitherSideOfTheWaveEnd).
     if (right) {
       Check_For_Next_Wave();
       Achievements_SCORE();

@@ -12,6 +12,73 @@
 
 namespace ir::game {
 
+namespace {
+
+// The steps of Game::Init that only open or choose a part.
+
+// The given sinks, and the rotating log file when there is a log folder.
+void AddLogSinks(platform::Logger& log, GameParts& parts, const GameOptions& options) {
+  for (auto& [sink, level] : parts.logSinks) log.AddSink(sink, level);
+  if (!options.logDir.empty()) {
+    auto file = std::make_shared<platform::RotatingFileSink>(options.logDir);
+    if (file->IsOpen()) {
+      log.AddSink(file);
+    } else {
+      // The game runs without a log file; the other sinks still get every line.
+      log.Warning(fmt::format("log file {} cannot be written: {}", file->FilePath().string(), file->Error()));
+    }
+  }
+}
+
+// The given build settings, or those of the assets folder.
+std::optional<platform::BuildSettings> ChooseBuildSettings(GameParts& parts, const GameOptions& options,
+                                                           std::string& error) {
+  if (parts.buildSettings) {
+    return *parts.buildSettings;
+  } else {
+    const std::string path = (options.assetsDir / "build_settings.json").string();
+    platform::BuildSettingsResult settings = platform::LoadBuildSettings(path);
+    if (!settings.settings) {
+      error = settings.error;
+      return std::nullopt;
+    }
+    return *settings.settings;
+  }
+}
+
+// The given store, one in memory without a data folder, or the SQLite store.
+std::unique_ptr<platform::PreferenceStore> OpenPrefs(GameParts& parts, const GameOptions& options,
+                                                     platform::Logger& log, platform::WallClock& wallClock,
+                                                     std::string& error) {
+  if (parts.prefs) {
+    return std::move(parts.prefs);
+  } else if (options.dataDir.empty()) {
+    return std::make_unique<platform::MemoryPreferenceStore>();
+  } else {
+    platform::PreferenceStoreOpenResult opened = platform::OpenSqlitePreferenceStore(options.dataDir, log, wallClock);
+    if (!opened.store) {
+      error = opened.error;
+      return nullptr;
+    }
+    return std::move(opened.store);
+  }
+}
+
+// The given frame clock, the virtual one headless, or the real one.
+std::unique_ptr<engine::FrameClock> ChooseFrameClock(GameParts& parts, const GameOptions& options) {
+  std::unique_ptr<engine::FrameClock> clock = std::move(parts.frameClock);
+  if (!clock) {
+    if (options.headless) {
+      clock = std::make_unique<engine::VirtualClock>(options.frameSeconds);
+    } else {
+      clock = std::make_unique<engine::RealClock>();
+    }
+  }
+  return clock;
+}
+
+}  // namespace
+
 std::unique_ptr<Game> Game::Create(const GameOptions& options, GameParts parts, std::string& error) {
   std::unique_ptr<Game> game(new Game(options));
   if (!game->Init(std::move(parts), error)) return nullptr;
@@ -21,30 +88,12 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, GameParts parts, 
 Game::Game(const GameOptions& options) : options_(options), reachability_(options.network) {}
 
 bool Game::Init(GameParts parts, std::string& error) {
-  for (auto& [sink, level] : parts.logSinks) log_.AddSink(sink, level);
-  if (!options_.logDir.empty()) {
-    auto file = std::make_shared<platform::RotatingFileSink>(options_.logDir);
-    if (file->IsOpen()) {
-      log_.AddSink(file);
-    } else {
-      // The game runs without a log file; the other sinks still get every line.
-      log_.Warning(fmt::format("log file {} cannot be written: {}", file->FilePath().string(), file->Error()));
-    }
-  }
-
+  AddLogSinks(log_, parts, options_);
   wallClock_ = parts.wallClock ? std::move(parts.wallClock) : std::make_unique<platform::SystemWallClock>();
 
-  if (parts.buildSettings) {
-    buildSettings_ = *parts.buildSettings;
-  } else {
-    const std::string path = (options_.assetsDir / "build_settings.json").string();
-    platform::BuildSettingsResult settings = platform::LoadBuildSettings(path);
-    if (!settings.settings) {
-      error = settings.error;
-      return false;
-    }
-    buildSettings_ = *settings.settings;
-  }
+  std::optional<platform::BuildSettings> settings = ChooseBuildSettings(parts, options_, error);
+  if (!settings) return false;
+  buildSettings_ = *settings;
 
   if (!options_.remoteConfigFile.empty()) {
     std::ifstream in(options_.remoteConfigFile);
@@ -69,19 +118,8 @@ bool Game::Init(GameParts parts, std::string& error) {
     return false;
   }
 
-  if (parts.prefs) {
-    prefs_ = std::move(parts.prefs);
-  } else if (options_.dataDir.empty()) {
-    prefs_ = std::make_unique<platform::MemoryPreferenceStore>();
-  } else {
-    platform::PreferenceStoreOpenResult opened =
-        platform::OpenSqlitePreferenceStore(options_.dataDir, log_, *wallClock_);
-    if (!opened.store) {
-      error = opened.error;
-      return false;
-    }
-    prefs_ = std::move(opened.store);
-  }
+  prefs_ = OpenPrefs(parts, options_, log_, *wallClock_, error);
+  if (!prefs_) return false;
 
   seed_ = options_.seed ? *options_.seed : platform::SeedFromClock();
   random_.Reseed(seed_);
@@ -101,14 +139,7 @@ bool Game::Init(GameParts parts, std::string& error) {
   services_ = std::make_unique<Services>(log_, options_.assetsDir);
   global_ = std::make_unique<Global>(*prefs_, buildSettings_, log_);
 
-  std::unique_ptr<engine::FrameClock> clock = std::move(parts.frameClock);
-  if (!clock) {
-    if (options_.headless) {
-      clock = std::make_unique<engine::VirtualClock>(options_.frameSeconds);
-    } else {
-      clock = std::make_unique<engine::RealClock>();
-    }
-  }
+  std::unique_ptr<engine::FrameClock> clock = ChooseFrameClock(parts, options_);
   engine_ = std::make_unique<engine::Engine>(log_, random_, std::move(clock));
   engine_->input().Add(inputController_->asset());
 

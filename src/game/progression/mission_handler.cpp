@@ -1,5 +1,7 @@
 #include "game/progression/mission_handler.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace ir::game {
@@ -256,8 +258,7 @@ void MissionHandler::InitMissionTextArray() {
     const int32_t progress = allShown ? target : ProgressOf(entry.kind);
     const std::string v = std::to_string(target);
     auto& row = missionText[static_cast<std::size_t>(m)];
-    row[0] =
-        std::string(entry.prefix) + v + std::string(entry.middle) + std::to_string(progress) + "/" + v + "</color>";
+    row[0] = fmt::format("{}{}{}{}/{}</color>", entry.prefix, v, entry.middle, progress, v);
     row[1] = std::string(entry.tag);
   }
 }

@@ -94,7 +94,7 @@ void DeathMenuState::OnEnter() {
   }
   AIHandlerStatics& ai = ctx().aiHandler;
   if (runEnd) {
-    ai.GamePlayDuration = static_cast<float>(ctx().engine.time().time() - double{ai.GamePlayStartTime});
+    ai.GamePlayDuration = static_cast<float>(ctx().engine.time().time() - static_cast<double>(ai.GamePlayStartTime));
     if (ai.pushFlurryEventForMapUnlock) {
       flurry.SendFlurryData(14);
       ai.pushFlurryEventForMapUnlock = false;
@@ -129,7 +129,8 @@ void DeathMenuState::OnEnter() {
 void DeathMenuState::Start() {
   Global& g = ctx().global;
   AIHandlerStatics& ai = ctx().aiHandler;
-  ctx().later.AddTotalGameplayTime(static_cast<int64_t>(ctx().engine.time().time() - double{ai.GamePlayStartTime}));
+  ctx().later.AddTotalGameplayTime(
+      static_cast<int64_t>(ctx().engine.time().time() - static_cast<double>(ai.GamePlayStartTime)));
   if (!(Online() && g.isAdFree)) {
     const int32_t divisor = g.interstitialShowOnAttemptNumber;
     const int32_t rem = divisor == 0 ? g.deathCounterShowAd : (divisor == -1 ? 0 : g.deathCounterShowAd % divisor);

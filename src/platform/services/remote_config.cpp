@@ -12,8 +12,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/file_io.h"
 #include "platform/json_util.h"
-#include "platform/text_file.h"
 
 namespace ir::platform {
 
@@ -190,7 +190,7 @@ LocalServicesSettingsResult ParseLocalServicesSettings(std::string_view text, st
 }
 
 LocalServicesSettingsResult LoadLocalServicesSettings(const std::string& path) {
-  const std::optional<std::string> text = ReadTextFile(path);
+  const std::optional<std::string> text = ReadWholeFile(path);
   if (!text) {
     LocalServicesSettingsResult result;
     result.error = fmt::format("{}: cannot be opened", path);
@@ -214,9 +214,9 @@ void LocalRemoteConfig::LoadCache() {
   }
   std::string problem;
   try {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot be opened");
-    const nlohmann::json root = nlohmann::json::parse(in);
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) throw std::runtime_error("cannot be opened");
+    const nlohmann::json root = nlohmann::json::parse(*text);
     const auto active = root.is_object() && root.contains("active") ? MapFromJson(root["active"]) : std::nullopt;
     if (!active) throw std::runtime_error("\"active\" must be an object of text values");
     active_ = *active;
@@ -250,22 +250,8 @@ void LocalRemoteConfig::SaveCacheLocked() const {
   root["active"] = MapToJson(active_);
   root["pending"] = pending_ ? MapToJson(*pending_) : nlohmann::json();
   root["lastFetch"] = lastFetchUnixSeconds_ ? nlohmann::json(*lastFetchUnixSeconds_) : nlohmann::json();
-  const std::string temp = path + ".tmp";
-  std::error_code ec;
-  const auto parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << CompactJson(root);
-    out.flush();
-    if (!out) {
-      log_.Error(
-          fmt::format("Remote config cache {} could not be written; the values of this run are kept in memory", temp));
-      return;
-    }
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) log_.Error(fmt::format("Remote config cache {} could not be replaced: {}", path, ec.message()));
+  if (const std::string problem = WriteFileAtomically(path, CompactJson(root)); !problem.empty())
+    log_.Error(fmt::format("Remote config cache not saved ({}); the values of this run are kept in memory", problem));
 }
 
 void LocalRemoteConfig::SetDefaultsAsync(ConfigMap defaults, std::function<void(TaskStatus)> completion) {

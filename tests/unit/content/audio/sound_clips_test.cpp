@@ -124,7 +124,7 @@ void ExpectSamplesSane(const SynthClip& clip) {
     ASSERT_TRUE(std::isfinite(s));
     ASSERT_LE(std::fabs(s), 1.0f);
     peak = std::max(peak, std::fabs(s));
-    sum += double{s};
+    sum += static_cast<double>(s);
   }
   EXPECT_NEAR(peak, kClipPeak, 0.01f);
   EXPECT_LT(std::fabs(sum / static_cast<double>(clip.samples.size())), 0.01) << "DC offset";
