@@ -110,11 +110,12 @@ void ContentIndex::Add(const engine::Scene& scene, std::vector<std::string>& pro
     if (const auto* button = dynamic_cast<const engine::Button*>(b)) {
       for (const std::string& handler : button->onClick.namedHandlers()) {
         if (!scene.handlers().Has(handler))
-          problems.push_back(fmt::format("{}: button \"{}\": the handler \"{}\" is registered by nothing",
-                                         scene.name(), b->gameObject().Path(), handler));
+          problems.push_back(fmt::format("{}: button \"{}\": the handler \"{}\" is registered by nothing", scene.name(),
+                                         b->gameObject().Path(), handler));
       }
     }
-    if (const auto* animator = dynamic_cast<const engine::Animator*>(b)) CheckAnimator(*animator, scene.name(), problems);
+    if (const auto* animator = dynamic_cast<const engine::Animator*>(b))
+      CheckAnimator(*animator, scene.name(), problems);
     for (const std::string& method : b->methodNames())
       if (!Contains(methods_, method)) methods_.push_back(method);
   }

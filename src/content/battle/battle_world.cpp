@@ -769,16 +769,19 @@ void BuildHud(Scene& s, game::AIHandler& ai, const BattleWorldOptions& options, 
   // thumbs, apart from each other. A taller screen gets the director's layout
   // when the run starts (AIHandler::LayOutInGameButtons).
   Color btnTop = Color::RGBA8(74, 110, 160, 230), btnBottom = Color::RGBA8(36, 58, 96, 230);
-  ai.InGameButtons[0] = &GameButton(s, "LeftButton", &canvasObj, {-345, -295}, {230, 110}, art::ButtonArrow(true),
-                                    "InputHandler.OnClickLeft", btnTop, btnBottom);
-  ai.InGameButtons[1] = &GameButton(s, "RightButton", &canvasObj, {345, -295}, {230, 110}, art::ButtonArrow(false),
-                                    "InputHandler.OnClickRight", btnTop, btnBottom);
-  ai.InGameButtons[2] =
+  ai.InGameButtons[game::kLeftButtonSlot] =
+      &GameButton(s, "LeftButton", &canvasObj, {-345, -295}, {230, 110}, art::ButtonArrow(true),
+                  "InputHandler.OnClickLeft", btnTop, btnBottom);
+  ai.InGameButtons[game::kRightButtonSlot] =
+      &GameButton(s, "RightButton", &canvasObj, {345, -295}, {230, 110}, art::ButtonArrow(false),
+                  "InputHandler.OnClickRight", btnTop, btnBottom);
+  ai.InGameButtons[game::kJumpButtonSlot] =
       &GameButton(s, "JumpButton", &canvasObj, {0, -295}, {442.5f, 110}, art::ButtonJump(), "InputHandler.OnClickJump",
                   Color::RGBA8(200, 120, 50, 230), Color::RGBA8(130, 70, 25, 230));
   ai.device = options.device;
-  ai.InGameButtons[3] = &GameButton(s, "PauseButton", &canvasObj, {585, 305}, {80, 80}, art::ButtonPause(),
-                                    "InGameMenuState.OnClickPause", btnTop, btnBottom);
+  ai.InGameButtons[game::kPauseButtonSlot] =
+      &GameButton(s, "PauseButton", &canvasObj, {585, 305}, {80, 80}, art::ButtonPause(),
+                  "InGameMenuState.OnClickPause", btnTop, btnBottom);
   // Dragon and tutorial hooks: the dragon's health bar, the tutorials' hands
   // and hints (dragon_world.h, tutorial_world.h).
   BuildDragonHealthBar(s, ai, canvasObj);

@@ -218,7 +218,7 @@ void MissionHandler::Complete(MissionKind kind, int castle, int32_t counter, int
 void MissionHandler::SetPlayerRank() {
   statics_.isRankUpgrade = true;
   set_IsHelmetUpgrade(true);
-  analytics_.flurry.SendFlurryData(25);
+  analytics_.flurry.SendFlurryData(FlurryRecord::RANK_UNLOCKED);
   set_PlayerRank(PlayerRank() + 1);
   analytics_.fb.SendRankCompletionAnalytics(PlayerRank());
   if (missionMenuState != nullptr) missionMenuState->SetUnlockMissionFlag(false);
@@ -228,7 +228,7 @@ void MissionHandler::SendMissionCompletedEvent() {
   ParamSlots& p = analytics_.params;
   analytics_.flurry.SendEvent(EventName::Progression_Mission_Completed, p.param5.TopScore(), p.param6.UnlockedTill(),
                               p.param7.LocationNumber(), p.param8.MissionID());
-  analytics_.flurry.SendFlurryData(24);
+  analytics_.flurry.SendFlurryData(FlurryRecord::MISSION_COMPLETE);
 }
 
 // ---- Questions of the screens ----

@@ -96,10 +96,10 @@ void DeathMenuState::OnEnter() {
   if (runEnd) {
     ai.GamePlayDuration = static_cast<float>(ctx().engine.time().time() - static_cast<double>(ai.GamePlayStartTime));
     if (ai.pushFlurryEventForMapUnlock) {
-      flurry.SendFlurryData(14);
+      flurry.SendFlurryData(FlurryRecord::GAMEPLAY_PROGRESS_MAP_UNLOCK);
       ai.pushFlurryEventForMapUnlock = false;
     }
-    flurry.SendFlurryData(10);
+    flurry.SendFlurryData(FlurryRecord::GAMEPLAY_GAMEPLAY_OVER);
   }
 
   // Day bookkeeping.
@@ -363,7 +363,7 @@ void DeathMenuState::OnClickIntentShare() {
   Global& g = ctx().global;
   const int64_t best = g.levelId >= 0 && g.levelId < 3 ? g.levelHighestScore[static_cast<size_t>(g.levelId)] : 0;
   g.ShareText = ShareTextFor(g.currentScore, best, g.GameURL);
-  ctx().analytics.flurry.SendFlurryData(11);
+  ctx().analytics.flurry.SendFlurryData(FlurryRecord::INTENTSHARE_SHARED_RESULT_SCREEN);
   ctx().later.OnAndroidMediaSharingClick();
 }
 

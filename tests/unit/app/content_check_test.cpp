@@ -29,10 +29,11 @@ TEST(ContentCheck, ReadsTheNamesScriptsDocsAndInvokeCallsWrite) {
   EXPECT_EQ(Names(DocObjectNames(doc, "s.md")),
             (std::vector<std::string>{"Help0@s.md:7", "Help1@s.md:7", "Help2@s.md:7", "SoundOn@s.md:7",
                                       "SoundOff@s.md:7", "SignIn@s.md:7", "SignOut@s.md:7", "MainMenu@s.md:9"}));
-  EXPECT_EQ(Names(InvokedNames("  Invoke(\"Blast\", 1.0f);\nai.Invoke( \"Freeze\", 0);\nInvokeRepeating(\"Tick\", 0, 1);\n"
-                               "CancelInvoke(\"Gone\");\n",
-                               "x.cpp")),
-            (std::vector<std::string>{"Blast@x.cpp:1", "Freeze@x.cpp:2", "Tick@x.cpp:3"}));
+  EXPECT_EQ(
+      Names(InvokedNames("  Invoke(\"Blast\", 1.0f);\nai.Invoke( \"Freeze\", 0);\nInvokeRepeating(\"Tick\", 0, 1);\n"
+                         "CancelInvoke(\"Gone\");\n",
+                         "x.cpp")),
+      (std::vector<std::string>{"Blast@x.cpp:1", "Freeze@x.cpp:2", "Tick@x.cpp:3"}));
 }
 
 // A behaviour that receives one animation event and registers one handler.
@@ -67,7 +68,8 @@ TEST(ContentCheck, AMisspeltHandlerEventOrTrackObjectIsAProblem) {
   } cases[] = {
       {"Receiver.OnClick", "Enable_Button_Flag", "Rig/Arm", ""},
       {"Receiver.OnClik", "Enable_Button_Flag", "Rig/Arm", "the handler \"Receiver.OnClik\" is registered by nothing"},
-      {"Receiver.OnClick", "Enable_Buton_Flag", "Rig/Arm", "the event \"Enable_Buton_Flag\" at 0.5 s reaches no method"},
+      {"Receiver.OnClick", "Enable_Buton_Flag", "Rig/Arm",
+       "the event \"Enable_Buton_Flag\" at 0.5 s reaches no method"},
       {"Receiver.OnClick", "Enable_Button_Flag", "Rig/Leg", "the track's object \"Rig/Leg\" does not exist"},
   };
   for (const Case& c : cases) {
