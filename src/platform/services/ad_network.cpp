@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/file_io.h"
 #include "platform/json_util.h"
-#include "platform/text_file.h"
 
 namespace ir::platform {
 
@@ -135,7 +135,7 @@ AdNetworkSettingsResult ParseAdNetworkSettings(std::string_view text, std::strin
 }
 
 AdNetworkSettingsResult LoadAdNetworkSettings(const std::string& path) {
-  const std::optional<std::string> text = ReadTextFile(path);
+  const std::optional<std::string> text = ReadWholeFile(path);
   if (!text) {
     AdNetworkSettingsResult result;
     result.error = fmt::format("{}: cannot be opened", path);
