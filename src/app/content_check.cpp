@@ -100,7 +100,8 @@ void WakeAll(engine::GameObject& o) {
 }  // namespace
 
 void ContentIndex::WakeEveryObject(engine::Scene& scene) {
-  const std::vector<engine::GameObject*> roots = scene.roots();
+  // A copy: an OnEnable may add root objects while the list is walked.
+  std::vector<engine::GameObject*> roots = scene.roots();
   for (engine::GameObject* root : roots) WakeAll(*root);
 }
 

@@ -39,6 +39,7 @@ void DeathMenuState::Awake() {
   h.Register("DeathMenuState.OnClickLevelUnlockedPopup", [this] { OnClickLevelUnlockedPopup(); });
 }
 
+// NOLINTNEXTLINE(readability-function-size): to be split with the screens work now under way here
 void DeathMenuState::OnEnter() {
   MenuState::OnEnter();
   Online();

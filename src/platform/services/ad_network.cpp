@@ -328,7 +328,7 @@ void LocalAdNetwork::Open(AdFormat format, std::string placement) {
       slot.ready = false;
       presentation_.fullScreen = true;
       presentation_.format = format;
-      presentation_.placement = placement;
+      presentation_.placement = std::move(placement);
       presentation_.shownAt = now_();
       length = format == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
       presentation_.length = length;
