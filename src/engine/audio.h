@@ -154,7 +154,7 @@ private:
     double heldSum = 1;
     float env = 1, release = 1;
     void Reset(int sampleRate);
-    void Process(float* interleavedStereo, size_t frames);
+    void Process(float* out, size_t frames);  // out: interleaved stereo
   };
 
   std::mutex mutex_;

@@ -311,7 +311,7 @@ bool LocalAdNetwork::isRewardedVideoAvailable() {
   return SlotOf(AdFormat::Rewarded).ready && !presentation_.fullScreen;
 }
 
-void LocalAdNetwork::Open(AdFormat format, std::string placement) {
+void LocalAdNetwork::Open(AdFormat format, const std::string& placement) {
   const AdFormatSettings& formatSettings = SettingsOf(format);
   const char* error = nullptr;
   uint64_t showId = 0;
@@ -328,7 +328,7 @@ void LocalAdNetwork::Open(AdFormat format, std::string placement) {
       slot.ready = false;
       presentation_.fullScreen = true;
       presentation_.format = format;
-      presentation_.placement = std::move(placement);
+      presentation_.placement = placement;
       presentation_.shownAt = now_();
       length = format == AdFormat::Rewarded ? settings_.rewardedSeconds : settings_.interstitialSeconds;
       presentation_.length = length;

@@ -230,8 +230,8 @@ TEST_F(SoundClipsTest, TheLoudestMomentsOfARunDoNotClipInTheMixer) {
           for (int ch = 0; ch < 2; ++ch)
             plain[2 * g + static_cast<size_t>(ch)] +=
                 static_cast<double>(cues[i].volume *
-                                    clip.samples[k * static_cast<size_t>(clip.channels) +
-                                                 static_cast<size_t>(clip.channels == 2 ? ch : 0)] /
+                                    static_cast<float>(clip.samples[k * static_cast<size_t>(clip.channels) +
+                                                                    static_cast<size_t>(clip.channels == 2 ? ch : 0)]) /
                                     engine::AudioClip::kFullScale);
       }
       mixer.Render(out.data() + 2 * f, std::min(kBlock, frames - f), kRate);
