@@ -78,6 +78,20 @@ std::string ParseBot(AppOptions& o, std::string_view v) {
   return {};
 }
 
+// WxH, each side 320..16384 (the range the window accepts).
+std::string ParseWindowSize(AppOptions& o, std::string_view v) {
+  const std::string problem =
+      fmt::format("{} is not a size WIDTHxHEIGHT with each side from 320 to 16384 pixels", Quoted(v));
+  const auto x = v.find_first_of("xX");
+  if (x == std::string_view::npos) return problem;
+  const uint32_t w = ParseUnsigned<uint32_t>(v.substr(0, x)).value_or(0);
+  const uint32_t h = ParseUnsigned<uint32_t>(v.substr(x + 1)).value_or(0);
+  if (w < 320 || h < 320 || w > 16384 || h > 16384) return problem;
+  o.windowWidth = static_cast<int>(w);
+  o.windowHeight = static_cast<int>(h);
+  return {};
+}
+
 // The option table, built for each parse (no static state).
 std::map<std::string, OptionSpec, std::less<>> Options() {
   return {
@@ -88,6 +102,8 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
       {"--fresh-data", Flag(&AppOptions::freshData)},
       {"--tv", Flag(&AppOptions::tv)},
       {"--fullscreen", Flag(&AppOptions::fullscreen)},
+      {"--reduced-motion", Flag(&AppOptions::reducedMotion)},
+      {"--window-size", {Arity::Value, ParseWindowSize}},
       {"--trace-log", Flag(&AppOptions::traceLog)},
       {"--trace-frames", Flag(&AppOptions::traceFrames)},
       {"--seconds",
@@ -144,6 +160,7 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
       {"--analytics", FilePath(&AppOptions::analyticsFile)},
       {"--remote-config", FilePath(&AppOptions::remoteConfigFile)},
       {"--ad-network", FilePath(&AppOptions::adNetworkFile)},
+      {"--store", FilePath(&AppOptions::storeFile)},
       {"--balance-sheet", FilePath(&AppOptions::balanceSheetFile)},
       {"--screenshot", FilePath(&AppOptions::screenshotFile)},
       {"--check-balance", FilePath(&AppOptions::checkBalanceFile)},
@@ -228,6 +245,10 @@ Window and device:
   --frame-dt S            length of one headless frame in seconds (default 0.0333, 1/30)
   --fullscreen            start in fullscreen for this launch
   --tv                    behave as on a TV device (focus navigation, remote keys)
+  --window-size WxH       window size for this launch (headless: the screenshot's size,
+                          default 1280x720); each side 320 to 16384
+  --reduced-motion        no ambient motion: clouds, flags, birds and the focus frame's
+                          pulse stand still
   --network wifi|mobiledata|none
                           network reachability the game sees (default wifi)
 
@@ -241,6 +262,8 @@ Data:
   --remote-config FILE    serve the remote-configuration values of FILE
   --ad-network FILE       the local ad network behaves as FILE says (delays, no fill,
                           load errors, failing shows; see docs/automation.md)
+  --store FILE            the sandbox store behaves as FILE says (unreachable, cancelled,
+                          declined, unavailable, already owned, slow; docs/purchases.md)
   --analytics FILE        write every analytics event to FILE, one JSON object a line
   --balance-sheet FILE    play with the balance sheet FILE instead of the shipped one
   --check-balance FILE    check a balance sheet and exit (0 valid, 1 not)

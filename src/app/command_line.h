@@ -39,6 +39,12 @@ struct AppOptions {
   platform::NetworkReachability network = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
   bool tv = false;
   bool fullscreen = false;
+  // --window-size WxH: the window's (or the headless picture's) size for this
+  // launch; 0 x 0 = remembered or fitted to the display (1280 x 720 headless).
+  int windowWidth = 0, windowHeight = 0;
+  // --reduced-motion: the scenes' ambient motion (clouds, flags, birds,
+  // pulsing focus) stands still.
+  bool reducedMotion = false;
   std::string traceFile;
   bool traceLog = false;
   bool traceFrames = false;
@@ -48,6 +54,7 @@ struct AppOptions {
   std::string analyticsFile;
   std::string remoteConfigFile;
   std::string adNetworkFile;
+  std::string storeFile;
   std::string balanceSheetFile;
   std::string screenshotFile;
   std::optional<double> screenshotAt;

@@ -8,6 +8,8 @@
 #include "content/battle/battle_world.h"
 #include "content/progression/mission_screen.h"
 #include "content/progression/progression_scene.h"
+#include "content/purchases/purchases_process.h"
+#include "content/purchases/store_dialog.h"
 #include "content/screens/battle_link_adapter.h"
 #include "content/screens/revive_offer_panel.h"
 #include "content/screens/screens_scene.h"
@@ -131,13 +133,21 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   in.hud.castle = game.global().levelId;
   in.backAction = &input.MenuSystem().backButton;
   in.scrollWheel = &input.UI().ScrollWheel;
-  game::ScreenContext context{game.engine(),         game.global(),
-                              game.balanceTables(),  game.aiHandlerStatics(),
-                              game.analytics(),      game.log(),
-                              game.reachability(),   game.trace(),
-                              game.wallClock(),      *process.later,
-                              game.screensStatics(), game.device().IsTv(),
-                              process.clientVersion, EnsureAds(game).manager.get()};
+  game::ScreenContext context{game.engine(),
+                              game.global(),
+                              game.balanceTables(),
+                              game.aiHandlerStatics(),
+                              game.analytics(),
+                              game.log(),
+                              game.reachability(),
+                              game.trace(),
+                              game.wallClock(),
+                              *process.later,
+                              game.screensStatics(),
+                              game.device().IsTv(),
+                              process.clientVersion,
+                              EnsureAds(game).manager.get(),
+                              EnsurePurchases(game).purchase.get()};
   screens::Screens built = screens::BuildScreens(scene, context, in);
   scene.CreateGameObject("PlayClock").AddComponent<game::PlayClockBehaviour>(game.global());
   screenSeams.root = built.root;
@@ -149,6 +159,9 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
     if (process.battleLink) process.battleLink->InGameSoundInterrupt(isPause);
   };
   BuildAdOverlay(scene, *ads.network, ads.manager->currentSystem(), &input.MenuSystem().Get(), &input.UI().Navigate);
+  PurchasesProcess& purchases = EnsurePurchases(game);
+  BuildStoreDialog(scene, *purchases.store, *purchases.purchase, built.root, &input.MenuSystem().Get(),
+                   &input.UI().Navigate);
 
   // ---- Mission screen (progression) -----------------------------------------------
   MissionScreenInput mission;

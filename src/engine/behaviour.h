@@ -104,6 +104,9 @@ protected:
   virtual void OnTriggerExit2D(TriggerArea& other) { (void)other; }
   // The application gained (true) or lost (false) the input focus.
   virtual void OnApplicationFocus(bool hasFocus) { (void)hasFocus; }
+  // The application quits (after a last focus loss); see
+  // Engine::DeliverApplicationQuit.
+  virtual void OnApplicationQuit() {}
 
 private:
   friend class GameObject;

@@ -74,6 +74,14 @@ public:
   // The application asks to quit; the app's loop ends after this frame.
   void Quit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
+  // Accessibility, set by the app: the scenes' ambient motion (clouds,
+  // flags, birds, the focus frame's pulse) stands still.
+  bool reducedMotion() const { return reducedMotion_; }
+  void SetReducedMotion(bool on) { reducedMotion_ = on; }
+  // The application is going away: if it has the focus it loses it first
+  // (OnApplicationFocus(false), as on a phone), then every active and
+  // enabled behaviour of the active scene hears OnApplicationQuit.
+  void DeliverApplicationQuit();
 
 private:
   void DeliverFocus(bool focus);
@@ -91,6 +99,7 @@ private:
   int step_ = 0;
   bool hasFocus_ = true;
   bool quitRequested_ = false;
+  bool reducedMotion_ = false;
 };
 
 }  // namespace ir::engine

@@ -4,7 +4,9 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -55,28 +57,63 @@ int64_t MemoryMb() {
 
 std::string DeviceInfo::OperatingSystem() const { return OsName() + " " + OsVersion(); }
 
-std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger& log) {
+std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger& log, std::string* error) {
   const std::filesystem::path path = dataFolder / kIdFileName;
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    const std::string text = ReadWholeFile(path).value_or("");
-    std::string id = text.substr(0, text.find('\n'));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno != ENOENT) {
+    // Too many open files, no permission, an I/O error: the file may be
+    // sound, so it is left as it is.
+    const std::string problem = fmt::format("Device: cannot read \"{}\": {}", path.string(), std::strerror(errno));
+    if (error) *error = problem;
+    log.Error(problem);
+    return {};
+  }
+  if (fd >= 0) {
+    char buffer[256];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const int readErrno = errno;
+    ::close(fd);
+    if (got < 0) {
+      const std::string problem =
+          fmt::format("Device: cannot read \"{}\": {}", path.string(), std::strerror(readErrno));
+      if (error) *error = problem;
+      log.Error(problem);
+      return {};
+    }
+    std::string id(buffer, static_cast<std::size_t>(got));
+    id = id.substr(0, id.find('\n'));
     if (IsValidId(id)) return id;
     std::filesystem::path aside = path;
     aside += ".invalid";
+    std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     log.Warning(fmt::format("Device: \"{}\" does not hold a device id; moved it to \"{}\" and made a new id",
                             path.string(), aside.string()));
   }
-  std::string id = NewId();
+  const std::string id = NewId();
+  std::error_code ec;
+  std::filesystem::create_directories(dataFolder, ec);
   if (const std::string problem = WriteFileAtomically(path, id + "\n"); !problem.empty()) {
     log.Warning(fmt::format("Device: cannot store the device id ({}); it holds for this run only", problem));
   }
   return id;
 }
 
+std::unique_ptr<SystemDeviceInfo> SystemDeviceInfo::Open(const std::filesystem::path& dataFolder, Logger& log,
+                                                         std::string& error) {
+  std::string id = LoadOrCreateDeviceId(dataFolder, log, &error);
+  if (id.empty()) return nullptr;
+  return std::unique_ptr<SystemDeviceInfo>(new SystemDeviceInfo(std::move(id)));
+}
+
 SystemDeviceInfo::SystemDeviceInfo(const std::filesystem::path& dataFolder, Logger& log)
-    : uniqueId_(LoadOrCreateDeviceId(dataFolder, log)), memoryMb_(MemoryMb()) {
+    : SystemDeviceInfo(LoadOrCreateDeviceId(dataFolder, log)) {
+  // An id file that cannot be read now is left alone; this run uses an id
+  // of its own.
+  if (uniqueId_.empty()) uniqueId_ = NewId();
+}
+
+SystemDeviceInfo::SystemDeviceInfo(std::string uniqueId) : uniqueId_(std::move(uniqueId)), memoryMb_(MemoryMb()) {
   char host[HOST_NAME_MAX + 1] = {};
   if (::gethostname(host, sizeof host - 1) == 0) deviceName_ = host;
   if (deviceName_.empty()) deviceName_ = "unknown";

@@ -91,13 +91,7 @@ ArtPtr Sky(const CastleLook& l, int castle) {
     for (auto& s : stars) a.Disc({s[0], s[1]}, 0.05f, 0.05f, Hex(0xffffff), Hex(0xcfd8ff), {}, 6);
   } else {
     a.Disc({castle == 1 ? 5.6f : -5.6f, 3.8f}, 1.25f, 1.25f, Mix(l.glow, Color::white(), 0.2f), l.glow, {}, 32);
-    // Clouds.
-    for (auto c : {Vector2{-2.8f, 4.3f}, Vector2{3.4f, 3.4f}, Vector2{-8.2f, 2.6f}}) {
-      Color top = Color{1, 1, 1, 0.92f}, bot = Color{0.88f, 0.93f, 0.96f, 0.92f};
-      a.Disc(c, 1.1f, 0.38f, top, bot, {}, 18);
-      a.Disc(c + Vector2{0.7f, 0.2f}, 0.7f, 0.42f, top, bot, {}, 18);
-      a.Disc(c + Vector2{-0.6f, 0.15f}, 0.6f, 0.3f, top, bot, {}, 18);
-    }
+    // The clouds drift on their own (content/ambient/battle_ambience.cpp).
   }
   // Far and near hills.
   std::vector<Vector2> far{{-10.6f, -5.8f}};

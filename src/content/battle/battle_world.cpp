@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/ambient/battle_ambience.h"
 #include "content/battle/battle_art.h"
 #include "content/battle/battle_timing.h"
 #include "content/battle/burst_settings.h"
@@ -563,6 +564,7 @@ void BuildBackdrop(Scene& s, const CastleLook& look, int castle) {
   GameObject& cam = Obj(s, "Main Camera", nullptr, {0, 0});
   cam.AddComponent<engine::Camera>().backgroundColor = look.fill;
   Sprite(Obj(s, "Sky", nullptr, {0, 0}), art::Sky(look, castle), -100);
+  BuildBattleAmbience(s, look);
 }
 
 // Sound.
@@ -745,12 +747,21 @@ void BuildHud(Scene& s, game::AIHandler& ai, const BattleWorldOptions& options, 
   canvasObj.AddComponent<engine::Canvas>();
   Obj(s, "EventSystem", nullptr, {0, 0}).AddComponent<engine::EventSystem>();
   Color gold = Color::RGBA8(255, 214, 92);
-  world.scoreLabel = &Label(s, "ScoreLabel", &canvasObj, {0, 305}, {400, 80}, 64, Color::white());
+  // As wide as three digits and a half: the bombs' arcs and the fireball
+  // pass just beside it.
+  world.scoreLabel = &Label(s, "ScoreLabel", &canvasObj, {0, 310}, {150, 70}, 64, Color::white());
   world.scoreLabel->SetText("0");
   ai.scoreLabel = world.scoreLabel;
-  ai.waveTextHead = &Label(s, "WaveTextHead", &canvasObj, {0, 175}, {1100, 90}, 72, gold);
-  ai.waveTextSubHead = &Label(s, "WaveTextSubHead", &canvasObj, {0, 110}, {1100, 50}, 34, Color::white());
-  ai.countdown_lable = &Label(s, "CountdownLabel", &canvasObj, {0, 20}, {400, 180}, 150, Color::white());
+  // What the player reads during a run sits in the band between the hero's
+  // feet and his controls: no projectile flies there and it never covers him
+  // (the canvas scales as a whole, so this holds at every window size). The
+  // banner's two lines are as wide as the longest texts (16 and 40
+  // characters), which leaves the band's ends to the mission celebrations.
+  ai.waveTextHead = &Label(s, "WaveTextHead", &canvasObj, {0, layout::kReadBandTop - 50}, {700, 84}, 66, gold);
+  ai.waveTextSubHead =
+      &Label(s, "WaveTextSubHead", &canvasObj, {0, layout::kReadBandTop - 114}, {700, 46}, 32, Color::white());
+  ai.countdown_lable =
+      &Label(s, "CountdownLabel", &canvasObj, {0, layout::kReadBandTop - 82}, {400, 150}, 120, Color::white());
   ai.countdown_lable->gameObject().SetActive(false);
   GameObject& hs = Obj(s, "HighScoreText", &canvasObj, {0, 240}, {0, 0});
   hs.AddComponent<engine::RectTransform>(Vector2{800, 70});
@@ -763,7 +774,7 @@ void BuildHud(Scene& s, game::AIHandler& ai, const BattleWorldOptions& options, 
   hs.SetActive(false);
   ai.HighScoreText = &hs.transform();
   ai.highScoreLabel = &hsText;
-  ai.Death_Label = &Label(s, "DeathLabel", &canvasObj, {0, -40}, {1000, 60}, 40, Color::white());
+  ai.Death_Label = &Label(s, "DeathLabel", &canvasObj, {0, layout::kReadBandTop - 60}, {900, 56}, 38, Color::white());
 
   // The layout for small screens (under 3.1 inches tall): taller keys for the
   // thumbs, apart from each other. A taller screen gets the director's layout

@@ -65,6 +65,13 @@ inline constexpr engine::Vector2 kRightChariot{6.8f, 0.06f};
 inline constexpr engine::Vector2 kRightBombLauncher{-1.15f, -2.6f};  // in the right enemy's axes
 inline constexpr engine::Vector2 kLeftBombLauncher{-1.48f, -2.72f};  // in the (mirrored) left enemy's axes
 inline constexpr engine::Vector2 kBombTarget{0.05f, 0.8f};           // world, the hero's face
+// The reading band of the 1280 x 720 canvas (y up, 0 in the middle): from
+// just under the hero's feet (the top of his tower, y -64) down to the tops
+// of his controls (y -255). The wave banners, the countdown, the death
+// message and the run's popups sit here; they never cover the hero or a
+// projectile's path.
+inline constexpr float kReadBandTop = -72;
+inline constexpr float kReadBandBottom = -252;
 }  // namespace layout
 
 }  // namespace ir::content

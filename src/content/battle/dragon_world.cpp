@@ -13,6 +13,7 @@
 #include "engine/image.h"
 #include "engine/particle_system.h"
 #include "engine/sprite_renderer.h"
+#include "engine/text.h"
 #include "engine/trigger_area.h"
 #include "game/battle/ai_collision.h"
 #include "game/battle/ai_handler.h"
@@ -306,16 +307,28 @@ DragonParts BuildDragon(Scene& s, game::AIHandler& ai, game::SoundManager* sound
 }
 
 void BuildDragonHealthBar(Scene& s, game::AIHandler& ai, GameObject& canvas) {
-  GameObject& bar = DragonPart(s, "DragonHealthBar", &canvas, {-400, 312});
-  bar.AddComponent<engine::RectTransform>(Vector2{330, 34});
+  // The top-left corner, above the cannoneer's head: the bombs' arcs rise
+  // just right of it, the dragon hovering on the left stays right of x -335,
+  // and the coin counter sits on the right beside the pause button.
+  GameObject& bar = DragonPart(s, "DragonHealthBar", &canvas, {-548, 314});
+  bar.AddComponent<engine::RectTransform>(Vector2{104, 24});
   bar.AddComponent<engine::Image>(Color::white()).art = art::DragonHealthFrame();
-  GameObject& fill = DragonPart(s, "Fill", &bar, {-159, 0});
-  fill.AddComponent<engine::RectTransform>(Vector2{318, 22}, Vector2{0, 0.5f});
+  GameObject& fill = DragonPart(s, "Fill", &bar, {-46, 0});
+  fill.AddComponent<engine::RectTransform>(Vector2{92, 15}, Vector2{0, 0.5f});
   auto& fillImage = fill.AddComponent<engine::Image>(Color::white());
   fillImage.art = art::DragonHealthFill();
   fillImage.raycastTarget = false;
-  GameObject& icon = DragonPart(s, "Icon", &bar, {-196, 2});
-  icon.AddComponent<engine::RectTransform>(Vector2{56, 50});
+  GameObject& caption = DragonPart(s, "Caption", &bar, {-18, 30});
+  caption.AddComponent<engine::RectTransform>(Vector2{140, 26});
+  auto& captionText = caption.AddComponent<engine::Text>();
+  captionText.SetText("DRAGON");
+  captionText.fontSize = 20;
+  captionText.fontStyle = engine::FontStyle::Bold;
+  captionText.color = Color::RGBA8(255, 214, 92);
+  captionText.outlineColor = Color::RGBA8(60, 20, 16);
+  captionText.outlineWidth = 2;
+  GameObject& icon = DragonPart(s, "Icon", &bar, {-70, 2});
+  icon.AddComponent<engine::RectTransform>(Vector2{34, 30});
   auto& iconImage = icon.AddComponent<engine::Image>(Color::white());
   iconImage.art = art::DragonIcon();
   iconImage.raycastTarget = false;

@@ -36,8 +36,8 @@ void BuildDragonHealthBar(engine::Scene& scene, game::AIHandler& ai, engine::Gam
 namespace dragon_layout {
 inline constexpr float kHoverX = 3.2f;
 // The rig hangs this far below the flight height (dragon units), so that the
-// raised wings stay on screen.
-inline constexpr float kRigDrop = -0.6f;
+// raised wings stay inside the view's top edge.
+inline constexpr float kRigDrop = -2.1f;
 // The mouth in the dragon's local units (facing +x, scale 0.4).
 inline constexpr engine::Vector2 kMouth{3.9f, 0.45f + kRigDrop};
 // Where a fireball that is not blocked strikes: the hero's head.

@@ -1,5 +1,6 @@
 #include "content/boot/loading_scene.h"
 #include "content/ads/ads_process.h"
+#include "content/purchases/purchases_process.h"
 
 #include <cmath>
 #include <fstream>
@@ -306,6 +307,8 @@ void Build(engine::Scene& scene, game::Game& game) {
   game::OnlineServices* online = EnsureServices(game);
   // The ad network starts with the boot, so its ads are loaded by the time the map opens.
   EnsureAds(game);
+  // Purchasing starts with the boot too (the start-up object's InitNbIAP).
+  EnsurePurchases(game);
   game.engine().time().SetTargetFrameRate(30);
 
   GameObject& events = scene.CreateGameObject("EventSystem");

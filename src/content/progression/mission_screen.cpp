@@ -57,6 +57,11 @@ void PopEffect::Update() {
   if (age_ >= duration) gameObject().SetActive(false);
 }
 
+void MissionPopupPlacement::Update() {
+  const bool paused = pausePanel && pausePanel->activeInHierarchy();
+  transform().SetLocalPosition(paused ? pauseSpot : battleSpot);
+}
+
 void GridWindow::Apply() {
   for (engine::GameObject* row : rows) {
     if (!row) continue;
@@ -216,13 +221,15 @@ void BuildInGamePopup(engine::Scene& s, GameObject* canvas, game::MissionMenuSta
   screen.inGameMissionText =
       &SmallText(s, "InGameMissionText", &popup, {70, -12}, {440, 90}, "", 28, engine::TextAnchor::MiddleLeft);
   screen.inGameCurrentMissionPopupEnergyPoints = &RewardHolder(s, "InGameMissionEP", &popup, {270, -62});
+  popup.AddComponent<MissionPopupPlacement>().pausePanel = s.Find("PauseMenu");
   popup.SetActive(false);
   screen.currentMissionPopup = &popup;
 }
 
 // The castle map's popup, first under castle 0's marker.
 void BuildMapPopup(engine::Scene& s, GameObject* parent, game::MissionMenuState& screen) {
-  GameObject& popup = Ui(s, "MissionProgressPopup", parent, {-25, 200}, {330, 120});
+  // Above the marker's focus frame (310 x 290), clear of it.
+  GameObject& popup = Ui(s, "MissionProgressPopup", parent, {-25, 224}, {330, 120});
   Picture(popup, DarkBoard(330, 120));
   GameObject& picture = Ui(s, "LevelScreenMissionImage", &popup, {-118, 0}, {84, 84});
   screen.levelScreenMissionImage = &Picture(picture, pa::ItemLocked());
@@ -278,25 +285,23 @@ void BuildRankCard(engine::Scene& s, GameObject& panel, game::MissionMenuState& 
 // The same mission button on the castle map and on the results screen.
 void BuildMissionButtons(engine::Scene& s, game::MissionMenuState& screen) {
   const auto insignia = pa::RankInsignia(1);
-  auto missionButton = [&](GameObject* parent, const char* name) -> engine::Button& {
+  auto missionButton = [&](GameObject* parent, const char* name, Vector2 at, Vector2 size) -> engine::Button& {
     return MenuButton(s, parent,
-                      {name,
-                       {505, -290},
-                       {250, 90},
-                       "MISSIONS",
-                       insignia,
-                       "MissionMenuState.OnClickMissionButton",
-                       ButtonLook::Primary,
-                       28});
+                      {name, at, size, "MISSIONS", insignia, "MissionMenuState.OnClickMissionButton",
+                       ButtonLook::Primary, size.y < 90 ? 24.0f : 28.0f});
   };
-  if (screen.levelScreen) missionButton(screen.levelScreen, "MapMissionButton");
+  // On the map, in the top bar between the title and the settings: the
+  // bottom-right corner is Dragon Burp's name and best score.
+  if (screen.levelScreen) missionButton(screen.levelScreen, "MapMissionButton", {398, 305}, {216, 80});
   if (screen.deathScreen) {
-    engine::Button& button = missionButton(screen.deathScreen, "ResultsMissionButton");
-    GameObject& tag = Ui(s, "ResultsRankTag", &button.gameObject(), {0, 74}, {180, 50});
-    Picture(tag, DarkBoard(180, 50));
-    SmallText(s, "ResultsRankLabel", &tag, {-30, 0}, {90, 40}, "RANK", 24, engine::TextAnchor::MiddleCenter);
-    screen.playerRankTextDeathMenu =
-        &Label(s, "PlayerRankTextDeathMenu", &tag, {45, 0}, {70, 40}, "", 28, kGold, kGoldDark, 3);
+    engine::Button& button = missionButton(screen.deathScreen, "ResultsMissionButton", {505, -290}, {250, 90});
+    // "RANK" and the rank ("1/7") meet at the tag's middle, each inside its half.
+    GameObject& tag = Ui(s, "ResultsRankTag", &button.gameObject(), {0, 76}, {210, 52});
+    Picture(tag, DarkBoard(210, 52));
+    SmallText(s, "ResultsRankLabel", &tag, {-50, 0}, {92, 40}, "RANK", 24, engine::TextAnchor::MiddleRight);
+    auto& rank = Label(s, "PlayerRankTextDeathMenu", &tag, {50, 0}, {92, 40}, "", 28, kGold, kGoldDark, 3);
+    rank.alignment = engine::TextAnchor::MiddleLeft;
+    screen.playerRankTextDeathMenu = &rank;
   }
 }
 
@@ -330,14 +335,17 @@ void HookBattle(engine::Scene& s, const MissionScreenInput& in, game::MissionMen
     screen.heroPortraitArt[static_cast<size_t>(r)] = pa::HeroPortrait(r);
   }
   GameObject* hudCanvas = in.hud && in.hud->canvas ? in.hud->canvas : canvas;
-  PopEffect& found = Effect(s, "CollectibleParticle", hudCanvas, {0, 40}, {150, 150}, 90);
+  // Both at the reading band's left end, on the face of a siege tower (they
+  // never play together: the helmet at the run's start, the item at a wave's
+  // end): neither covers the hero, a projectile's path or the banner.
+  PopEffect& found = Effect(s, "CollectibleParticle", hudCanvas, {-475, -172}, {130, 130}, 40);
   std::array<std::shared_ptr<const engine::VectorArt>, kMissions> items;
   for (int m = 0; m < kMissions; ++m)
     items[static_cast<size_t>(m)] = screen.missionCollectibles[static_cast<size_t>(m)].collectibleUnlockedSprite;
   parts.handler->collectibleParticle = [&found, items](int texture) {
     if (texture >= 0 && texture < kMissions) found.Play(items[static_cast<size_t>(texture)]);
   };
-  PopEffect& helmet = Effect(s, "HelmetUpgradeParticle", hudCanvas, {0, 10}, {200, 200}, 0);
+  PopEffect& helmet = Effect(s, "HelmetUpgradeParticle", hudCanvas, {-475, -160}, {130, 130}, 0);
   helmet.duration = 2.6f;
   if (sc.inGame) {
     sc.inGame->helmetUpgradeParticle = &helmet.gameObject();

@@ -57,6 +57,20 @@ protected:
   void OnEnable() override { Apply(); }
 };
 
+// Puts the current-mission popup where it reads on the screen that shows it:
+// over the pause board while the pause panel is up, else (the battle's
+// opening) in the reading band under the hero, clear of him and the score.
+class MissionPopupPlacement : public engine::Behaviour {
+public:
+  engine::GameObject* pausePanel = nullptr;
+  engine::Vector2 battleSpot{0, -170};
+  engine::Vector2 pauseSpot{0, 190};
+
+protected:
+  void OnEnable() override { Update(); }
+  void Update() override;
+};
+
 // What the main scene's builder hands the mission screen: the scene's
 // progression parts, the built screens and battle HUD, and the sound hook.
 struct MissionScreenInput {

@@ -23,8 +23,10 @@ void BuildBattleScreens(engine::Scene& s, const SharedPanels& shared, const Batt
     if (!hudPanel->GetComponent<engine::CanvasGroup>()) hudPanel->AddComponent<engine::CanvasGroup>();
     shared.manager->_canvasControllers.push_back(&hudPanel->AddComponent<game::CanvasGroupController>(*shared.manager));
     hudPanel->AddComponent<game::ModalCover>();
-    // The coin count (always 0: nothing awards coins).
-    GameObject& coins = Ui(s, "CoinCounter", hudPanel, {-560, 310}, {130, 56});
+    // The coin count (always 0: nothing awards coins), in the bottom-right
+    // corner beside the right control: the top row is the score's, the
+    // pause button's and the dragon's bar, with the bombs' arcs between.
+    GameObject& coins = Ui(s, "CoinCounter", hudPanel, {535, -300}, {130, 56});
     Picture(coins, DarkBoard(130, 56));
     GameObject& coin = Ui(s, "CoinIcon", &coins, {-36, 0}, {38, 38});
     Picture(coin, Star());

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "content/ambient/ambient_art.h"
+#include "content/ambient/ambient_motion.h"
 #include "content/battle/battle_art.h"
 #include "content/screens/screen_panels.h"
 #include "engine/button.h"
@@ -21,13 +23,42 @@ using namespace palette;
 namespace {
 
 // Content x positions of the castles; the content rests at x = 280 (castles
-// 0 and 1 in full view) or -30 (castle 2 in full view).
-constexpr float kCastleX[3] = {-680, -230, 220};
-constexpr float kCastleY[3] = {-45, 35, -35};
+// 0 and 1 in full view, castle 2 with its ribbon, score and help button on
+// screen) or -30 (castle 2 in the middle). The heights leave room above each
+// focus frame for the mission popup under the top bar, and below it for
+// the name ribbon and the best score above the hint line; the mission
+// button lives in the top bar, so the bottom-right corner stays free.
+constexpr float kCastleX[3] = {-680, -230, 160};
+constexpr float kCastleY[3] = {-50, -34, -40};
 constexpr float kMapWidth = 1600;
 constexpr float kMapCentre = -125;
 
-GameObject& CastleButton(engine::Scene& s, GameObject* content, game::LevelSelection& map, int i) {
+// The castle's flag on its pole (the castle picture's pole top, in the
+// castle's 300 x 280 rect), waving from the pole.
+void WavingFlag(engine::Scene& s, GameObject& castle, int i, Color tint, AmbientMotion& motion) {
+  GameObject& flag = Ui(s, "Flag", &castle, {2, 121}, {44, 22});
+  flag.GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
+  Picture(flag, MapFlag(i)).color = tint;
+  motion.Wave(flag.transform(), 0.3f, 1.3f, 0.21f * static_cast<float>(i));
+}
+
+// Powder smoke curling up from Cannon Kaboom's two cannons (their muzzles
+// point left), two puffs a cannon out of step.
+void CannonSmoke(engine::Scene& s, GameObject& castle, AmbientMotion& motion) {
+  const auto puff = ambient_art::SmokePuffUi();
+  const Vector2 muzzles[2] = {{-112, 56}, {58, 56}};
+  for (int m = 0; m < 2; ++m)
+    for (int k = 0; k < 2; ++k) {
+      GameObject& o = Ui(s, fmt::format("Smoke{}{}", m, k), &castle, muzzles[m], {26, 26});
+      auto& image = Picture(o, puff);
+      image.color.a = 0.75f;
+      motion.Puff(o.transform(), &image, nullptr, 46, -22, 1.9f, 3.4f,
+                  0.5f * static_cast<float>(k) + 0.23f * static_cast<float>(m));
+    }
+}
+
+GameObject& CastleButton(engine::Scene& s, GameObject* content, game::LevelSelection& map, int i,
+                         AmbientMotion& motion) {
   const Vector2 at{kCastleX[i], kCastleY[i]};
   GameObject& glow = Ui(s, fmt::format("Glow{}", i), content, {at.x, at.y + 10}, {420, 380});
   Picture(glow, CastleGlow());
@@ -42,7 +73,7 @@ GameObject& CastleButton(engine::Scene& s, GameObject* content, game::LevelSelec
   b.colors.normalColor = Color::RGBA8(225, 225, 225);
   b.colors.highlightedColor = b.colors.selectedColor = Color::white();
   GameObject& frame = Ui(s, "Focus", &o, {0, 0}, {310, 290});
-  Picture(frame, FocusFrame());
+  PulseWhileShown(frame, Picture(frame, FocusFrame()));
   frame.SetActive(false);
   auto& focus = o.AddComponent<game::FocusFrame>();
   focus.button = &b;
@@ -50,12 +81,18 @@ GameObject& CastleButton(engine::Scene& s, GameObject* content, game::LevelSelec
   if (i > 0) {
     // Locked castles stand in grey; the coloured castle shows once it is open.
     image.color = Color::RGBA8(120, 120, 128);
+    WavingFlag(s, o, i, image.color, motion);
     GameObject& open = Ui(s, fmt::format("Castle{}Open", i), &o, {0, 0}, {300, 280});
     Picture(open, MapCastle(i));
+    // The open castle's own flag covers the grey one, waving with it.
+    WavingFlag(s, open, i, Color::white(), motion);
+    if (i == 1) CannonSmoke(s, open, motion);
     map.unlockedLevelsSprite[static_cast<size_t>(i - 1)] = &open;
     GameObject& lock = Ui(s, fmt::format("Lock{}", i), &o, {0, 10}, {100, 120});
     Picture(lock, Padlock());
     map.lockPicture[static_cast<size_t>(i - 1)] = &lock;
+  } else {
+    WavingFlag(s, o, i, Color::white(), motion);
   }
   // The name ribbon and the best score under the castle.
   GameObject& ribbon = Ui(s, fmt::format("CastleName{}", i), content, {at.x, at.y - 170}, {330, 66});
@@ -135,12 +172,37 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
   GameObject& content = Ui(s, "MapContent", &panel, {280, 0}, {kMapWidth, H});
   map.levelScreenScrollRect = &content;
   Picture(s, "MapBackdrop", &content, {kMapCentre, 0}, {kMapWidth, H}, MapBackdrop(kMapWidth)).raycastTarget = true;
+  // The map's life (menus: unscaled time), behind the castles: clouds
+  // drifting in the strip of sky under the top bar, a pair of birds over the
+  // green land; the castles add their flags and smoke.
+  auto& motion = panel.AddComponent<AmbientMotion>();
+  motion.unscaledTime = true;
+  {
+    const float left = kMapCentre - kMapWidth / 2, right = kMapCentre + kMapWidth / 2;
+    const float clouds[][4] = {{-820, 196, 1.0f, 11}, {-380, 226, 0.8f, 8}, {60, 186, 1.1f, 13}, {480, 214, 0.9f, 9}};
+    int n = 0;
+    for (const auto& c : clouds) {
+      const bool dark = c[0] > 250;  // over the dragon's land
+      GameObject& o = Ui(s, fmt::format("MapCloud{}", n++), &content, {c[0], c[1]}, {200 * c[2], 64 * c[2]});
+      Picture(o, ambient_art::CloudUi(dark));
+      motion.Drift(o.transform(), c[3], left - 120, right + 120, 3, 8);
+    }
+    const auto bird = ambient_art::BirdUi(Color::RGBA8(40, 48, 70));
+    for (int b = 0; b < 2; ++b) {
+      GameObject& o =
+          Ui(s, fmt::format("MapBird{}", b), &content,
+             {left - 60.0f - 34.0f * static_cast<float>(b), 150.0f + 16.0f * static_cast<float>(b)}, {32, 10});
+      Picture(o, bird);
+      motion.Drift(o.transform(), 34, left - 80, left + 900, 5, 3.2f);
+      motion.Flap(o.transform(), 0.7f, 0.5f, 0.4f * static_cast<float>(b));
+    }
+  }
   // Castle buttons first: the first navigation press selects castle 0.
   auto& scroll = panel.AddComponent<game::MapScroll>();
   scroll.content = &content;
   scroll.scrollWheel = scrollWheel;
   for (int i = 0; i < 3; ++i) {
-    GameObject& castle = CastleButton(s, &content, map, i);
+    GameObject& castle = CastleButton(s, &content, map, i, motion);
     scroll.focusTargets.push_back({&castle, i == 0 ? 280.0f : (i == 2 ? -30.0f : 130.0f)});
   }
   // Left and right go from castle to castle, past the help buttons between.
@@ -154,9 +216,9 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
 
   // The top bar: title, play services, settings.
   GameObject& bar = Ui(s, "MapTopBar", &panel, {0, 305}, {W, 110});
-  GameObject& title = Ui(s, "MapTitle", &bar, {0, 0}, {560, 90});
+  GameObject& title = Ui(s, "MapTitle", &bar, {-20, 0}, {520, 90});
   Picture(title, Ribbon(kBlueTop, kBlueBottom));
-  Label(s, "MapTitleText", &title, {0, 8}, {480, 70}, "CHOOSE YOUR CASTLE", 40, kGold, kInk, 3);
+  Label(s, "MapTitleText", &title, {0, 8}, {450, 70}, "CHOOSE YOUR CASTLE", 37, kGold, kInk, 3);
   map.googlePlayGamesButton = &MenuButton(s, &bar,
                                           {"SignInButton",
                                            {-500, 0},

@@ -55,7 +55,7 @@ game::WatchVideoState& BuildReviveOffer(engine::Scene& s, const Screens& screens
                           "WatchVideoState.OnClickBuyRevive",
                           ButtonLook::Primary,
                           36});
-  offer.buyReviveButtonText = buy.gameObject().GetComponentInChildren<engine::Text>();
+  offer.buyReviveButtonText = buy.gameObject().GetComponentInChildren<engine::Text>(/*includeInactive=*/true);
   BoardText(s, "ReviveHint", board, {0, -225}, {700, 36}, "Continue this run where you fell", 24);
   MenuButton(s, board, {"ReviveCloseButton", {370, 240}, {80, 80}, "", IconClose(), "WatchVideoState.CloseButton"});
   offer.SetNoInternetPopup(s.Find("NoInternetConnectionPopup"));

@@ -188,9 +188,8 @@ ArtPtr MapCastle(int castle) {
   a.Poly({{132, 40}, {168, 40}, {168, 82}, {150, 96}, {132, 82}}, {l.woodDark, l.woodDark, l.wood, l.wood, l.wood},
          {kInk, 2});
   a.Box(142, 150, 158, 180, Shade(l.stoneDark, 0.45f), {kInk, 2});
-  // The flag in the attackers' colours.
+  // The flag pole; the flag waves on it (MapFlag, castle_map_panel.cpp).
   a.Box(148, 228, 152, 272, l.woodDark);
-  a.Poly({{152, 272}, {196, 262}, {152, 250}}, {l.enemyTunic, l.enemyTrim, l.enemyTunic}, {kInk, 2});
   if (castle == 1) {
     // Cannons on the wall.
     for (float x : {64.0f, 234.0f}) {
@@ -204,6 +203,13 @@ ArtPtr MapCastle(int castle) {
     a.Disc({150, 20}, 70, 10, Hex(0xffb347), l.glow, {}, 18);
   }
   return a.BuildInUnitSquare(W, H);
+}
+
+ArtPtr MapFlag(int castle) {
+  const CastleLook l = LookFor(castle);
+  Art a("MapFlag");
+  a.Poly({{0, 22}, {44, 12}, {0, 0}}, {l.enemyTunic, l.enemyTrim, l.enemyTunic}, {kInk, 2});
+  return a.BuildInUnitSquare(44, 22);
 }
 
 ArtPtr CastleGlow() {

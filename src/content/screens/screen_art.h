@@ -53,6 +53,8 @@ ArtPtr MapBackdrop(float w);
 // 2 Dragon Burp).
 ArtPtr MapCastle(int castle);
 ArtPtr CastleGlow();
+// A castle's flag in the attackers' colours, 44 x 22, its pole side at the left.
+ArtPtr MapFlag(int castle);
 ArtPtr Padlock();
 ArtPtr Ribbon(Color top, Color bottom);
 ArtPtr Star();

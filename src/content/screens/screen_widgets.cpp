@@ -1,5 +1,6 @@
 #include "content/screens/screen_widgets.h"
 
+#include "content/ambient/ambient_motion.h"
 #include "engine/button.h"
 #include "engine/canvas.h"
 #include "engine/image.h"
@@ -71,7 +72,7 @@ engine::Button& MenuButton(engine::Scene& s, GameObject* parent, const ButtonSpe
   if (!spec.handler.empty()) b.onClick.AddNamed(spec.handler);
   // The frame first, under the glyph and label.
   GameObject& frame = Ui(s, "Focus", &o, {0, 0}, spec.size);
-  Picture(frame, FocusFrame());
+  PulseWhileShown(frame, Picture(frame, FocusFrame()));
   frame.SetActive(false);
   auto& focus = o.AddComponent<game::FocusFrame>();
   focus.button = &b;
@@ -88,6 +89,12 @@ engine::Button& MenuButton(engine::Scene& s, GameObject* parent, const ButtonSpe
           Color::white(), kInk, 3);
   }
   return b;
+}
+
+void PulseWhileShown(GameObject& frame, engine::Image& image) {
+  auto& motion = frame.AddComponent<AmbientMotion>();
+  motion.unscaledTime = true;  // the pause screen's buttons pulse with the clock stopped
+  motion.Pulse(image, 0.5f, 1.1f);
 }
 
 GameObject& Panel(engine::Scene& s, game::CanvasGroupManager& manager, const std::string& name, GameObject* parent,

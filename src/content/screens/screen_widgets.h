@@ -53,6 +53,11 @@ struct ButtonSpec {
   float fontSize = 34;
 };
 
+// The focus frame's pulse: its alpha swings from full to half and back,
+// starting full each time the frame shows (AmbientMotion; still with
+// reduced motion).
+void PulseWhileShown(GameObject& frame, engine::Image& image);
+
 // A plate button with the focus frame, its label and glyph.
 engine::Button& MenuButton(engine::Scene& s, GameObject* parent, const ButtonSpec& spec);
 

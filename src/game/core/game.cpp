@@ -8,6 +8,7 @@
 
 #include "platform/rotating_file_sink.h"
 #include "platform/services/ad_network.h"
+#include "platform/services/app_store.h"
 #include "platform/sqlite_preference_store.h"
 
 namespace ir::game {
@@ -77,11 +78,25 @@ std::unique_ptr<engine::FrameClock> ChooseFrameClock(GameParts& parts, const Gam
   return clock;
 }
 
+// Keeps the lines logged while the game is created, for Game::startupLog.
+class StartupLogSink : public platform::LogSink {
+public:
+  explicit StartupLogSink(std::vector<Game::StartupLine>& lines) : lines_(lines) {}
+  void Write(platform::LogLevel level, std::string_view line) override { lines_.push_back({level, std::string(line)}); }
+
+private:
+  std::vector<Game::StartupLine>& lines_;
+};
+
 }  // namespace
 
 std::unique_ptr<Game> Game::Create(const GameOptions& options, GameParts parts, std::string& error) {
   std::unique_ptr<Game> game(new Game(options));
-  if (!game->Init(std::move(parts), error)) return nullptr;
+  auto startup = std::make_shared<StartupLogSink>(game->startupLog_);
+  game->log_.AddSink(startup, platform::LogLevel::Info);
+  const bool ok = game->Init(std::move(parts), error);
+  game->log_.RemoveSink(startup);
+  if (!ok) return nullptr;
   return game;
 }
 
@@ -111,6 +126,14 @@ bool Game::Init(GameParts parts, std::string& error) {
     }
   }
 
+  if (!options_.storeFile.empty()) {
+    const platform::SandboxStoreSettingsResult store = platform::LoadSandboxStoreSettings(options_.storeFile);
+    if (!store.settings) {
+      error = "--store: " + store.error;
+      return false;
+    }
+  }
+
   std::string inputError;
   inputController_ = InputController::Load((options_.assetsDir / "input_controller.json").string(), inputError);
   if (!inputController_) {
@@ -121,6 +144,10 @@ bool Game::Init(GameParts parts, std::string& error) {
   prefs_ = OpenPrefs(parts, options_, log_, *wallClock_, error);
   if (!prefs_) return false;
 
+  prefs_->SetHealthObserver([this](bool writesFailing, std::string_view detail) {
+    if (trace_.Enabled()) trace_.Event("store", {{"writesFailing", writesFailing}, {"detail", std::string(detail)}});
+  });
+
   seed_ = options_.seed ? *options_.seed : platform::SeedFromClock();
   random_.Reseed(seed_);
   log_.Info(fmt::format("seed: {}", seed_));
@@ -130,7 +157,10 @@ bool Game::Init(GameParts parts, std::string& error) {
   } else if (options_.dataDir.empty()) {
     device_ = std::make_unique<platform::FakeDeviceInfo>();
   } else {
-    device_ = std::make_unique<platform::SystemDeviceInfo>(options_.dataDir, log_);
+    std::unique_ptr<platform::SystemDeviceInfo> device =
+        platform::SystemDeviceInfo::Open(options_.dataDir, log_, error);
+    if (!device) return false;
+    device_ = std::move(device);
   }
   device_->SetTv(options_.tv);
 
@@ -142,6 +172,7 @@ bool Game::Init(GameParts parts, std::string& error) {
   std::unique_ptr<engine::FrameClock> clock = ChooseFrameClock(parts, options_);
   engine_ = std::make_unique<engine::Engine>(log_, random_, std::move(clock));
   engine_->input().Add(inputController_->asset());
+  engine_->SetReducedMotion(options_.reducedMotion);
 
   engine::Engine* engine = engine_.get();
   analytics_ = std::make_unique<Analytics>(
@@ -185,6 +216,14 @@ void Game::Frame() {
     }
   }
   engine_->Frame();
+}
+
+void Game::QuitApplication() {
+  if (applicationQuit_) return;
+  applicationQuit_ = true;
+  engine_->Quit();
+  engine_->DeliverApplicationQuit();
+  prefs_->Flush();
 }
 
 void Game::Shutdown() {

@@ -61,6 +61,9 @@ struct GameOptions {
   std::optional<uint64_t> seed;
   platform::NetworkReachability network = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
   bool tv = false;
+  // The scenes' ambient motion (drifting clouds, waving flags, birds, the
+  // focus frame's pulse) stands still.
+  bool reducedMotion = false;
   // Headless runs use the virtual frame clock (frameSeconds of game time per
   // frame, no waiting); otherwise frames take real time.
   bool headless = true;
@@ -71,6 +74,9 @@ struct GameOptions {
   // How the local ad network behaves (delays and failures); empty: as built.
   // Checked at start; the ad framework reads it.
   std::filesystem::path adNetworkFile;
+  // How the sandbox store behaves (failures, delays); empty: as built.
+  // Checked at start; the purchase service reads it.
+  std::filesystem::path storeFile;
   // The balance sheet the loading scene reads; empty: assetsDir's
   // balance_sheet.json. Read (and checked) by the boot, not here.
   std::filesystem::path balanceSheetFile;
@@ -147,6 +153,23 @@ public:
 
   // Ends the loop after the current frame.
   void Quit() { engine_->Quit(); }
+  // The application quits: what a phone does when the app goes away, for
+  // every way out (the in-game exit, the window closed, SIGTERM, SIGINT).
+  // The scene first loses the focus if it has it (the game's focus-loss
+  // rules run: the battle pauses, the saved state says "not in a battle"),
+  // then every behaviour hears OnApplicationQuit (the game state is saved),
+  // and the store is flushed. Runs once; the app calls it after the loop.
+  void QuitApplication();
+  bool applicationQuit() const { return applicationQuit_; }
+
+  // Lines of level Info and above logged while the game was being created,
+  // before any sink of the app could listen (a store moved aside, a log
+  // file that cannot be written). The trace replays them with --trace-log.
+  struct StartupLine {
+    platform::LogLevel level;
+    std::string line;
+  };
+  const std::vector<StartupLine>& startupLog() const { return startupLog_; }
   // Makes the store durable and stops the background worker. Safe to call
   // twice; the destructor calls it.
   void Shutdown();
@@ -183,6 +206,8 @@ private:
   // Last: destroyed first, together with the scene that uses everything above.
   std::unique_ptr<engine::Engine> engine_;
   bool shutDown_ = false;
+  bool applicationQuit_ = false;
+  std::vector<StartupLine> startupLog_;
 };
 
 }  // namespace ir::game

@@ -41,6 +41,9 @@ void DeathMenuState::Awake() {
 
 // NOLINTNEXTLINE(readability-function-size): to be split with the screens work now under way here
 void DeathMenuState::OnEnter() {
+  // The run's end is saved as one: a kill in between leaves the store as it
+  // was before the results or with all of them.
+  platform::PreferenceBatch batch(ctx().global.prefs());
   MenuState::OnEnter();
   Online();
   LaterParts& later = ctx().later;

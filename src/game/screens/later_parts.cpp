@@ -35,11 +35,6 @@ void LaterParts::ShowAddEffect(int32_t, const std::string&, std::function<void()
   if (onLastHeart) onLastHeart();
 }
 
-void LaterParts::ProceedToPurchase(const std::string& productId) {
-  if (trace_.Enabled()) trace_.Event("seam", {{"call", "InAppPurchase.ProceedToPurchase"}, {"product", productId}});
-}
-void LaterParts::SetPriceText(const std::string&) { Record("InAppPurchase.priceText"); }
-
 bool LaterParts::LocalUserAuthenticated() { return false; }
 bool LaterParts::CheckAuthentication() { return checkAuthentication_; }
 void LaterParts::SetCheckAuthentication(bool value) {

@@ -1,8 +1,9 @@
 #pragma once
 // The screens' calls into parts of the game that later work builds: the
-// energy system, the purchase service, play services, Facebook, the mission
+// energy system, play services, Facebook, the mission
 // screen and handler, the rating prompt and sharing. (Ads are reached
-// through game::IAdManager, game/ads/i_ad_manager.h.) Each call is a virtual operation whose default does what
+// through game::IAdManager, game/ads/i_ad_manager.h, purchases through
+// game::IInAppPurchase, game/purchases/i_in_app_purchase.h.) Each call is a virtual operation whose default does what
 // the game does while that part is absent - nothing, or the neutral answer -
 // and reports a "seam" trace event naming the call, so a tester sees it was
 // reached. A later part derives from this class (or replaces the instance in
@@ -55,10 +56,6 @@ public:
   // Runs `onLastHeart` when the effect's last heart arrives; the default
   // (no effect to show) runs it at once.
   virtual void ShowAddEffect(int32_t points, const std::string& origin, std::function<void()> onLastHeart);
-
-  // --- InAppPurchase -------------------------------------------------------------
-  virtual void ProceedToPurchase(const std::string& productId);
-  virtual void SetPriceText(const std::string& text);
 
   // --- GooglePlayServices / AchievementManager -----------------------------------
   virtual bool LocalUserAuthenticated();

@@ -265,7 +265,7 @@ void LevelSelection::FillInfoPopup(int castle) {
   SetText(levelName, mapLocation[static_cast<size_t>(castle)]);
   levelIDForAdWatch = levelIDForIAP = castle;
   const std::string& price = ctx().global.localizedPriceValue[k];
-  if (!price.empty()) ctx().later.SetPriceText(price + " +");
+  if (!price.empty()) Purchases().SetPriceText(price + " +");
   showUnlockLevelInfoPopUpMenu();
 }
 
@@ -301,10 +301,10 @@ void LevelSelection::OnClickLevelBuy() {
 void LevelSelection::ProceedPurchase() {
   Global& g = ctx().global;
   if (levelIDForIAP == 1) {
-    ctx().later.ProceedToPurchase("ram_level2");
+    Purchases().ProceedToPurchase("ram_level2");
     g.buttonClicked = "worldmap_cannonkaboom_buy";
   } else if (levelIDForIAP == 2) {
-    ctx().later.ProceedToPurchase("ram_level3");
+    Purchases().ProceedToPurchase("ram_level3");
     g.buttonClicked = "worldmap_dragonburp_buy";
   } else {
     return;

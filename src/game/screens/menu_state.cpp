@@ -63,8 +63,11 @@ void MenuState::ExitDoublePress(bool castleMap) {
   ctx().analytics.flurry.SendFlurryData(FlurryRecord::GAME_EXIT_SESSION_DURATION);
   if (root_->toast) root_->toast->CancelToast();
   Global& g = ctx().global;
-  g.set_SessionDurationForFlurry(g.SessionDurationForFlurry() +
-                                 static_cast<float>(ctx().engine.time().realtimeSinceStartup()));
+  if (!ctx().statics.sessionDurationAdded) {
+    ctx().statics.sessionDurationAdded = true;
+    g.set_SessionDurationForFlurry(g.SessionDurationForFlurry() +
+                                   static_cast<float>(ctx().engine.time().realtimeSinceStartup()));
+  }
   g.prefs().Flush();
   ctx().engine.Quit();
 }

@@ -288,7 +288,8 @@ void MissionMenuState::SetLevelScreenMissionProgress() {
   if (marker && missionProgressPopup) {
     const float z = missionProgressPopup->transform().localPosition().z;
     missionProgressPopup->SetParent(marker);
-    missionProgressPopup->transform().SetLocalPosition(engine::Vector3{-25, castle == 1 ? 115.0f : 165.0f, z});
+    // Above the marker's focus frame, as on castle 0's.
+    missionProgressPopup->transform().SetLocalPosition(engine::Vector3{-25, 224.0f, z});
   }
   ShowInGameMissionPopup(StateID::LevelSelectionState, castle);
 }

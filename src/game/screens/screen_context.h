@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "game/ads/i_ad_manager.h"
 #include "game/analytics/analytics.h"
+#include "game/purchases/i_in_app_purchase.h"
 #include "game/screens/battle_link.h"
 #include "game/screens/later_parts.h"
 #include "game/state/ai_handler_statics.h"
@@ -36,6 +37,11 @@ struct ScreensStatics {
   int pauseMissionIndex = -1;                 // PauseMenuState.pauseMissionIndex
   bool isShowApp42LeaderboardCalled = false;  // DeathMenuState.isShowApp42LeaderboardCalled
   bool checkForMapUpdate = false;             // InAppPurchase.checkForMapUpdate
+  // The exit press (or the quit) added this session's play time to
+  // "SessionDurationForFlurry"; the quit path adds it only once.
+  bool sessionDurationAdded = false;
+  // The player was told that progress cannot be saved (SaveProblemNotice).
+  bool saveProblemTold = false;
 };
 
 struct ScreenContext {
@@ -57,6 +63,8 @@ struct ScreenContext {
   // The ad framework; null: none serves (ScreenRoot::ads() then answers as
   // AbsentAdManager does).
   IAdManager* ads = nullptr;
+  // The purchase service; null: none serves (AbsentInAppPurchase answers).
+  IInAppPurchase* purchases = nullptr;
 };
 
 // The scene's screen references, one object per scene. The builder sets the
@@ -79,9 +87,12 @@ public:
 
   // The ad framework the screens ask for ads.
   IAdManager& ads() { return ctx.ads ? *ctx.ads : absentAds_; }
+  // The purchase service the screens buy through.
+  IInAppPurchase& purchases() { return ctx.purchases ? *ctx.purchases : absentPurchases_; }
 
 private:
   AbsentAdManager absentAds_{ctx.trace};
+  AbsentInAppPurchase absentPurchases_{ctx.trace};
 };
 
 }  // namespace ir::game

@@ -212,7 +212,7 @@ void WatchVideoState::OnClickWatchVideo() {
 // on success (after setting isReviveByIAP).
 void WatchVideoState::OnClickBuyRevive() {
   Sound(ScreenCue::UI_BTN);
-  ctx().later.ProceedToPurchase(kRevivePrice);
+  Purchases().ProceedToPurchase(kRevivePrice);
 }
 
 void WatchVideoState::CloseButton() {

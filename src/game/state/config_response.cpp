@@ -199,9 +199,12 @@ private:
     energyPackValue_.assign(list.size(), {});
     ForEachKey("IAP", list, [&](int j, const EntryReader& r, const std::string& k, const Json& v) {
       auto& pack = energyPackValue_[static_cast<std::size_t>(j)];
-      if (k == "energy_count")
+      if (k == "energy_count") {
+        // A pack's energy is granted when it is bought: an amount that is not
+        // a whole number is refused here, before anything can be sold.
+        r.Int(k, v);
         pack[0] = r.Text(k, v);
-      else if (k == "energy_IAP_ID")
+      } else if (k == "energy_IAP_ID")
         pack[1] = "$ " + r.Text(k, v);
     });
   }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -214,9 +216,17 @@ void LocalRemoteConfig::LoadCache() {
   }
   std::string problem;
   try {
-    const std::optional<std::string> text = ReadWholeFile(path);
-    if (!text) throw std::runtime_error("cannot be opened");
-    const nlohmann::json root = nlohmann::json::parse(*text);
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+      // Too many open files, no permission: nothing says the file is bad,
+      // so it stays where it is.
+      log_.Error(
+          fmt::format("Remote config cache {} cannot be opened now ({}); it is kept and the run starts "
+                      "without cached values",
+                      path, std::strerror(errno)));
+      return;
+    }
+    const nlohmann::json root = nlohmann::json::parse(in);
     const auto active = root.is_object() && root.contains("active") ? MapFromJson(root["active"]) : std::nullopt;
     if (!active) throw std::runtime_error("\"active\" must be an object of text values");
     active_ = *active;

@@ -77,6 +77,7 @@ TEST(CommandLine, GoodArguments) {
        [](const AppOptions& o) { return o.analyticsFile == "a.jsonl" && o.remoteConfigFile == "rc.json"; },
        "analytics, remote config"},
       {{"--ad-network", "ads.json"}, [](const AppOptions& o) { return o.adNetworkFile == "ads.json"; }, "ad network"},
+      {{"--store", "store.json"}, [](const AppOptions& o) { return o.storeFile == "store.json"; }, "sandbox store"},
       {{"--balance-sheet", "tuned.json"},
        [](const AppOptions& o) { return o.balanceSheetFile == "tuned.json"; },
        "balance sheet"},
@@ -90,6 +91,12 @@ TEST(CommandLine, GoodArguments) {
        [](const AppOptions& o) { return o.checkBalanceFile == "sheet.json"; },
        "check balance"},
       {{"--frame-dt", "0.01"}, [](const AppOptions& o) { return o.frameDt == 0.01; }, "frame length"},
+      {{"--window-size", "1280x1000", "--reduced-motion"},
+       [](const AppOptions& o) { return o.windowWidth == 1280 && o.windowHeight == 1000 && o.reducedMotion; },
+       "window size, reduced motion"},
+      {{"--window-size=320X16384"},
+       [](const AppOptions& o) { return o.windowWidth == 320 && o.windowHeight == 16384 && !o.reducedMotion; },
+       "window size at the limits"},
       {{"--seconds", "1", "--seconds", "3"}, [](const AppOptions& o) { return o.seconds == 3.0; }, "last one wins"},
   };
   for (const GoodCase& c : cases) {
@@ -138,6 +145,12 @@ TEST(CommandLine, BadArgumentsNameTheOptionAndTheValue) {
       {{"--fresh-data"}, {"--fresh-data", "--data-dir"}},
       {{"--trace-log"}, {"--trace-log", "--trace FILE"}},
       {{"--trace-frames"}, {"--trace-frames", "--trace FILE"}},
+      {{"--window-size", "1280"}, {"--window-size", "\"1280\"", "WIDTHxHEIGHT"}},
+      {{"--window-size", "319x720"}, {"--window-size", "\"319x720\"", "320 to 16384"}},
+      {{"--window-size", "1280x16385"}, {"--window-size", "\"1280x16385\""}},
+      {{"--window-size", "x720"}, {"--window-size", "\"x720\""}},
+      {{"--window-size", "1280x720x3"}, {"--window-size", "\"1280x720x3\""}},
+      {{"--reduced-motion=1"}, {"--reduced-motion", "takes no value"}},
   };
   for (const BadCase& c : cases) {
     ParseResult r = Parse(c.args);
@@ -158,7 +171,8 @@ TEST(CommandLine, HelpListsEveryOptionAndTheExitCodes) {
                              "--trace-frames",  "--script",     "--record",
                              "--bot",           "--analytics",  "--remote-config",
                              "--balance-sheet", "--screenshot", "--screenshot-at",
-                             "--check-balance", "--frame-dt"}) {
+                             "--check-balance", "--frame-dt",   "--window-size",
+                             "--reduced-motion"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_NE(help.find("plays the battles"), std::string::npos);

@@ -156,7 +156,7 @@ TEST_F(MissionScreenTest, MapPopupSitsOnTheCastleOfTheRank) {
   engine::GameObject& popup = Object("MissionProgressPopup");
   EXPECT_TRUE(popup.activeInHierarchy());
   EXPECT_EQ(popup.parent(), &Object("Castle1"));
-  EXPECT_FLOAT_EQ(popup.transform().localPosition().y, 115);
+  EXPECT_FLOAT_EQ(popup.transform().localPosition().y, 224);
   EXPECT_NE(TextOf("LevelScreenMissionText").find("Defeat 16 Cannoneers in a single run."), std::string::npos);
 }
 

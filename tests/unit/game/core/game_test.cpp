@@ -171,6 +171,22 @@ TEST(Game, AnAdNetworkFileThatCannotBeUsedIsAStartUpError) {
   EXPECT_NE(error.find("rewarded.load"), std::string::npos) << error;
 }
 
+TEST(Game, AStoreFileThatCannotBeUsedIsAStartUpErrorNamingTheMember) {
+  platform::testing::TempFolder folder;
+  const auto file = folder.Path() / "store.json";
+  std::ofstream(file) << R"({"purchase": "sometimes"})";
+  GameOptions options;
+  options.storeFile = file;
+  std::string error;
+  GameParts parts;
+  parts.prefs = std::make_unique<platform::MemoryPreferenceStore>();
+  auto game = Game::Create(options, std::move(parts), error);
+  EXPECT_FALSE(game);
+  EXPECT_NE(error.find("--store"), std::string::npos) << error;
+  EXPECT_NE(error.find("store.json"), std::string::npos) << error;
+  EXPECT_NE(error.find("\"purchase\""), std::string::npos) << error;
+}
+
 TEST(Game, DataFolderStoreKeepsValuesAcrossProcesses) {
   platform::testing::TempFolder data;
   GameOptions options;

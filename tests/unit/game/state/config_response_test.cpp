@@ -156,6 +156,8 @@ const BadSheetCase kBadSheets[] = {
      "\"yes\" is not a bool"},
     {"fraction for an int", [](Json& s) { s["MISSIONS"][7]["Mission_Value"] = 2.5; }, "MISSIONS", 7, "Mission_Value",
      "\"2.5\" is not a whole number"},
+    {"energy pack of a fraction of energy", [](Json& s) { s["IAP"][2]["energy_count"] = "12.5"; }, "IAP", 2,
+     "energy_count", "\"12.5\" is not a whole number"},
     {"text for a float", [](Json& s) { s["PROGRESSION"][0]["Spearmen_Speed_In_Units"] = "fast"; }, "PROGRESSION", 0,
      "Spearmen_Speed_In_Units", "not a decimal number"},
     {"null value", [](Json& s) { s["ENERGY"][0]["regen_time"] = nullptr; }, "ENERGY", 0, "regen_time", "value is null"},
