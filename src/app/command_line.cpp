@@ -80,8 +80,7 @@ std::string ParseBot(AppOptions& o, std::string_view v) {
 
 // WxH, each side 320..16384 (the range the window accepts).
 std::string ParseWindowSize(AppOptions& o, std::string_view v) {
-  const std::string problem =
-      fmt::format("{} is not a size WIDTHxHEIGHT with each side from 320 to 16384 pixels", Quoted(v));
+  std::string problem = fmt::format("{} is not a size WIDTHxHEIGHT with each side from 320 to 16384 pixels", Quoted(v));
   const auto x = v.find_first_of("xX");
   if (x == std::string_view::npos) return problem;
   const uint32_t w = ParseUnsigned<uint32_t>(v.substr(0, x)).value_or(0);

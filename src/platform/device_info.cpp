@@ -90,7 +90,7 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger
     log.Warning(fmt::format("Device: \"{}\" does not hold a device id; moved it to \"{}\" and made a new id",
                             path.string(), aside.string()));
   }
-  const std::string id = NewId();
+  std::string id = NewId();
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
   if (const std::string problem = WriteFileAtomically(path, id + "\n"); !problem.empty()) {

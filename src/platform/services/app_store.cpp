@@ -282,7 +282,7 @@ void SandboxStore::Initialize(std::vector<StoreProductDefinition> products, Stor
       cb = callbacks_;
       if (initialized_)
         for (const std::string& id : pending_)
-          if (registered_.count(id)) redeliver.push_back(id);
+          if (registered_.contains(id)) redeliver.push_back(id);
     }
     if (!reachable) {
       if (cb.initializeFailed) cb.initializeFailed(StoreInitFailure::PurchasingUnavailable, "Store not reachable");
@@ -300,7 +300,7 @@ void SandboxStore::Initialize(std::vector<StoreProductDefinition> products, Stor
 
 std::optional<StoreProduct> SandboxStore::Product(const std::string& productId) const {
   std::lock_guard lock(mutex_);
-  if (!initialized_ || !registered_.count(productId)) return std::nullopt;
+  if (!initialized_ || !registered_.contains(productId)) return std::nullopt;
   const StoreCatalogueEntry* entry = catalogue_.Find(productId);
   if (!entry) return std::nullopt;
   return StoreProduct{entry->id, entry->title, entry->price, entry->available};
@@ -323,12 +323,12 @@ void SandboxStore::InitiatePurchase(const std::string& productId) {
   const StoreCatalogueEntry* entry = catalogue_.Find(productId);
   if (!settings_.reachable || !initialized_) {
     Fail(productId, StorePurchaseFailure::PurchasingUnavailable, "Store not reachable", 0);
-  } else if (confirmation_ || pending_.count(productId)) {
+  } else if (confirmation_ || pending_.contains(productId)) {
     Fail(productId, StorePurchaseFailure::ExistingPurchasePending, "Another purchase is in progress", 0);
-  } else if (!entry || !entry->available || !registered_.count(productId) ||
+  } else if (!entry || !entry->available || !registered_.contains(productId) ||
              settings_.purchase == SandboxPurchaseOutcome::Unavailable) {
     Fail(productId, StorePurchaseFailure::ProductUnavailable, "Product not available for purchase", 0);
-  } else if ((IsNonConsumableLocked(productId) && owned_.count(productId)) ||
+  } else if ((IsNonConsumableLocked(productId) && owned_.contains(productId)) ||
              settings_.purchase == SandboxPurchaseOutcome::AlreadyOwned) {
     Fail(productId, StorePurchaseFailure::DuplicateTransaction, "Item already owned", 0);
   } else {
