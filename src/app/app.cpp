@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/bot_screen_walker.h"
+#include "app/content_check.h"
 #include "app/input_recorder.h"
 #include "app/script.h"
 #include "app/trace_hooks.h"
@@ -125,8 +126,8 @@ std::string EmptyDataFolder(const std::filesystem::path& folder) {
         remove.push_back(log.path());
       }
       remove.push_back(entry.path());
-    } else if (entry.is_directory() && name == "screenshots") {
-      continue;  // the player's pictures stay
+    } else if (entry.is_directory() && name == "screenshots") {  // NOLINT(bugprone-branch-clone): two reasons
+      continue;                                                  // the player's pictures stay
     } else if (entry.is_directory() && name == "cache") {
       continue;  // made again when missing, and no part of the game's state
     } else if (entry.is_regular_file() && IsOwnDataFile(name)) {
@@ -143,7 +144,12 @@ std::string EmptyDataFolder(const std::filesystem::path& folder) {
   return {};
 }
 
-int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, const GameSetup& setup) {
+namespace {
+
+// The modes that answer at once (--help, --version, --check-content,
+// --check-balance) and the
+// display check; an exit code when the run ends here.
+std::optional<int> ImmediateModes(const AppOptions& options, std::ostream& out, std::ostream& err) {
   if (options.help) {
     out << HelpText();
     return kExitOk;
@@ -152,6 +158,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
     out << "iron-rampart " << IR_VERSION << "\n";
     return kExitOk;
   }
+  if (options.checkContent) return RunContentCheck(IR_SOURCE_DIR, out, err);
   if (!options.checkBalanceFile.empty()) {
     return game::CheckBalanceSheet(options.checkBalanceFile, out) == 0 ? kExitOk : kExitScriptFailed;
   }
@@ -160,35 +167,39 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
            "--headless, e.g. iron-rampart --headless --seconds 10\n";
     return kExitNoDisplay;
   }
+  return std::nullopt;
+}
 
-  // The script is checked before anything is written.
-  std::optional<ScriptParseResult> script;
-  if (!options.scriptFile.empty()) {
-    auto text = ReadFile(options.scriptFile);
-    if (!text) {
-      err << "iron-rampart: --script: cannot read " << options.scriptFile << "\n";
-      return kExitBadCommandLine;
-    }
-    script = ParseScript(*text);
-    if (!script->ok()) {
-      err << "iron-rampart: --script " << options.scriptFile << ": " << script->error << "\n";
-      return kExitBadCommandLine;
-    }
+// The script is read and checked before anything is written.
+std::optional<int> LoadScript(const AppOptions& options, std::ostream& err, std::optional<ScriptParseResult>& script) {
+  if (options.scriptFile.empty()) return std::nullopt;
+  auto text = ReadFile(options.scriptFile);
+  if (!text) {
+    err << "iron-rampart: --script: cannot read " << options.scriptFile << "\n";
+    return kExitBadCommandLine;
   }
+  script = ParseScript(*text);
+  if (!script->ok()) {
+    err << "iron-rampart: --script " << options.scriptFile << ": " << script->error << "\n";
+    return kExitBadCommandLine;
+  }
+  return std::nullopt;
+}
 
-  std::filesystem::path dataDir = options.dataDir;
+// The data folder (emptied first for --fresh-data) and the game object over it.
+std::unique_ptr<game::Game> CreateGame(const AppOptions& options, std::ostream& err, std::filesystem::path& dataDir) {
+  dataDir = options.dataDir;
   if (dataDir.empty()) dataDir = platform::DefaultDataFolder();
   if (dataDir.empty()) {
     err << "iron-rampart: no data folder (HOME and XDG_DATA_HOME are not set); give one with --data-dir DIR\n";
-    return kExitStartupFailed;
+    return nullptr;
   }
   if (options.freshData) {
     if (std::string problem = EmptyDataFolder(dataDir); !problem.empty()) {
       err << "iron-rampart: --fresh-data: " << problem << "\n";
-      return kExitStartupFailed;
+      return nullptr;
     }
   }
-
   game::GameOptions gameOptions;
   gameOptions.dataDir = dataDir;
   gameOptions.logDir = options.dataDir.empty() ? platform::DefaultStateFolder() : dataDir / "logs";
@@ -205,44 +216,60 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
   gameOptions.balanceSheetFile = options.balanceSheetFile;
   game::GameParts parts;
   parts.logSinks.emplace_back(std::make_shared<platform::StderrSink>(), platform::LogLevel::Info);
-
   std::string error;
-  std::unique_ptr<game::Game> gamePtr = game::Game::Create(gameOptions, std::move(parts), error);
-  if (!gamePtr) {
-    err << "iron-rampart: start-up failed: " << error << "\n";
-    return kExitStartupFailed;
-  }
-  game::Game& game = *gamePtr;
-  engine::Engine& engine = game.engine();
+  std::unique_ptr<game::Game> game = game::Game::Create(gameOptions, std::move(parts), error);
+  if (!game) err << "iron-rampart: start-up failed: " << error << "\n";
+  return game;
+}
 
-  content::RegisterScenes(game);
-  if (setup) setup(game);
-  // The sounds are made while the window opens and the loading scene runs.
-  content::StartSoundSynthesis(game);
+// Everything one run attaches to the game: its output files, the script, the
+// bot and the frontend. Members are destroyed in reverse order, so the
+// listeners leave the trace hub before what they write to goes.
+struct Session {
+  Session(const AppOptions& o, game::Game& g) : options(o), game(g) {}
 
+  const AppOptions& options;
+  game::Game& game;
   std::unique_ptr<TraceWriter> writer;
+  std::optional<ListenerGuard> writerGuard;
+  std::unique_ptr<InputRecorder> recorder;
+  std::unique_ptr<ScriptRunner> runner;
+  std::optional<ListenerGuard> runnerGuard;
+  std::unique_ptr<TraceHooks> hooks;
+  std::unique_ptr<game::PlayerBot> bot;
+  std::unique_ptr<BotScreenWalker> walker;
+  std::unique_ptr<frontend::Frontend> frontend;
+  std::optional<StopSignalGuard> signals;
+
+  int exitCode = kExitOk;
+  bool screenshotTaken = false;
+  bool quitting = false;  // the game, the window or a signal ended the run
+  std::string endReason;
+};
+
+// The output files: --trace, --record, --analytics.
+std::optional<int> OpenOutputs(Session& s, std::ostream& err) {
+  const AppOptions& options = s.options;
+  game::Game& game = s.game;
+  std::string error;
   if (!options.traceFile.empty()) {
-    writer = TraceWriter::Open(options.traceFile, engine.time(), error);
-    if (!writer) {
+    s.writer = TraceWriter::Open(options.traceFile, game.engine().time(), error);
+    if (!s.writer) {
       err << "iron-rampart: " << error << "\n";
       return kExitStartupFailed;
     }
+    s.writerGuard.emplace(game.trace(), s.writer.get());
   }
-  std::optional<ListenerGuard> writerGuard;
-  if (writer) writerGuard.emplace(game.trace(), writer.get());
-
-  std::unique_ptr<InputRecorder> recorder;
   if (!options.recordFile.empty()) {
     std::string header = fmt::format("recorded by iron-rampart {} with --seed {}", IR_VERSION, game.seed());
     if (options.headless && options.frameDt != 1.0 / 30.0) header += fmt::format(" --frame-dt {}", options.frameDt);
     header += "\nreplay with the same --seed (and a fresh data folder) and --script FILE";
-    recorder = InputRecorder::Open(options.recordFile, header, error);
-    if (!recorder) {
+    s.recorder = InputRecorder::Open(options.recordFile, header, error);
+    if (!s.recorder) {
       err << "iron-rampart: " << error << "\n";
       return kExitStartupFailed;
     }
   }
-
   if (!options.analyticsFile.empty()) {
     std::shared_ptr<game::JsonLinesAnalyticsSink> sink =
         game::JsonLinesAnalyticsSink::Open(options.analyticsFile, error);
@@ -252,31 +279,32 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
     }
     game.analytics().sinks.Add(sink);
   }
+  return std::nullopt;
+}
 
-  std::unique_ptr<ScriptRunner> runner;
-  if (script) runner = std::make_unique<ScriptRunner>(std::move(script->commands), game, recorder.get());
-  std::optional<ListenerGuard> runnerGuard;
-  if (runner) runnerGuard.emplace(game.trace(), runner.get());
-
-  TraceHooks hooks(game, options.traceLog);
-
+// The script runner, the trace hooks and the bot.
+void AttachDrivers(Session& s, std::optional<ScriptParseResult>& script) {
+  game::Game& game = s.game;
+  if (script) s.runner = std::make_unique<ScriptRunner>(std::move(script->commands), game, s.recorder.get());
+  if (s.runner) s.runnerGuard.emplace(game.trace(), s.runner.get());
+  s.hooks = std::make_unique<TraceHooks>(game, s.options.traceLog);
+  if (!s.options.bot) return;
   // The bot finds the battle in the active scene by itself (again after
   // every reload) and presses keys through the input feed, as a player does.
-  std::unique_ptr<game::PlayerBot> bot;
-  std::unique_ptr<BotScreenWalker> walker;
-  if (options.bot) {
-    game::PlayerBotSettings settings;
-    settings.reactionMs = options.bot->reactionMs;
-    settings.errorRate = static_cast<float>(options.bot->errorRate);
-    bot = std::make_unique<game::PlayerBot>(engine, game.seed(), settings);
-    // A script drives the screens itself; without one the walker does.
-    if (!runner) walker = std::make_unique<BotScreenWalker>(game, recorder.get());
-    game.log().Info(fmt::format("--bot: the player bot plays the battles (reaction {} ms, error rate {})",
-                                settings.reactionMs, settings.errorRate));
-  }
+  game::PlayerBotSettings settings;
+  settings.reactionMs = s.options.bot->reactionMs;
+  settings.errorRate = static_cast<float>(s.options.bot->errorRate);
+  s.bot = std::make_unique<game::PlayerBot>(game.engine(), game.seed(), settings);
+  // A script drives the screens itself; without one the walker does.
+  if (!s.runner) s.walker = std::make_unique<BotScreenWalker>(game, s.recorder.get());
+  game.log().Info(fmt::format("--bot: the player bot plays the battles (reaction {} ms, error rate {})",
+                              settings.reactionMs, settings.errorRate));
+}
 
-  // The frontend: the window, or the offscreen target for a headless screenshot.
-  std::unique_ptr<frontend::Frontend> frontend;
+// The window, or the offscreen target for a headless screenshot.
+std::optional<int> OpenFrontend(Session& s, const std::filesystem::path& dataDir, std::ostream& err) {
+  const AppOptions& options = s.options;
+  game::Game& game = s.game;
   frontend::FrontendOptions frontendOptions;
   frontendOptions.headless = options.headless;
   frontendOptions.fullscreen = options.fullscreen;
@@ -285,26 +313,29 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
   frontendOptions.width = options.windowWidth;
   frontendOptions.height = options.windowHeight;
   if (!options.headless) {
-    frontend = frontend::CreateSdlFrontend(frontendOptions, game.log());
-    if (!frontend) {
+    s.frontend = frontend::CreateSdlFrontend(frontendOptions, game.log());
+    if (!s.frontend) {
       err << "iron-rampart: the window could not be opened (see the log above); to run without a window use "
              "--headless\n";
       return kExitNoDisplay;
     }
   } else if (!options.screenshotFile.empty()) {
-    frontend = frontend::CreateHeadlessFrontend(frontendOptions, game.log());
-    if (!frontend) {
+    s.frontend = frontend::CreateHeadlessFrontend(frontendOptions, game.log());
+    if (!s.frontend) {
       err << "iron-rampart: --screenshot: the offscreen renderer could not be made (see the log above)\n";
       return kExitStartupFailed;
     }
   }
-  if (frontend) {
-    frontend->AttachMixer(options.headless ? nullptr : &engine.mixer());
-    game.device().SetScreen(frontend->outputWidth(), frontend->outputHeight(), game.device().ScreenDpi());
+  if (s.frontend) {
+    s.frontend->AttachMixer(options.headless ? nullptr : &game.engine().mixer());
+    game.device().SetScreen(s.frontend->outputWidth(), s.frontend->outputHeight(), game.device().ScreenDpi());
   }
+  return std::nullopt;
+}
 
-  engine::SceneManager& scenes = engine.sceneManager();
-  if (engine.activeScene()) {
+void LoadFirstScene(game::Game& game) {
+  engine::SceneManager& scenes = game.engine().sceneManager();
+  if (game.engine().activeScene()) {
     // The setup chose the first scene itself.
   } else if (scenes.Has(content::kLoadingSceneName)) {
     scenes.LoadSceneNow(content::kLoadingSceneName);
@@ -313,114 +344,161 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
   } else {
     game.log().Warning("no scene is registered; the engine runs without a scene");
   }
+}
 
-  std::optional<StopSignalGuard> signals;
-  if (options.headless) signals.emplace();
+// What comes before a frame: the window's events, a stop signal, the
+// script. False when the run ends here.
+bool BeforeFrame(Session& s, frontend::FrontendEvents& events, std::ostream& err) {
+  game::Game& game = s.game;
+  if (s.frontend && !s.options.headless) {
+    events.Clear();
+    s.frontend->PollEvents(game.engine().inputFeed(), events);
+    if (events.quit) {
+      s.endReason = "the window was closed";
+      s.quitting = true;
+      return false;
+    }
+    // Leaving the game is when a phone's store is flushed.
+    if (events.focus && !*events.focus) game.prefs().Flush();
+  }
+  if (s.signals && s.signals->stopped()) {
+    s.endReason = "a stop signal arrived";
+    s.quitting = true;
+    return false;
+  }
+  if (s.runner) {
+    ScriptRunner::Status status = s.runner->BeforeFrame();
+    if (status == ScriptRunner::Status::Failed) {
+      err << s.runner->failure() << "\n";
+      s.exitCode = kExitScriptFailed;
+      return false;
+    }
+    if (status == ScriptRunner::Status::Finished) return false;
+  }
+  if (s.recorder) s.recorder->CaptureBeforeFrame(game.engine().inputFeed(), game.engine().time().frameCount());
+  s.hooks->NoteQueuedInputs(game.engine().inputFeed());
+  return true;
+}
 
-  int exitCode = kExitOk;
-  bool screenshotTaken = false;
-  std::string endReason;
-  const engine::Time& time = engine.time();
+// Draws (and takes the screenshot when it is due) and paces the window.
+void RenderFrame(Session& s, std::ostream& err) {
+  const AppOptions& options = s.options;
+  const engine::Time& time = s.game.engine().time();
+  const bool screenshotDue = !options.screenshotFile.empty() && !s.screenshotTaken &&
+                             time.realtimeSinceStartup() >= *options.screenshotAt - 1e-9;
+  if (!s.frontend || (options.headless && !screenshotDue)) return;
+  // The edges outside the 16:9 view take the scene camera's colour (the
+  // battle screen's fillCamera: the castle's colour).
+  const engine::Scene* shown = s.game.engine().activeScene();
+  const engine::Camera* camera = shown ? shown->mainCamera() : nullptr;
+  s.frontend->SetFillColor(camera ? camera->backgroundColor : engine::Color::black());
+  s.frontend->Render(s.game.engine().activeScene());
+  if (screenshotDue) {
+    s.screenshotTaken = true;
+    if (std::string problem = s.frontend->SaveScreenshot(options.screenshotFile); !problem.empty()) {
+      err << "iron-rampart: --screenshot: " << problem << "\n";
+      s.exitCode = kExitStartupFailed;
+    }
+  }
+  s.frontend->Present();
+  if (!options.headless && options.traceFrames) TraceHooks::Presented(s.game);
+  if (!options.headless) s.frontend->FrameRatePacing(time.targetFrameRate());
+}
+
+void RunLoop(Session& s, std::ostream& err) {
+  game::Game& game = s.game;
+  const engine::Time& time = game.engine().time();
   frontend::FrontendEvents events;
-  while (true) {
-    if (frontend && !options.headless) {
-      events.Clear();
-      frontend->PollEvents(engine.inputFeed(), events);
-      if (events.quit) {
-        endReason = "the window was closed";
-        break;
-      }
-      // Leaving the game is when a phone's store is flushed.
-      if (events.focus && !*events.focus) game.prefs().Flush();
-    }
-    if (signals && signals->stopped()) {
-      endReason = "a stop signal arrived";
-      break;
-    }
-    if (runner) {
-      ScriptRunner::Status status = runner->BeforeFrame();
-      if (status == ScriptRunner::Status::Failed) {
-        err << runner->failure() << "\n";
-        exitCode = kExitScriptFailed;
-        break;
-      }
-      if (status == ScriptRunner::Status::Finished) break;
-    }
-    if (recorder) recorder->CaptureBeforeFrame(engine.inputFeed(), time.frameCount());
-    hooks.NoteQueuedInputs(engine.inputFeed());
-
+  while (BeforeFrame(s, events, err)) {
     game.Frame();
-    hooks.ReportAppliedInputs();
-    if (options.traceFrames) TraceHooks::FrameSummary(game);
+    s.hooks->ReportAppliedInputs();
+    if (s.options.traceFrames) TraceHooks::FrameSummary(game);
     // The bot sees the frame that was just made and queues its keys for
     // the next one.
-    if (bot) bot->Update();
-    if (walker) walker->Update();
-
-    const bool screenshotDue = !options.screenshotFile.empty() && !screenshotTaken &&
-                               time.realtimeSinceStartup() >= *options.screenshotAt - 1e-9;
-    if (frontend && (!options.headless || screenshotDue)) {
-      // The edges outside the 16:9 view take the scene camera's colour (the
-      // battle screen's fillCamera: the castle's colour).
-      const engine::Scene* shown = engine.activeScene();
-      const engine::Camera* camera = shown ? shown->mainCamera() : nullptr;
-      frontend->SetFillColor(camera ? camera->backgroundColor : engine::Color::black());
-      frontend->Render(engine.activeScene());
-      if (screenshotDue) {
-        screenshotTaken = true;
-        if (std::string problem = frontend->SaveScreenshot(options.screenshotFile); !problem.empty()) {
-          err << "iron-rampart: --screenshot: " << problem << "\n";
-          exitCode = kExitStartupFailed;
-        }
-      }
-      frontend->Present();
-      if (!options.headless && options.traceFrames) TraceHooks::Presented(game);
-      if (!options.headless) frontend->FrameRatePacing(time.targetFrameRate());
-    }
-    if (writer) writer->Flush();
-
-    if (engine.quitRequested()) {
-      endReason = "the game quit";
+    if (s.bot) s.bot->Update();
+    if (s.walker) s.walker->Update();
+    RenderFrame(s, err);
+    if (s.writer) s.writer->Flush();
+    if (game.engine().quitRequested()) {
+      s.endReason = "the game quit";
+      s.quitting = true;
       break;
     }
-    if (options.seconds && time.realtimeSinceStartup() >= *options.seconds - 1e-9) {
-      endReason = fmt::format("--seconds {} was reached", *options.seconds);
+    if (s.options.seconds && time.realtimeSinceStartup() >= *s.options.seconds - 1e-9) {
+      s.endReason = fmt::format("--seconds {} was reached", *s.options.seconds);
       break;
     }
   }
+}
 
-  if (runner && runner->status() == ScriptRunner::Status::Running && exitCode != kExitScriptFailed) {
+// After the loop: the script's last commands, the checks of the outputs,
+// the quit path when the run was quit, and the store made durable.
+int FinishRun(Session& s, std::ostream& err) {
+  game::Game& game = s.game;
+  if (s.runner && s.runner->status() == ScriptRunner::Status::Running && s.exitCode != kExitScriptFailed) {
     // The commands due right after the last frame still run (a last wait
     // may have just ended); what is left then never ran.
-    ScriptRunner::Status status = runner->BeforeFrame();
+    ScriptRunner::Status status = s.runner->BeforeFrame();
     if (status == ScriptRunner::Status::Failed) {
-      err << runner->failure() << "\n";
-      exitCode = kExitScriptFailed;
+      err << s.runner->failure() << "\n";
+      s.exitCode = kExitScriptFailed;
     } else if (status == ScriptRunner::Status::Running) {
-      err << runner->PendingFailure(endReason) << "\n";
-      exitCode = kExitScriptFailed;
+      err << s.runner->PendingFailure(s.endReason) << "\n";
+      s.exitCode = kExitScriptFailed;
     }
   }
+  // Every way out of the game saves as the in-game exit does.
+  if (s.quitting || game.engine().quitRequested()) game.QuitApplication();
+  auto fail = [&s](int code) {
+    if (s.exitCode == kExitOk) s.exitCode = code;
+  };
   if (std::optional<std::string> failure = content::BootFailure(game)) {
     err << "iron-rampart: start-up failed: the balance sheet cannot be used: " << *failure << "\n";
-    if (exitCode == kExitOk) exitCode = kExitStartupFailed;
+    fail(kExitStartupFailed);
   }
-  if (!options.screenshotFile.empty() && !screenshotTaken) {
+  const engine::Time& time = game.engine().time();
+  if (!s.options.screenshotFile.empty() && !s.screenshotTaken) {
     err << fmt::format("iron-rampart: --screenshot-at {}: the run ended at {:.3f} s, before the screenshot\n",
-                       *options.screenshotAt, time.realtimeSinceStartup());
-    if (exitCode == kExitOk) exitCode = kExitStartupFailed;
+                       *s.options.screenshotAt, time.realtimeSinceStartup());
+    fail(kExitStartupFailed);
   }
-  if (recorder && !recorder->Finish(time.frameCount())) {
-    err << "iron-rampart: --record: writing " << recorder->path().string() << " failed\n";
-    if (exitCode == kExitOk) exitCode = kExitStartupFailed;
+  if (s.recorder && !s.recorder->Finish(time.frameCount())) {
+    err << "iron-rampart: --record: writing " << s.recorder->path().string() << " failed\n";
+    fail(kExitStartupFailed);
   }
-  if (writer && !writer->Flush()) {
-    err << "iron-rampart: --trace: writing " << writer->path().string() << " failed\n";
-    if (exitCode == kExitOk) exitCode = kExitStartupFailed;
+  if (s.writer && !s.writer->Flush()) {
+    err << "iron-rampart: --trace: writing " << s.writer->path().string() << " failed\n";
+    fail(kExitStartupFailed);
   }
-  if (frontend) frontend->AttachMixer(nullptr);
+  if (s.frontend) s.frontend->AttachMixer(nullptr);
   game.Shutdown();
-  return exitCode;
+  return s.exitCode;
+}
+
+}  // namespace
+
+int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, const GameSetup& setup) {
+  if (std::optional<int> code = ImmediateModes(options, out, err)) return *code;
+  std::optional<ScriptParseResult> script;
+  if (std::optional<int> code = LoadScript(options, err, script)) return *code;
+  std::filesystem::path dataDir;
+  std::unique_ptr<game::Game> gamePtr = CreateGame(options, err, dataDir);
+  if (!gamePtr) return kExitStartupFailed;
+  game::Game& game = *gamePtr;
+
+  content::RegisterScenes(game);
+  if (setup) setup(game);
+  // The sounds are made while the window opens and the loading scene runs.
+  content::StartSoundSynthesis(game);
+
+  Session session(options, game);
+  if (std::optional<int> code = OpenOutputs(session, err)) return *code;
+  AttachDrivers(session, script);
+  if (std::optional<int> code = OpenFrontend(session, dataDir, err)) return *code;
+  LoadFirstScene(game);
+  if (options.headless) session.signals.emplace();
+  RunLoop(session, err);
+  return FinishRun(session, err);
 }
 
 }  // namespace ir::app

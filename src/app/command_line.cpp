@@ -80,8 +80,7 @@ std::string ParseBot(AppOptions& o, std::string_view v) {
 
 // WxH, each side 320..16384 (the range the window accepts).
 std::string ParseWindowSize(AppOptions& o, std::string_view v) {
-  const std::string problem =
-      fmt::format("{} is not a size WIDTHxHEIGHT with each side from 320 to 16384 pixels", Quoted(v));
+  std::string problem = fmt::format("{} is not a size WIDTHxHEIGHT with each side from 320 to 16384 pixels", Quoted(v));
   const auto x = v.find_first_of("xX");
   if (x == std::string_view::npos) return problem;
   const uint32_t w = ParseUnsigned<uint32_t>(v.substr(0, x)).value_or(0);
@@ -167,6 +166,7 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
       {"--balance-sheet", FilePath(&AppOptions::balanceSheetFile)},
       {"--screenshot", FilePath(&AppOptions::screenshotFile)},
       {"--check-balance", FilePath(&AppOptions::checkBalanceFile)},
+      {"--check-content", Flag(&AppOptions::checkContent)},
       {"--bot", {Arity::OptionalInline, ParseBot}},
   };
 }
@@ -271,6 +271,10 @@ Data:
   --analytics FILE        write every analytics event to FILE, one JSON object a line
   --balance-sheet FILE    play with the balance sheet FILE instead of the shipped one
   --check-balance FILE    check a balance sheet and exit (0 valid, 1 not)
+  --check-content         build every scene and check that every name the content
+                          writes (handlers, animation events, Invoke methods, the
+                          objects scripts and docs/screens.md name) resolves;
+                          exit 0 when all do, 1 when not
 
 Automation:
   --trace FILE            write the tester's event stream to FILE (JSON lines; see
@@ -293,7 +297,7 @@ Options with a value also take the form --option=VALUE.
 
 Exit codes:
   0  the run ended normally (window closed, --seconds reached, script finished)
-  1  a --script check failed (or --check-balance found a fault)
+  1  a --script check failed (or --check-balance or --check-content found a fault)
   2  bad command line, or a --script that does not parse
   3  start-up failed (build settings, saved game, input asset, a --remote-config
      file that cannot be read, an output file, --fresh-data refused, a balance

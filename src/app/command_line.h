@@ -67,6 +67,7 @@ struct AppOptions {
   std::string screenshotFile;
   std::optional<double> screenshotAt;
   std::string checkBalanceFile;
+  bool checkContent = false;
   double frameDt = 1.0 / 30.0;
 };
 

@@ -72,7 +72,7 @@ bool ValueEquals(const nlohmann::json& v, const std::string& want) {
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, game::Game& game, InputRecorder* recorder)
     : commands_(std::move(commands)), game_(game), recorder_(recorder) {}
 
-void ScriptRunner::Fail(const ScriptCommand& c, std::string expected, std::string found) {
+void ScriptRunner::Fail(const ScriptCommand& c, const std::string& expected, const std::string& found) {
   status_ = Status::Failed;
   // Both may quote the script or the game's texts and stored values.
   failure_ = fmt::format("script:{}: {}: expected {}, found {}", c.line, c.source, ShownScriptText(expected, 200),
@@ -153,6 +153,77 @@ void ScriptRunner::Event(std::string_view type, const nlohmann::json& fields) {
   }
 }
 
+void ScriptRunner::Click(const ScriptCommand& c) {
+  engine::Engine& engine = game_.engine();
+  const engine::Time& time = engine.time();
+  engine::Scene* scene = engine.activeScene();
+  engine::GameObject* object = scene ? scene->Find(c.arg) : nullptr;
+  if (!object) {
+    Fail(c, fmt::format("a button \"{}\"", c.arg), scene ? "no object of that name" : "no scene loaded");
+    return;
+  }
+  engine::Button* button = object->GetComponent<engine::Button>();
+  if (!button) {
+    Fail(c, fmt::format("a button \"{}\"", c.arg), "an object without a Button");
+    return;
+  }
+  if (!button->IsInteractable()) {
+    Fail(c, fmt::format("an interactable button \"{}\"", c.arg), "it not interactable");
+    return;
+  }
+  if (recorder_) recorder_->Click(c.arg, time.frameCount());
+  button->Click();
+}
+
+bool ScriptRunner::WaitUntilEvent(const ScriptCommand& c) {
+  const engine::Time& time = game_.engine().time();
+  if (!waiting_) BeginWait(c);
+  bool matched;
+  std::string last;
+  {
+    std::lock_guard lock(eventMutex_);
+    matched = eventMatched_;
+    last = lastEventSeen_;
+  }
+  if (matched) {
+    EndWait();
+    return true;
+  }
+  if (time.realtimeSinceStartup() - waitStart_ >= c.seconds - 1e-9) {
+    EndWait();
+    std::string what = c.arg;
+    for (const auto& [k, v] : c.match) what += fmt::format(" {}={}", k, v);
+    Fail(c, fmt::format("event {} within {} s", what, c.seconds),
+         last.empty() ? std::string("no event at all") : fmt::format("none (last event: {})", last));
+    return true;
+  }
+  return false;
+}
+
+void ScriptRunner::ExpectText(const ScriptCommand& c) {
+  engine::Scene* scene = game_.engine().activeScene();
+  std::vector<std::string> visible;
+  if (scene) {
+    for (engine::Text* text : scene->FindObjectsOfType<engine::Text>()) {
+      if (!text->isActiveAndEnabled() || text->color.a <= 0.0f) continue;
+      std::string plain = text->plainText();
+      if (plain.find(c.arg) != std::string::npos) return;
+      if (!plain.empty()) visible.push_back(std::move(plain));
+    }
+  }
+  std::string found;
+  if (!scene) {
+    found = "no scene loaded";
+  } else if (visible.empty()) {
+    found = "no visible text";
+  } else {
+    for (std::size_t i = 0; i < visible.size() && i < 5; ++i)
+      found += fmt::format("{}\"{}\"", i ? ", " : "", visible[i]);
+    if (visible.size() > 5) found += fmt::format(" and {} more", visible.size() - 5);
+  }
+  Fail(c, fmt::format("visible text \"{}\"", c.arg), found);
+}
+
 bool ScriptRunner::Step(const ScriptCommand& c) {
   engine::Engine& engine = game_.engine();
   engine::InputFeed& feed = engine.inputFeed();
@@ -166,26 +237,7 @@ bool ScriptRunner::Step(const ScriptCommand& c) {
       return true;
     case Kind::Axis: feed.SetAxis2D(c.arg, c.x, c.y); return true;
     case Kind::Focus: feed.Focus(c.focus); return true;
-    case Kind::Click: {
-      engine::Scene* scene = engine.activeScene();
-      engine::GameObject* object = scene ? scene->Find(c.arg) : nullptr;
-      if (!object) {
-        Fail(c, fmt::format("a button \"{}\"", c.arg), scene ? "no object of that name" : "no scene loaded");
-        return true;
-      }
-      engine::Button* button = object->GetComponent<engine::Button>();
-      if (!button) {
-        Fail(c, fmt::format("a button \"{}\"", c.arg), "an object without a Button");
-        return true;
-      }
-      if (!button->IsInteractable()) {
-        Fail(c, fmt::format("an interactable button \"{}\"", c.arg), "it not interactable");
-        return true;
-      }
-      if (recorder_) recorder_->Click(c.arg, time.frameCount());
-      button->Click();
-      return true;
-    }
+    case Kind::Click: Click(c); return true;
     case Kind::WaitFrames:
       if (!waiting_) BeginWait(c);
       if (time.frameCount() - waitFrame_ < c.frames) return false;
@@ -211,59 +263,14 @@ bool ScriptRunner::Step(const ScriptCommand& c) {
       }
       return false;
     }
-    case Kind::WaitUntilEvent: {
-      if (!waiting_) BeginWait(c);
-      bool matched;
-      std::string last;
-      {
-        std::lock_guard lock(eventMutex_);
-        matched = eventMatched_;
-        last = lastEventSeen_;
-      }
-      if (matched) {
-        EndWait();
-        return true;
-      }
-      if (time.realtimeSinceStartup() - waitStart_ >= c.seconds - 1e-9) {
-        EndWait();
-        std::string what = c.arg;
-        for (const auto& [k, v] : c.match) what += fmt::format(" {}={}", k, v);
-        Fail(c, fmt::format("event {} within {} s", what, c.seconds),
-             last.empty() ? std::string("no event at all") : fmt::format("none (last event: {})", last));
-        return true;
-      }
-      return false;
-    }
+    case Kind::WaitUntilEvent: return WaitUntilEvent(c);
     case Kind::ExpectScreen: {
       game::StateID now = game_.global().currentStateID;
       if (now != c.screen)
         Fail(c, fmt::format("screen {}", StateIDName(c.screen)), fmt::format("screen {}", StateIDName(now)));
       return true;
     }
-    case Kind::ExpectText: {
-      engine::Scene* scene = engine.activeScene();
-      std::vector<std::string> visible;
-      if (scene) {
-        for (engine::Text* text : scene->FindObjectsOfType<engine::Text>()) {
-          if (!text->isActiveAndEnabled() || text->color.a <= 0.0f) continue;
-          std::string plain = text->plainText();
-          if (plain.find(c.arg) != std::string::npos) return true;
-          if (!plain.empty()) visible.push_back(std::move(plain));
-        }
-      }
-      std::string found;
-      if (!scene) {
-        found = "no scene loaded";
-      } else if (visible.empty()) {
-        found = "no visible text";
-      } else {
-        for (std::size_t i = 0; i < visible.size() && i < 5; ++i)
-          found += fmt::format("{}\"{}\"", i ? ", " : "", visible[i]);
-        if (visible.size() > 5) found += fmt::format(" and {} more", visible.size() - 5);
-      }
-      Fail(c, fmt::format("visible text \"{}\"", c.arg), found);
-      return true;
-    }
+    case Kind::ExpectText: ExpectText(c); return true;
     case Kind::ExpectPref: {
       auto stored = StoredValue(game_.prefs(), c.arg);
       if (!stored) {

@@ -100,7 +100,10 @@ public:
 private:
   // True when the command is done; false when frames must pass first.
   bool Step(const ScriptCommand& c);
-  void Fail(const ScriptCommand& c, std::string expected, std::string found);
+  void Click(const ScriptCommand& c);
+  bool WaitUntilEvent(const ScriptCommand& c);  // true when the wait is over
+  void ExpectText(const ScriptCommand& c);
+  void Fail(const ScriptCommand& c, const std::string& expected, const std::string& found);
   bool Matches(const ScriptCommand& c, std::string_view type, const nlohmann::json& fields) const;
   void BeginWait(const ScriptCommand& c);
   void EndWait();

@@ -110,11 +110,11 @@ std::string Tokenize(std::string_view line, std::vector<Token>& out) {
 
 }  // namespace
 
-std::optional<double> ParseScriptNumber(std::string_view s) {
-  if (s.empty() || s.front() == '+') return std::nullopt;
+std::optional<double> ParseScriptNumber(std::string_view text) {
+  if (text.empty() || text.front() == '+') return std::nullopt;
   double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 
@@ -154,19 +154,96 @@ std::string TakeTimeout(std::vector<Token>& t, std::size_t first, double& timeou
   return {};
 }
 
+// "" when the line has n words, else the usage.
+std::string Want(const std::vector<Token>& t, std::size_t n, const char* usage) {
+  return t.size() == n ? std::string() : fmt::format("usage: {}", usage);
+}
+
+std::string ParseWait(const std::vector<Token>& t, ScriptCommand& c) {
+  if (t.size() == 3 && (t[2].text == "frames" || t[2].text == "frame")) {
+    auto n = WholeNumber(t[1].text);
+    if (!n || *n < 0) return fmt::format("{} is not a whole number of frames", Quoted(t[1].text));
+    c.kind = Kind::WaitFrames;
+    c.frames = *n;
+  } else if (t.size() == 2) {
+    auto s = ParseScriptNumber(t[1].text);
+    if (!s || *s < 0) return fmt::format("{} is not a number of seconds", Quoted(t[1].text));
+    c.kind = Kind::WaitSeconds;
+    c.seconds = *s;
+  } else {
+    return "usage: wait <seconds> | wait <n> frames";
+  }
+  return {};
+}
+
+std::string ParseWaitUntil(std::vector<Token>& t, ScriptCommand& c) {
+  if (t.size() < 3)
+    return "usage: wait-until screen <StateID> [timeout S] | wait-until event <type> [key=value...] [timeout S]";
+  if (auto e = TakeTimeout(t, 3, c.seconds); !e.empty()) return e;
+  if (t[1].text == "screen") {
+    if (t.size() != 3) return "usage: wait-until screen <StateID> [timeout S]";
+    auto id = ParseStateID(t[2].text);
+    if (!id) return fmt::format("{} is not a screen (StateID) name", Quoted(t[2].text));
+    c.kind = Kind::WaitUntilScreen;
+    c.screen = *id;
+  } else if (t[1].text == "event") {
+    if (t.size() < 3) return "usage: wait-until event <type> [key=value...] [timeout S]";
+    c.kind = Kind::WaitUntilEvent;
+    c.arg = t[2].text;
+    for (std::size_t i = 3; i < t.size(); ++i) {
+      auto eq = t[i].text.find('=');
+      if (eq == std::string::npos || eq == 0) return fmt::format("{} is not key=value", Quoted(t[i].text));
+      c.match.emplace_back(t[i].text.substr(0, eq), t[i].text.substr(eq + 1));
+    }
+  } else {
+    return fmt::format("wait-until {}: expected screen or event", Quoted(t[1].text));
+  }
+  return {};
+}
+
+std::string ParseExpect(const std::vector<Token>& t, ScriptCommand& c) {
+  if (t.size() < 2) return "usage: expect screen|text|pref ...";
+  if (t[1].text == "screen") {
+    if (auto e = Want(t, 3, "expect screen <StateID>"); !e.empty()) return e;
+    auto id = ParseStateID(t[2].text);
+    if (!id) return fmt::format("{} is not a screen (StateID) name", Quoted(t[2].text));
+    c.kind = Kind::ExpectScreen;
+    c.screen = *id;
+  } else if (t[1].text == "text") {
+    if (auto e = Want(t, 3, "expect text \"<visible text>\""); !e.empty()) return e;
+    if (t[2].text.empty()) return "expect text needs a non-empty text";
+    c.kind = Kind::ExpectText;
+    c.arg = t[2].text;
+  } else if (t[1].text == "pref") {
+    if (auto e = Want(t, 4, "expect pref <key> <int|float|\"text\">"); !e.empty()) return e;
+    c.kind = Kind::ExpectPref;
+    c.arg = t[2].text;
+    const Token& v = t[3];
+    // A quoted value, or one that is no number, is a text.
+    if (auto i = v.quoted ? std::nullopt : WholeNumber(v.text)) {
+      if (*i < INT32_MIN || *i > INT32_MAX) return fmt::format("{} is outside the 32-bit int range", Quoted(v.text));
+      c.expected = static_cast<int32_t>(*i);
+    } else if (auto f = v.quoted ? std::nullopt : ParseScriptNumber(v.text)) {
+      c.expected = static_cast<float>(*f);
+    } else {
+      c.expected = v.text;
+    }
+  } else {
+    return fmt::format("expect {}: expected screen, text or pref", Quoted(t[1].text));
+  }
+  return {};
+}
+
 std::string ParseLine(std::vector<Token> t, ScriptCommand& c) {
   const std::string& verb = t[0].text;
-  auto want = [&](std::size_t n, const char* usage) -> std::string {
-    return t.size() == n ? std::string() : fmt::format("usage: {}", usage);
-  };
   if (verb == "press" || verb == "release" || verb == "tap") {
-    if (auto e = want(2, "press|release|tap <control path>"); !e.empty()) return e;
+    if (auto e = Want(t, 2, "press|release|tap <control path>"); !e.empty()) return e;
     if (!IsControlPath(t[1].text))
       return fmt::format("{} is not a control path like <Keyboard>/space", Quoted(t[1].text));
     c.kind = verb == "press" ? Kind::Press : verb == "release" ? Kind::Release : Kind::Tap;
     c.arg = t[1].text;
   } else if (verb == "axis") {
-    if (auto e = want(4, "axis <control path> <x> <y>"); !e.empty()) return e;
+    if (auto e = Want(t, 4, "axis <control path> <x> <y>"); !e.empty()) return e;
     if (!IsControlPath(t[1].text))
       return fmt::format("{} is not a control path like <Mouse>/position", Quoted(t[1].text));
     auto x = ParseScriptNumber(t[2].text), y = ParseScriptNumber(t[3].text);
@@ -176,83 +253,22 @@ std::string ParseLine(std::vector<Token> t, ScriptCommand& c) {
     c.x = static_cast<float>(*x);
     c.y = static_cast<float>(*y);
   } else if (verb == "focus") {
-    if (auto e = want(2, "focus on|off"); !e.empty()) return e;
+    if (auto e = Want(t, 2, "focus on|off"); !e.empty()) return e;
     if (t[1].text != "on" && t[1].text != "off") return fmt::format("{} is not on or off", Quoted(t[1].text));
     c.kind = Kind::Focus;
     c.focus = t[1].text == "on";
   } else if (verb == "click") {
-    if (auto e = want(2, "click <ObjectName>"); !e.empty()) return e;
+    if (auto e = Want(t, 2, "click <ObjectName>"); !e.empty()) return e;
     c.kind = Kind::Click;
     c.arg = t[1].text;
   } else if (verb == "wait") {
-    if (t.size() == 3 && (t[2].text == "frames" || t[2].text == "frame")) {
-      auto n = WholeNumber(t[1].text);
-      if (!n || *n < 0) return fmt::format("{} is not a whole number of frames", Quoted(t[1].text));
-      c.kind = Kind::WaitFrames;
-      c.frames = *n;
-    } else if (t.size() == 2) {
-      auto s = ParseScriptNumber(t[1].text);
-      if (!s || *s < 0) return fmt::format("{} is not a number of seconds", Quoted(t[1].text));
-      c.kind = Kind::WaitSeconds;
-      c.seconds = *s;
-    } else {
-      return "usage: wait <seconds> | wait <n> frames";
-    }
+    return ParseWait(t, c);
   } else if (verb == "wait-until") {
-    if (t.size() < 3)
-      return "usage: wait-until screen <StateID> [timeout S] | wait-until event <type> [key=value...] [timeout S]";
-    if (auto e = TakeTimeout(t, 3, c.seconds); !e.empty()) return e;
-    if (t[1].text == "screen") {
-      if (t.size() != 3) return "usage: wait-until screen <StateID> [timeout S]";
-      auto id = ParseStateID(t[2].text);
-      if (!id) return fmt::format("{} is not a screen (StateID) name", Quoted(t[2].text));
-      c.kind = Kind::WaitUntilScreen;
-      c.screen = *id;
-    } else if (t[1].text == "event") {
-      if (t.size() < 3) return "usage: wait-until event <type> [key=value...] [timeout S]";
-      c.kind = Kind::WaitUntilEvent;
-      c.arg = t[2].text;
-      for (std::size_t i = 3; i < t.size(); ++i) {
-        auto eq = t[i].text.find('=');
-        if (eq == std::string::npos || eq == 0) return fmt::format("{} is not key=value", Quoted(t[i].text));
-        c.match.emplace_back(t[i].text.substr(0, eq), t[i].text.substr(eq + 1));
-      }
-    } else {
-      return fmt::format("wait-until {}: expected screen or event", Quoted(t[1].text));
-    }
+    return ParseWaitUntil(t, c);
   } else if (verb == "expect") {
-    if (t.size() < 2) return "usage: expect screen|text|pref ...";
-    if (t[1].text == "screen") {
-      if (auto e = want(3, "expect screen <StateID>"); !e.empty()) return e;
-      auto id = ParseStateID(t[2].text);
-      if (!id) return fmt::format("{} is not a screen (StateID) name", Quoted(t[2].text));
-      c.kind = Kind::ExpectScreen;
-      c.screen = *id;
-    } else if (t[1].text == "text") {
-      if (auto e = want(3, "expect text \"<visible text>\""); !e.empty()) return e;
-      if (t[2].text.empty()) return "expect text needs a non-empty text";
-      c.kind = Kind::ExpectText;
-      c.arg = t[2].text;
-    } else if (t[1].text == "pref") {
-      if (auto e = want(4, "expect pref <key> <int|float|\"text\">"); !e.empty()) return e;
-      c.kind = Kind::ExpectPref;
-      c.arg = t[2].text;
-      const Token& v = t[3];
-      if (v.quoted) {
-        c.expected = v.text;
-      } else if (auto i = WholeNumber(v.text)) {
-        if (*i < INT32_MIN || *i > INT32_MAX) return fmt::format("{} is outside the 32-bit int range", Quoted(v.text));
-        c.expected = static_cast<int32_t>(*i);
-      } else if (auto f = ParseScriptNumber(v.text)) {
-        c.expected = static_cast<float>(*f);
-      } else {
-        c.expected = v.text;
-      }
-    } else {
-      return fmt::format("expect {}: expected screen, text or pref", Quoted(t[1].text));
-    }
+    return ParseExpect(t, c);
   } else if (verb == "quit") {
-    if (auto e = want(1, "quit"); !e.empty()) return e;
+    if (auto e = Want(t, 1, "quit"); !e.empty()) return e;
     c.kind = Kind::Quit;
   } else {
     return fmt::format("unknown command {}", Quoted(verb));

@@ -125,6 +125,9 @@ TraceHooks::TraceHooks(game::Game& game, bool traceLog) : game_(game) {
 
   if (traceLog) {
     log_ = std::make_shared<TraceLogSink>(trace);
+    // What was logged while the game was made (a store moved aside) comes
+    // first, so a script can wait for it too.
+    for (const game::Game::StartupLine& line : game.startupLog()) log_->Write(line.level, line.line);
     game.log().AddSink(log_);
   }
 }

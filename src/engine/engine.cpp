@@ -31,6 +31,16 @@ void Engine::DeliverFocus(bool focus) {
     if (listener) listener(focus);
 }
 
+void Engine::DeliverApplicationQuit() {
+  if (hasFocus_) DeliverFocus(false);
+  Scene* scene = scenes_.activeScene();
+  if (!scene) return;
+  // A copy: a handler may add or remove behaviours.
+  const std::vector<Behaviour*> list(scene->behaviours().begin(), scene->behaviours().end());
+  for (Behaviour* b : list)
+    if (b->isActiveAndEnabled()) b->OnApplicationQuit();
+}
+
 // The frame order of the whole game; see engine.h and README.md.
 void Engine::Frame() {
   time_.BeginFrame(clock_->Tick());

@@ -78,6 +78,10 @@ public:
   // flags, birds, the focus frame's pulse) stands still.
   bool reducedMotion() const { return reducedMotion_; }
   void SetReducedMotion(bool on) { reducedMotion_ = on; }
+  // The application is going away: if it has the focus it loses it first
+  // (OnApplicationFocus(false), as on a phone), then every active and
+  // enabled behaviour of the active scene hears OnApplicationQuit.
+  void DeliverApplicationQuit();
 
 private:
   void DeliverFocus(bool focus);

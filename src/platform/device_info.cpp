@@ -4,12 +4,16 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include <fmt/format.h>
 #include <openssl/rand.h>
+
+#include "platform/file_io.h"
 
 namespace ir::platform {
 namespace {
@@ -35,25 +39,6 @@ std::string NewId() {
   return id;
 }
 
-// Writes through a temporary file and a rename so a crash leaves either the
-// old file or the whole new one.
-bool WriteAtomically(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  std::error_code ec;
-  if (!written || !synced) {
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  std::filesystem::rename(tmp, path, ec);
-  return !ec;
-}
-
 int64_t MemoryMb() {
   const long pages = ::sysconf(_SC_PHYS_PAGES);
   const long pageSize = ::sysconf(_SC_PAGE_SIZE);
@@ -72,30 +57,63 @@ int64_t MemoryMb() {
 
 std::string DeviceInfo::OperatingSystem() const { return OsName() + " " + OsVersion(); }
 
-std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger& log) {
+std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger& log, std::string* error) {
   const std::filesystem::path path = dataFolder / kIdFileName;
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) {
-    std::ifstream in(path);
-    std::string id;
-    std::getline(in, id);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 && errno != ENOENT) {
+    // Too many open files, no permission, an I/O error: the file may be
+    // sound, so it is left as it is.
+    const std::string problem = fmt::format("Device: cannot read \"{}\": {}", path.string(), std::strerror(errno));
+    if (error) *error = problem;
+    log.Error(problem);
+    return {};
+  }
+  if (fd >= 0) {
+    char buffer[256];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const int readErrno = errno;
+    ::close(fd);
+    if (got < 0) {
+      const std::string problem =
+          fmt::format("Device: cannot read \"{}\": {}", path.string(), std::strerror(readErrno));
+      if (error) *error = problem;
+      log.Error(problem);
+      return {};
+    }
+    std::string id(buffer, static_cast<std::size_t>(got));
+    id = id.substr(0, id.find('\n'));
     if (IsValidId(id)) return id;
     std::filesystem::path aside = path;
     aside += ".invalid";
+    std::error_code ec;
     std::filesystem::rename(path, aside, ec);
     log.Warning(fmt::format("Device: \"{}\" does not hold a device id; moved it to \"{}\" and made a new id",
                             path.string(), aside.string()));
   }
-  const std::string id = NewId();
+  std::string id = NewId();
+  std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
-  if (!WriteAtomically(path, id + "\n")) {
-    log.Warning(fmt::format("Device: cannot store the device id in \"{}\"; it holds for this run only", path.string()));
+  if (const std::string problem = WriteFileAtomically(path, id + "\n"); !problem.empty()) {
+    log.Warning(fmt::format("Device: cannot store the device id ({}); it holds for this run only", problem));
   }
   return id;
 }
 
+std::unique_ptr<SystemDeviceInfo> SystemDeviceInfo::Open(const std::filesystem::path& dataFolder, Logger& log,
+                                                         std::string& error) {
+  std::string id = LoadOrCreateDeviceId(dataFolder, log, &error);
+  if (id.empty()) return nullptr;
+  return std::unique_ptr<SystemDeviceInfo>(new SystemDeviceInfo(std::move(id)));
+}
+
 SystemDeviceInfo::SystemDeviceInfo(const std::filesystem::path& dataFolder, Logger& log)
-    : uniqueId_(LoadOrCreateDeviceId(dataFolder, log)), memoryMb_(MemoryMb()) {
+    : SystemDeviceInfo(LoadOrCreateDeviceId(dataFolder, log)) {
+  // An id file that cannot be read now is left alone; this run uses an id
+  // of its own.
+  if (uniqueId_.empty()) uniqueId_ = NewId();
+}
+
+SystemDeviceInfo::SystemDeviceInfo(std::string uniqueId) : uniqueId_(std::move(uniqueId)), memoryMb_(MemoryMb()) {
   char host[HOST_NAME_MAX + 1] = {};
   if (::gethostname(host, sizeof host - 1) == 0) deviceName_ = host;
   if (deviceName_.empty()) deviceName_ = "unknown";

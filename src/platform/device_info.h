@@ -5,6 +5,7 @@
 // runs as on a TV.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "platform/log.h"
@@ -44,9 +45,14 @@ private:
 // The machine's own answers. The unique id is 32 lower-case hex digits kept
 // in "device_id" in the data folder; it is made from random bytes the first
 // time. A file holding anything else is renamed to "device_id.invalid" (and
-// logged) before a new id replaces it.
+// logged) before a new id replaces it. A file that exists but cannot be
+// read (too many open files, no permission, I/O) is never moved or
+// replaced: Open then fails with the reason.
 class SystemDeviceInfo : public DeviceInfo {
 public:
+  static std::unique_ptr<SystemDeviceInfo> Open(const std::filesystem::path& dataFolder, Logger& log,
+                                                std::string& error);
+  // As Open, but a file that cannot be read gives this run an id of its own.
   SystemDeviceInfo(const std::filesystem::path& dataFolder, Logger& log);
 
   std::string UniqueId() const override { return uniqueId_; }
@@ -56,6 +62,8 @@ public:
   std::string OsVersion() const override { return osVersion_; }
 
 private:
+  explicit SystemDeviceInfo(std::string uniqueId);
+
   std::string uniqueId_, deviceName_, osName_, osVersion_;
   int64_t memoryMb_ = 0;
 };
@@ -76,7 +84,8 @@ public:
   std::string OsVersion() const override { return osVersion; }
 };
 
-// Reads an id file, or makes and stores a new id; exposed for tests.
-std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger& log);
+// Reads an id file, or makes and stores a new id; exposed for tests. A file
+// that cannot be read gives an empty result (and `error`), untouched.
+std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger& log, std::string* error = nullptr);
 
 }  // namespace ir::platform

@@ -4,6 +4,10 @@
 // absent key, gives the default. Every write is durable at once (a crash
 // loses nothing written); Flush additionally makes it durable against power
 // loss. Reads come from memory.
+//
+// Keys that must agree (a sealed value and its companion, the writes of one
+// run's end) are written inside a batch (PreferenceBatch): they reach the
+// file together or not at all.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,6 +35,23 @@ public:
   virtual void DeleteAll() = 0;
   virtual void Flush() = 0;
 
+  // Between BeginBatch and the matching CommitBatch the writes are held and
+  // then land in the file in one transaction. Batches nest: only the
+  // outermost commit writes; a Flush inside a batch happens once the batch
+  // has landed. Reads see the new values at once. Use
+  // PreferenceBatch rather than calling these directly.
+  virtual void BeginBatch() {}
+  virtual void CommitBatch() {}
+
+  // True while writes do not reach the file (a full disk, an I/O error): the
+  // values are kept in memory and written again with the next write or flush
+  // that gets through.
+  virtual bool WritesFailing() const { return false; }
+  // Called when WritesFailing changes (on the writing thread); `detail` says
+  // why writes fail, or how many kept values were written on recovery.
+  using HealthObserver = std::function<void(bool writesFailing, std::string_view detail)>;
+  void SetHealthObserver(HealthObserver observer) { healthObserver_ = std::move(observer); }
+
   // Called after every successful write or delete (not for reads), on the
   // writing thread. The trace uses it. `value` is std::monostate for deletes;
   // DeleteAll reports each key it removed.
@@ -43,8 +64,25 @@ protected:
     if (observer_) observer_(key, value);
   }
 
+  void NotifyHealth(bool writesFailing, std::string_view detail) const {
+    if (healthObserver_) healthObserver_(writesFailing, detail);
+  }
+
 private:
   WriteObserver observer_;
+  HealthObserver healthObserver_;
+};
+
+// Groups the writes made during its lifetime into one batch of `store`.
+class PreferenceBatch {
+public:
+  explicit PreferenceBatch(PreferenceStore& store) : store_(store) { store_.BeginBatch(); }
+  ~PreferenceBatch() { store_.CommitBatch(); }
+  PreferenceBatch(const PreferenceBatch&) = delete;
+  PreferenceBatch& operator=(const PreferenceBatch&) = delete;
+
+private:
+  PreferenceStore& store_;
 };
 
 // A store that lives only in memory; for tests and for --data-dir-less runs.

@@ -1,9 +1,15 @@
 #include "platform/sqlite_preference_store.h"
 
+#include "platform/paths.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -17,16 +23,20 @@ constexpr const char* kTable = "preferences";
 constexpr int kBusyTimeoutMs = 2000;
 
 std::string ErrorText(sqlite3* db, int rc) {
+  if (db && sqlite3_system_errno(db) != 0) {
+    return fmt::format("{}: {} (code {})", sqlite3_errmsg(db), std::strerror(sqlite3_system_errno(db)), rc);
+  }
   if (db) return fmt::format("{} (code {})", sqlite3_errmsg(db), rc);
   return fmt::format("{} (code {})", sqlite3_errstr(rc), rc);
 }
 
 // Errors that say the file itself is not a usable database; everything else
-// (busy, locked, no permission, I/O, full disk) is a condition of the moment
-// and never a reason to move the player's file.
+// (busy, locked, no permission, cannot open, too many open files, I/O, full
+// disk) is a condition of the moment and never a reason to move the
+// player's file.
 bool MeansUnusableFile(int rc) {
   const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
 const char* TypeName(const std::variant<int32_t, float, std::string>& v) {
@@ -69,20 +79,73 @@ struct PreferenceStoreOpener {
     return a;
   }
 
+  // Looks at an existing file through a read-only connection: nothing is
+  // written to it (no journal mode switch, no table added), so a file that
+  // turns out not to be the game's can be moved aside as it was.
+  // `needsTable` becomes true for an empty database.
+  static Attempt Inspect(const std::filesystem::path& path, bool& needsTable) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    struct Closer {
+      sqlite3*& db;
+      ~Closer() {
+        if (db) sqlite3_close(db);
+      }
+    } closer{db};
+    if (rc != SQLITE_OK) return FailFor(db, rc, "cannot open");
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+    std::vector<std::string> rows;
+    rc = QueryRows(db, "PRAGMA quick_check", rows);
+    if (rc != SQLITE_OK) return FailFor(db, rc, "quick_check failed");
+    if (rows.size() != 1 || rows[0] != "ok") {
+      return Fail(Outcome::Unusable, "quick_check: " + (rows.empty() ? std::string("no answer") : rows[0]));
+    }
+    std::string shape;
+    rc = CheckShape(db, shape);
+    if (rc != SQLITE_OK) return FailFor(db, rc, "cannot read the table layout");
+    needsTable = false;
+    if (shape == "missing") {
+      std::string others;
+      rc = QueryText(db, "SELECT count(*) FROM sqlite_schema", others);
+      if (rc != SQLITE_OK) return FailFor(db, rc, "cannot read the schema");
+      if (others != "0") {
+        return Fail(Outcome::Unusable,
+                    fmt::format("it holds {} other table(s) or index(es) and no table preferences: not the game's "
+                                "database",
+                                others));
+      }
+      needsTable = true;
+    } else if (!shape.empty()) {
+      return Fail(Outcome::Unusable, shape);
+    }
+    Attempt ok;
+    ok.outcome = Outcome::Ok;
+    return ok;
+  }
+
   static Attempt TryOpen(const std::filesystem::path& path, Logger& log) {
     std::error_code ec;
     const bool existed = std::filesystem::exists(path, ec);
-    if (existed && ::access(path.c_str(), R_OK | W_OK) != 0) {
-      return Fail(Outcome::Failed, "no permission to read and write the file");
+    if (ec) return Fail(Outcome::Failed, "cannot look at the file: " + ec.message());
+    bool needsTable = true;
+    if (existed) {
+      if (::access(path.c_str(), R_OK | W_OK) != 0) {
+        return Fail(Outcome::Failed,
+                    fmt::format("no permission to read and write the file ({})", std::strerror(errno)));
+      }
+      const auto size = std::filesystem::file_size(path, ec);
+      if (ec) return Fail(Outcome::Failed, "cannot look at the file: " + ec.message());
+      if (size > 0) {
+        Attempt inspected = Inspect(path, needsTable);
+        if (inspected.outcome != Outcome::Ok) return inspected;
+      }
     }
     std::unique_ptr<SqlitePreferenceStore> store(new SqlitePreferenceStore(path, log));
     sqlite3*& db = store->db_;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    if (rc != SQLITE_OK) {
-      std::string reason = "cannot open: " + ErrorText(db, rc);
-      const bool unusable = existed && MeansUnusableFile(rc);
-      return Fail(unusable ? Outcome::Unusable : Outcome::Failed, std::move(reason));
-    }
+    if (rc != SQLITE_OK) return FailFor(db, rc, "cannot open");
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     // A damaged file must not be written into while closing it.
@@ -93,23 +156,17 @@ struct PreferenceStoreOpener {
     if (rc != SQLITE_OK) return FailFor(db, rc, "cannot switch to WAL");
     if (text != "wal") return Fail(Outcome::Failed, "journal mode stays \"" + text + "\"");
 
-    std::vector<std::string> rows;
-    rc = QueryRows(db, "PRAGMA quick_check", rows);
-    if (rc != SQLITE_OK) return FailFor(db, rc, "quick_check failed");
-    if (rows.size() != 1 || rows[0] != "ok") {
-      return Fail(Outcome::Unusable, "quick_check: " + (rows.empty() ? std::string("no answer") : rows[0]));
+    if (needsTable) {
+      rc = sqlite3_exec(db,
+                        "CREATE TABLE IF NOT EXISTS preferences(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, "
+                        "value)",
+                        nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return FailFor(db, rc, "cannot create the table");
     }
-
     std::string shape;
     rc = CheckShape(db, shape);
     if (rc != SQLITE_OK) return FailFor(db, rc, "cannot read the table layout");
-    if (shape == "missing") {
-      rc = sqlite3_exec(db, "CREATE TABLE preferences(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value)",
-                        nullptr, nullptr, nullptr);
-      if (rc != SQLITE_OK) return FailFor(db, rc, "cannot create the table");
-    } else if (!shape.empty()) {
-      return Fail(Outcome::Unusable, shape);
-    }
+    if (!shape.empty()) return Fail(Outcome::Unusable, shape);
     rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return FailFor(db, rc, "cannot set synchronous mode");
 
@@ -233,6 +290,10 @@ SqlitePreferenceStore::SqlitePreferenceStore(std::filesystem::path path, Logger&
     : path_(std::move(path)), log_(log) {}
 
 SqlitePreferenceStore::~SqlitePreferenceStore() {
+  if (db_ && batchDepth_ == 0 && !WritePending()) {
+    log_.Error(fmt::format("Preference store: {} value(s) could not be written to \"{}\" and are lost", PendingKeys(),
+                           path_.string()));
+  }
   sqlite3_finalize(upsert_);
   sqlite3_finalize(remove_);
   sqlite3_finalize(removeAll_);
@@ -262,10 +323,15 @@ std::string SqlitePreferenceStore::GetString(std::string_view key, std::string_v
   return v ? *v : std::string(fallback);
 }
 
-void SqlitePreferenceStore::ReportFailure(std::string_view what, std::string_view key) {
-  ++failedWrites_;
-  log_.Error(fmt::format("Preference store: could not {} \"{}\" in \"{}\": {}", what, key, path_.string(),
-                         sqlite3_errmsg(db_)));
+bool SqlitePreferenceStore::Step(sqlite3_stmt* stmt, std::string_view key) {
+  ++statements_;
+  if (gate_ && !gate_(statements_, key)) {
+    sqlite3_reset(stmt);
+    return false;
+  }
+  const int rc = sqlite3_step(stmt);
+  sqlite3_reset(stmt);
+  return rc == SQLITE_DONE;
 }
 
 bool SqlitePreferenceStore::Upsert(std::string_view key, const Value& value) {
@@ -280,59 +346,124 @@ bool SqlitePreferenceStore::Upsert(std::string_view key, const Value& value) {
     const auto& t = std::get<std::string>(value);
     sqlite3_bind_text(s, 3, t.data(), static_cast<int>(t.size()), SQLITE_TRANSIENT);
   }
-  const int rc = sqlite3_step(s);
-  sqlite3_reset(s);
+  const bool ok = Step(s, key);
   sqlite3_clear_bindings(s);
-  return rc == SQLITE_DONE;
+  return ok;
 }
 
 bool SqlitePreferenceStore::Remove(std::string_view key) {
   sqlite3_bind_text(remove_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
-  const int rc = sqlite3_step(remove_);
-  sqlite3_reset(remove_);
+  const bool ok = Step(remove_, key);
   sqlite3_clear_bindings(remove_);
-  return rc == SQLITE_DONE;
+  return ok;
+}
+
+bool SqlitePreferenceStore::WritePending() {
+  if (pending_.empty() && !clearAll_) return true;
+  bool ok = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (ok && clearAll_) ok = Step(removeAll_, {});
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    auto value = values_.find(*it);
+    ok = value == values_.end() ? Remove(*it) : Upsert(*it, value->second);
+  }
+  if (ok) ok = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  const std::string error = ok ? std::string() : ErrorText(db_, sqlite3_extended_errcode(db_));
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  const std::size_t written = pending_.size() + (clearAll_ ? 1 : 0);
+  if (ok) {
+    pending_.clear();
+    clearAll_ = false;
+  }
+  NoteOutcome(ok, written, error);
+  return ok;
+}
+
+void SqlitePreferenceStore::NoteOutcome(bool ok, std::size_t written, const std::string& error) {
+  if (ok) {
+    if (!failing_) return;
+    failing_ = false;
+    const std::string detail = fmt::format("{} kept value(s) written", written);
+    log_.Info(fmt::format("Preference store: writes reach \"{}\" again; {}", path_.string(), detail));
+    NotifyHealth(false, detail);
+    return;
+  }
+  ++failedWrites_;
+  if (failing_) return;
+  // Once per spell of failures, not per write.
+  failing_ = true;
+  log_.Error(
+      fmt::format("Preference store: cannot write to \"{}\": {}; progress is kept in memory and written "
+                  "again as soon as the disk takes it",
+                  path_.string(), error));
+  NotifyHealth(true, error);
+}
+
+void SqlitePreferenceStore::Changed(std::string_view key) {
+  if (pending_.find(key) == pending_.end()) pending_.emplace(key);
+  if (batchDepth_ == 0) WritePending();
+}
+
+void SqlitePreferenceStore::BeginBatch() { ++batchDepth_; }
+
+void SqlitePreferenceStore::CommitBatch() {
+  if (batchDepth_ == 0) return;
+  if (--batchDepth_ > 0) return;
+  if (flushAfterBatch_) {
+    flushAfterBatch_ = false;
+    Flush();
+  } else {
+    WritePending();
+  }
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
-  if (!Upsert(key, value)) ReportFailure("store", key);
   values_.insert_or_assign(std::string(key), value);
+  Changed(key);
   NotifyWrite(key, value);
 }
 
 void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-  if (!Upsert(key, value)) ReportFailure("store", key);
   values_.insert_or_assign(std::string(key), value);
+  Changed(key);
   NotifyWrite(key, value);
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
   std::string text(value);
-  if (!Upsert(key, text)) ReportFailure("store", key);
   values_.insert_or_assign(std::string(key), text);
+  Changed(key);
   NotifyWrite(key, text);
 }
 
 void SqlitePreferenceStore::DeleteKey(std::string_view key) {
-  if (!Remove(key)) ReportFailure("delete", key);
   auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
+  Changed(key);
   NotifyWrite(key, std::monostate{});
 }
 
 void SqlitePreferenceStore::DeleteAll() {
-  const int rc = sqlite3_step(removeAll_);
-  sqlite3_reset(removeAll_);
-  if (rc != SQLITE_DONE) ReportFailure("delete", "*");
   auto old = std::move(values_);
   values_.clear();
+  pending_.clear();
+  clearAll_ = true;
+  if (batchDepth_ == 0) WritePending();
   for (const auto& entry : old) NotifyWrite(entry.first, std::monostate{});
 }
 
 void SqlitePreferenceStore::Flush() {
+  if (batchDepth_ > 0) {
+    // The batch's writes are not in the file yet: flush when it lands.
+    flushAfterBatch_ = true;
+    return;
+  }
+  // While writes fail the checkpoint would fail too; that spell is logged
+  // once already.
+  if (!WritePending()) return;
   int walFrames = 0, checkpointed = 0;
   const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &walFrames, &checkpointed);
-  if (rc != SQLITE_OK) {
+  if (rc != SQLITE_OK && !checkpointWarned_) {
+    checkpointWarned_ = true;
     log_.Warning(
         fmt::format("Preference store: checkpoint of \"{}\" did not complete: {}", path_.string(), ErrorText(db_, rc)));
   }
@@ -370,7 +501,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& path, const WallClo
     error = fmt::format("cannot rename \"{}\" to \"{}\": {}", path.string(), target.string(), ec.message());
     return {};
   }
-  for (const char* suffix : {"-wal", "-shm"}) {
+  for (const char* suffix : {"-wal", "-shm", "-journal"}) {
     const auto from = WithSuffix(path, suffix);
     if (std::filesystem::exists(from, ec)) {
       std::filesystem::rename(from, WithSuffix(target, suffix), ec);
@@ -418,6 +549,17 @@ PreferenceStoreOpenResult OpenSqlitePreferenceStore(const std::filesystem::path&
     return result;
   }
   result.store = std::move(attempt.store);
+  if (std::optional<std::string> killAt = SystemEnv("IR_TEST_STORE_KILL_AT_WRITE"); killAt && !killAt->empty()) {
+    // "K": just before the K-th statement; "K:KEY": just before the K-th
+    // write of KEY.
+    const std::size_t colon = killAt->find(':');
+    const long count = std::strtol(killAt->c_str(), nullptr, 10);
+    const std::string key = colon == std::string::npos ? std::string() : killAt->substr(colon + 1);
+    result.store->SetWriteGate([count, key, seen = 0L](int n, std::string_view written) mutable {
+      if (key.empty() ? n == count : (written == key && ++seen == count)) std::raise(SIGKILL);
+      return true;
+    });
+  }
   return result;
 }
 

@@ -3,15 +3,24 @@
 // the data folder, with the table
 //   preferences(key TEXT PRIMARY KEY, type TEXT ('int'|'float'|'text'), value)
 // Every value is loaded into memory when the store opens and reads are served
-// from there. Each Set/Delete is its own committed transaction, so a crash of
-// the process loses nothing written before it; Flush checkpoints the WAL into
-// the database and syncs it to the disk, which covers power loss too.
+// from there. Each Set/Delete is its own committed transaction (a batch is
+// one transaction), so a crash of the process loses nothing written before
+// it; Flush checkpoints the WAL into the database and syncs it to the disk,
+// which covers power loss too.
+//
+// A write that does not reach the file (full disk, I/O error) keeps its value
+// in memory and marks the key; every later write and every flush writes the
+// marked keys again, in the same transaction. The first failure of such a
+// spell is logged once and reported to the health observer; so is the
+// recovery.
 //
 // Use from one thread at a time (the game's main thread).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <variant>
 
@@ -40,23 +49,44 @@ public:
   void DeleteKey(std::string_view key) override;
   void DeleteAll() override;
   void Flush() override;
+  void BeginBatch() override;
+  void CommitBatch() override;
+  bool WritesFailing() const override { return failing_; }
 
   std::size_t Size() const { return values_.size(); }
   const std::filesystem::path& FilePath() const { return path_; }
   // The result of PRAGMA quick_check ("ok" for a sound file).
   std::string QuickCheck() const;
-  // Writes that failed to reach the file since the store opened (each was
-  // logged as an error; the value is still held in memory for this run).
+  // Transactions that failed to reach the file since the store opened (the
+  // values are still held in memory and written again later).
   int FailedWrites() const { return failedWrites_; }
+  // Keys whose value in memory has not reached the file yet.
+  std::size_t PendingKeys() const { return pending_.size() + (clearAll_ ? 1 : 0); }
+
+  // Test seam: called before every statement that changes the file, with
+  // the number of such statements since the store opened (from 1) and the
+  // key it writes or deletes (empty for DeleteAll). Returning false makes
+  // that statement fail as on a full disk. The environment variable
+  // IR_TEST_STORE_KILL_AT_WRITE (read when the store opens; only tests set
+  // it) installs a gate that kills the process with SIGKILL: "K" just
+  // before statement K, "K:KEY" just before the K-th write of KEY.
+  using WriteGate = std::function<bool(int statement, std::string_view key)>;
+  void SetWriteGate(WriteGate gate) { gate_ = std::move(gate); }
 
 private:
   friend struct PreferenceStoreOpener;
   using Value = std::variant<int32_t, float, std::string>;
 
   SqlitePreferenceStore(std::filesystem::path path, Logger& log);
+  // Marks the key and writes every marked key unless a batch is open.
+  void Changed(std::string_view key);
+  // Writes the marked keys in one transaction; false when it failed (the
+  // marks stay).
+  bool WritePending();
+  bool Step(sqlite3_stmt* stmt, std::string_view key);
   bool Upsert(std::string_view key, const Value& value);
   bool Remove(std::string_view key);
-  void ReportFailure(std::string_view what, std::string_view key);
+  void NoteOutcome(bool ok, std::size_t written, const std::string& error);
 
   std::filesystem::path path_;
   Logger& log_;
@@ -65,7 +95,15 @@ private:
   sqlite3_stmt* remove_ = nullptr;
   sqlite3_stmt* removeAll_ = nullptr;
   std::map<std::string, Value, std::less<>> values_;
+  std::set<std::string, std::less<>> pending_;
+  bool clearAll_ = false;  // a DeleteAll has not reached the file yet
+  int batchDepth_ = 0;
+  bool flushAfterBatch_ = false;  // Flush was called inside a batch
+  bool failing_ = false;
+  bool checkpointWarned_ = false;  // a failed checkpoint is logged once
   int failedWrites_ = 0;
+  int statements_ = 0;
+  WriteGate gate_;
 };
 
 struct PreferenceStoreOpenResult {
@@ -81,12 +119,16 @@ struct PreferenceStoreOpenResult {
 inline constexpr const char* kPreferenceFileName = "preferences.db";
 
 // Opens (creating the folder and the file when missing) the store at
-// folder/fileName. A file that is not a database, fails PRAGMA quick_check or
-// holds a table of another shape is renamed, with its -wal and -shm files, to
-// "<name>.corrupt-<YYYYMMDD-HHMMSS>" (local time of `clock`), an error line
-// names both paths, and a fresh store is opened. A file that is only busy
-// (held by another running copy of the game) or unreadable for lack of
-// permission is not moved: the result then has no store and says why.
+// folder/fileName. An existing file is first looked at through a read-only
+// connection: one that SQLite reports as not a database or as corrupt, that
+// fails PRAGMA quick_check, or whose layout is not the game's (a table
+// "preferences" of another shape, or no such table but other tables: another
+// program's database) is renamed unchanged, with its -wal, -shm and -journal
+// files, to "<name>.corrupt-<YYYYMMDD-HHMMSS>" (local time of `clock`); an
+// error line names both paths, and a fresh store is opened. Any other error
+// (busy or locked by another copy of the game, no permission, too many open
+// files, I/O) moves nothing and writes nothing: the result then has no store
+// and says why.
 PreferenceStoreOpenResult OpenSqlitePreferenceStore(const std::filesystem::path& folder, Logger& log,
                                                     const WallClock& clock,
                                                     const std::string& fileName = kPreferenceFileName);

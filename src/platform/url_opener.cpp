@@ -2,6 +2,7 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>  // environ
 
 #include <algorithm>
 #include <array>
@@ -12,8 +13,6 @@
 #include <fmt/format.h>
 
 #include "platform/json_util.h"
-
-extern char** environ;
 
 namespace ir::platform {
 namespace {

@@ -11,6 +11,7 @@
 #include "game/screens/main_menu_state.h"
 #include "game/screens/menu_system.h"
 #include "game/screens/pause_menu_state.h"
+#include "game/screens/save_problem_notice.h"
 #include "game/screens/toast.h"
 
 namespace ir::content::screens {
@@ -111,6 +112,7 @@ Screens BuildScreens(engine::Scene& s, const game::ScreenContext& context, const
   map.buttonBlocker = pause.buttonBlocker = results.buttonBlocker = results.btnBlocker = shared.buttonBlocker;
   main.levelScreen = map.levelScreen;
   root.toast = &BuildToast(s, context.trace);
+  root.toast->gameObject().AddComponent<game::SaveProblemNotice>(context.global.prefs(), context.statics, *root.toast);
 
   GameObject& fsmObject = s.CreateGameObject("MenuSystem");
   auto& fsm = fsmObject.AddComponent<game::MenuSystem>(root);

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/file_io.h"
 #include "platform/json_util.h"
 #include "platform/log.h"
 
@@ -16,11 +17,13 @@ WindowSettings WindowSettings::Load(const std::filesystem::path& file, platform:
   WindowSettings s;
   std::error_code ec;
   if (file.empty() || !std::filesystem::exists(file, ec)) return s;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
+  const std::optional<std::string> text = platform::ReadWholeFile(file);
+  if (!text) {
+    log.Warning(fmt::format("frontend: {} cannot be read; using the default window", file.string()));
+    return s;
+  }
   std::string error;
-  const std::optional<nlohmann::json> parsed = platform::ParseJsonObject(text.str(), file.string(), error);
+  const std::optional<nlohmann::json> parsed = platform::ParseJsonObject(*text, file.string(), error);
   if (!parsed) {
     log.Warning(fmt::format("frontend: {}; using the default window", error));
     return s;
@@ -60,18 +63,8 @@ std::string WindowSettings::Save(const std::filesystem::path& file) const {
     j["height"] = height;
   }
   j["fullscreen"] = fullscreen;
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << j.dump() << '\n';
-    if (!out.flush()) return fmt::format("frontend: cannot write {}", tmp.string());
-  }
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) return fmt::format("frontend: cannot replace {}: {}", file.string(), ec.message());
-  return {};
+  const std::string problem = platform::WriteFileAtomically(file, j.dump() + "\n");
+  return problem.empty() ? problem : "frontend: " + problem;
 }
 
 void FitWindowSize(int displayW, int displayH, int& w, int& h) {

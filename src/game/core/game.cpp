@@ -13,66 +13,132 @@
 
 namespace ir::game {
 
+namespace {
+
+// The steps of Game::Init that only open or choose a part.
+
+// The given sinks, and the rotating log file when there is a log folder.
+void AddLogSinks(platform::Logger& log, GameParts& parts, const GameOptions& options) {
+  for (auto& [sink, level] : parts.logSinks) log.AddSink(sink, level);
+  if (!options.logDir.empty()) {
+    auto file = std::make_shared<platform::RotatingFileSink>(options.logDir);
+    if (file->IsOpen()) {
+      log.AddSink(file);
+    } else {
+      // The game runs without a log file; the other sinks still get every line.
+      log.Warning(fmt::format("log file {} cannot be written: {}", file->FilePath().string(), file->Error()));
+    }
+  }
+}
+
+// The given build settings, or those of the assets folder.
+std::optional<platform::BuildSettings> ChooseBuildSettings(GameParts& parts, const GameOptions& options,
+                                                           std::string& error) {
+  if (parts.buildSettings) {
+    return *parts.buildSettings;
+  } else {
+    const std::string path = (options.assetsDir / "build_settings.json").string();
+    platform::BuildSettingsResult settings = platform::LoadBuildSettings(path);
+    if (!settings.settings) {
+      error = settings.error;
+      return std::nullopt;
+    }
+    return *settings.settings;
+  }
+}
+
+// The given store, one in memory without a data folder, or the SQLite store.
+std::unique_ptr<platform::PreferenceStore> OpenPrefs(GameParts& parts, const GameOptions& options,
+                                                     platform::Logger& log, platform::WallClock& wallClock,
+                                                     std::string& error) {
+  if (parts.prefs) {
+    return std::move(parts.prefs);
+  } else if (options.dataDir.empty()) {
+    return std::make_unique<platform::MemoryPreferenceStore>();
+  } else {
+    platform::PreferenceStoreOpenResult opened = platform::OpenSqlitePreferenceStore(options.dataDir, log, wallClock);
+    if (!opened.store) {
+      error = opened.error;
+      return nullptr;
+    }
+    return std::move(opened.store);
+  }
+}
+
+// The given frame clock, the virtual one headless, or the real one.
+std::unique_ptr<engine::FrameClock> ChooseFrameClock(GameParts& parts, const GameOptions& options) {
+  std::unique_ptr<engine::FrameClock> clock = std::move(parts.frameClock);
+  if (!clock) {
+    if (options.headless) {
+      clock = std::make_unique<engine::VirtualClock>(options.frameSeconds);
+    } else {
+      clock = std::make_unique<engine::RealClock>();
+    }
+  }
+  return clock;
+}
+
+// The files a tester named on the command line must be usable before
+// anything starts; their users read them again when they start.
+bool CheckNamedFiles(const GameOptions& options, std::string& error) {
+  if (!options.remoteConfigFile.empty()) {
+    platform::LocalServicesSettingsResult remote =
+        platform::LoadLocalServicesSettings(options.remoteConfigFile.string());
+    if (!remote.settings) {
+      error = "--remote-config: " + remote.error;
+      return false;
+    }
+  }
+  if (!options.adNetworkFile.empty()) {
+    const platform::AdNetworkSettingsResult ads = platform::LoadAdNetworkSettings(options.adNetworkFile.string());
+    if (!ads.settings) {
+      error = "--ad-network: " + ads.error;
+      return false;
+    }
+  }
+  if (!options.storeFile.empty()) {
+    const platform::SandboxStoreSettingsResult store = platform::LoadSandboxStoreSettings(options.storeFile);
+    if (!store.settings) {
+      error = "--store: " + store.error;
+      return false;
+    }
+  }
+  return true;
+}
+
+// Keeps the lines logged while the game is created, for Game::startupLog.
+class StartupLogSink : public platform::LogSink {
+public:
+  explicit StartupLogSink(std::vector<Game::StartupLine>& lines) : lines_(lines) {}
+  void Write(platform::LogLevel level, std::string_view line) override { lines_.push_back({level, std::string(line)}); }
+
+private:
+  std::vector<Game::StartupLine>& lines_;
+};
+
+}  // namespace
+
 std::unique_ptr<Game> Game::Create(const GameOptions& options, GameParts parts, std::string& error) {
   std::unique_ptr<Game> game(new Game(options));
-  if (!game->Init(std::move(parts), error)) return nullptr;
+  auto startup = std::make_shared<StartupLogSink>(game->startupLog_);
+  game->log_.AddSink(startup, platform::LogLevel::Info);
+  const bool ok = game->Init(std::move(parts), error);
+  game->log_.RemoveSink(startup);
+  if (!ok) return nullptr;
   return game;
 }
 
 Game::Game(const GameOptions& options) : options_(options), reachability_(options.network) {}
 
 bool Game::Init(GameParts parts, std::string& error) {
-  for (auto& [sink, level] : parts.logSinks) log_.AddSink(sink, level);
-  if (!options_.logDir.empty()) {
-    auto file = std::make_shared<platform::RotatingFileSink>(options_.logDir);
-    if (file->IsOpen()) {
-      log_.AddSink(file);
-    } else {
-      // The game runs without a log file; the other sinks still get every line.
-      log_.Warning(fmt::format("log file {} cannot be written: {}", file->FilePath().string(), file->Error()));
-    }
-  }
-
+  AddLogSinks(log_, parts, options_);
   wallClock_ = parts.wallClock ? std::move(parts.wallClock) : std::make_unique<platform::SystemWallClock>();
 
-  if (parts.buildSettings) {
-    buildSettings_ = *parts.buildSettings;
-  } else {
-    const std::string path = (options_.assetsDir / "build_settings.json").string();
-    platform::BuildSettingsResult settings = platform::LoadBuildSettings(path);
-    if (!settings.settings) {
-      error = settings.error;
-      return false;
-    }
-    buildSettings_ = *settings.settings;
-  }
+  std::optional<platform::BuildSettings> settings = ChooseBuildSettings(parts, options_, error);
+  if (!settings) return false;
+  buildSettings_ = *settings;
 
-  // A file the tester named must be usable before anything starts; the boot
-  // reads it again when it starts the online services.
-  if (!options_.remoteConfigFile.empty()) {
-    platform::LocalServicesSettingsResult remote =
-        platform::LoadLocalServicesSettings(options_.remoteConfigFile.string());
-    if (!remote.settings) {
-      error = "--remote-config: " + remote.error;
-      return false;
-    }
-  }
-
-  if (!options_.adNetworkFile.empty()) {
-    const platform::AdNetworkSettingsResult ads = platform::LoadAdNetworkSettings(options_.adNetworkFile.string());
-    if (!ads.settings) {
-      error = "--ad-network: " + ads.error;
-      return false;
-    }
-  }
-
-  if (!options_.storeFile.empty()) {
-    const platform::SandboxStoreSettingsResult store = platform::LoadSandboxStoreSettings(options_.storeFile);
-    if (!store.settings) {
-      error = "--store: " + store.error;
-      return false;
-    }
-  }
+  if (!CheckNamedFiles(options_, error)) return false;
 
   std::string inputError;
   inputController_ = InputController::Load((options_.assetsDir / "input_controller.json").string(), inputError);
@@ -81,19 +147,12 @@ bool Game::Init(GameParts parts, std::string& error) {
     return false;
   }
 
-  if (parts.prefs) {
-    prefs_ = std::move(parts.prefs);
-  } else if (options_.dataDir.empty()) {
-    prefs_ = std::make_unique<platform::MemoryPreferenceStore>();
-  } else {
-    platform::PreferenceStoreOpenResult opened =
-        platform::OpenSqlitePreferenceStore(options_.dataDir, log_, *wallClock_);
-    if (!opened.store) {
-      error = opened.error;
-      return false;
-    }
-    prefs_ = std::move(opened.store);
-  }
+  prefs_ = OpenPrefs(parts, options_, log_, *wallClock_, error);
+  if (!prefs_) return false;
+
+  prefs_->SetHealthObserver([this](bool writesFailing, std::string_view detail) {
+    if (trace_.Enabled()) trace_.Event("store", {{"writesFailing", writesFailing}, {"detail", std::string(detail)}});
+  });
 
   seed_ = options_.seed ? *options_.seed : platform::SeedFromClock();
   random_.Reseed(seed_);
@@ -104,7 +163,10 @@ bool Game::Init(GameParts parts, std::string& error) {
   } else if (options_.dataDir.empty()) {
     device_ = std::make_unique<platform::FakeDeviceInfo>();
   } else {
-    device_ = std::make_unique<platform::SystemDeviceInfo>(options_.dataDir, log_);
+    std::unique_ptr<platform::SystemDeviceInfo> device =
+        platform::SystemDeviceInfo::Open(options_.dataDir, log_, error);
+    if (!device) return false;
+    device_ = std::move(device);
   }
   device_->SetTv(options_.tv);
 
@@ -116,14 +178,7 @@ bool Game::Init(GameParts parts, std::string& error) {
   services_ = std::make_unique<Services>(log_, options_.assetsDir);
   global_ = std::make_unique<Global>(*prefs_, buildSettings_, log_);
 
-  std::unique_ptr<engine::FrameClock> clock = std::move(parts.frameClock);
-  if (!clock) {
-    if (options_.headless) {
-      clock = std::make_unique<engine::VirtualClock>(options_.frameSeconds);
-    } else {
-      clock = std::make_unique<engine::RealClock>();
-    }
-  }
+  std::unique_ptr<engine::FrameClock> clock = ChooseFrameClock(parts, options_);
   engine_ = std::make_unique<engine::Engine>(log_, random_, std::move(clock));
   engine_->input().Add(inputController_->asset());
   engine_->SetReducedMotion(options_.reducedMotion);
@@ -170,6 +225,14 @@ void Game::Frame() {
     }
   }
   engine_->Frame();
+}
+
+void Game::QuitApplication() {
+  if (applicationQuit_) return;
+  applicationQuit_ = true;
+  engine_->Quit();
+  engine_->DeliverApplicationQuit();
+  prefs_->Flush();
 }
 
 void Game::Shutdown() {

@@ -153,6 +153,23 @@ public:
 
   // Ends the loop after the current frame.
   void Quit() { engine_->Quit(); }
+  // The application quits: what a phone does when the app goes away, for
+  // every way out (the in-game exit, the window closed, SIGTERM, SIGINT).
+  // The scene first loses the focus if it has it (the game's focus-loss
+  // rules run: the battle pauses, the saved state says "not in a battle"),
+  // then every behaviour hears OnApplicationQuit (the game state is saved),
+  // and the store is flushed. Runs once; the app calls it after the loop.
+  void QuitApplication();
+  bool applicationQuit() const { return applicationQuit_; }
+
+  // Lines of level Info and above logged while the game was being created,
+  // before any sink of the app could listen (a store moved aside, a log
+  // file that cannot be written). The trace replays them with --trace-log.
+  struct StartupLine {
+    platform::LogLevel level;
+    std::string line;
+  };
+  const std::vector<StartupLine>& startupLog() const { return startupLog_; }
   // Makes the store durable and stops the background worker. Safe to call
   // twice; the destructor calls it.
   void Shutdown();
@@ -189,6 +206,8 @@ private:
   // Last: destroyed first, together with the scene that uses everything above.
   std::unique_ptr<engine::Engine> engine_;
   bool shutDown_ = false;
+  bool applicationQuit_ = false;
+  std::vector<StartupLine> startupLog_;
 };
 
 }  // namespace ir::game

@@ -14,8 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/foundation/services.h"
+#include "platform/file_io.h"
 #include "platform/json_util.h"
-#include "platform/text_file.h"
 
 namespace ir::game {
 
@@ -45,7 +45,7 @@ public:
 protected:
   std::shared_ptr<TScriptable> Load() {
     const std::filesystem::path file = ResourceFile();
-    const std::optional<std::string> text = platform::ReadTextFile(file);
+    const std::optional<std::string> text = platform::ReadWholeFile(file);
     if (!text) {
       services_.logger.Error(fmt::format("LiveOps asset {}: cannot be opened", file.string()));
       return nullptr;

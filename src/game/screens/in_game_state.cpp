@@ -82,6 +82,8 @@ void InGameState::FixedUpdate() {
 
 void InGameState::UpdateHighScore() {
   Global& g = ctx().global;
+  // The best scores, their sealed copies and an unlock land together.
+  platform::PreferenceBatch batch(g.prefs());
   if (g.currentScore > g.KESTRELST()) {
     if (g.ftueEventCalled[14] && !isHighScoreBeatenFlurryEventCalled) {
       ctx().analytics.flurry.SendEvent(EventName::Progression_Highscore_Beaten, P().param5.TopScore(),

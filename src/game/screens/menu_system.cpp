@@ -53,7 +53,17 @@ void MenuSystem::OnDestroy() {
 void MenuSystem::OnApplicationQuit() {
   if (quitSaved_) return;
   quitSaved_ = true;
-  root_->ctx.global.SaveGamePrefs();
+  ScreenContext& ctx = root_->ctx;
+  Global& g = ctx.global;
+  platform::PreferenceBatch batch(g.prefs());
+  if (currentStateID != StateID::InGameMenuState && currentStateID != StateID::PauseMenuState)
+    g.isGamePlayState = false;
+  if (!ctx.statics.sessionDurationAdded) {
+    ctx.statics.sessionDurationAdded = true;
+    g.set_SessionDurationForFlurry(g.SessionDurationForFlurry() +
+                                   static_cast<float>(ctx.engine.time().realtimeSinceStartup()));
+  }
+  g.SaveGamePrefs();
 }
 
 void MenuSystem::OnApplicationFocus(bool hasFocus) {

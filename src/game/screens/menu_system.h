@@ -41,8 +41,12 @@ public:
   StateID CurrentStateID() const { return currentStateID; }
   MenuState* CurrentState() const { return currentState; }
 
-  // Saves the game state (also run when the scene goes while quitting).
-  void OnApplicationQuit();
+  // Saves the game state when the application quits (also run when the
+  // scene goes while quitting). Quitting from any screen but the battle or
+  // its pause screen stores isGamePlayState false first, so the next launch
+  // opens the castle map, as a phone's focus loss at quit would; the play
+  // time of the session is added once, unless the exit press did it.
+  void OnApplicationQuit() override;
 
 protected:
   void Awake() override;

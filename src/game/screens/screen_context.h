@@ -37,6 +37,11 @@ struct ScreensStatics {
   int pauseMissionIndex = -1;                 // PauseMenuState.pauseMissionIndex
   bool isShowApp42LeaderboardCalled = false;  // DeathMenuState.isShowApp42LeaderboardCalled
   bool checkForMapUpdate = false;             // InAppPurchase.checkForMapUpdate
+  // The exit press (or the quit) added this session's play time to
+  // "SessionDurationForFlurry"; the quit path adds it only once.
+  bool sessionDurationAdded = false;
+  // The player was told that progress cannot be saved (SaveProblemNotice).
+  bool saveProblemTold = false;
 };
 
 struct ScreenContext {

@@ -76,6 +76,7 @@ int32_t Global::getSecureInt(std::string_view key, std::string_view companionKey
 }
 
 void Global::setSecureInt(std::string_view key, std::string_view companionKey, int32_t value) {
+  platform::PreferenceBatch batch(prefs_);
   prefs_.SetInt(key, Shuffle(value));
   prefs_.SetString(companionKey, aes_.EncryptInt(value));
 }
@@ -91,6 +92,7 @@ void Global::LoadGamePrefs() {
 }
 
 void Global::SaveGamePrefs() {
+  platform::PreferenceBatch batch(prefs_);
   prefs_.SetString("isAdFree", aes_.EncryptBool(isAdFree));
   prefs_.SetString("isPurchasedLevel2", aes_.EncryptBool(isPurchasedLevel2));
   prefs_.SetString("isPurchasedLevel3", aes_.EncryptBool(isPurchasedLevel3));
@@ -119,6 +121,7 @@ void Global::LoadLevelHighScore() {
   };
   for (const Legacy& entry : legacy) {
     if (!prefs_.HasKey(entry.key)) continue;
+    platform::PreferenceBatch batch(prefs_);
     levelHighestScore[entry.castle] = aes_.DecryptLong(prefs_.GetString(entry.key, ""));
     logger_.Debug(fmt::format(fmt::runtime(entry.line), kSealedInLog));
     prefs_.DeleteKey(entry.key);
@@ -127,6 +130,7 @@ void Global::LoadLevelHighScore() {
 }
 
 void Global::SaveLevelHighScore() {
+  platform::PreferenceBatch batch(prefs_);
   logger_.Debug(fmt::format("RAM: High-score updated to Player pref: {}.", kSealedInLog));
   for (int i = 0; i < 3; ++i) {
     prefs_.SetString(Indexed("highestScore", i), aes_.EncryptLong(levelHighestScore[static_cast<std::size_t>(i)]));
@@ -140,6 +144,7 @@ void Global::LoadUnlockedLevels() {
 }
 
 void Global::SaveUnlockedLevels() {
+  platform::PreferenceBatch batch(prefs_);
   for (std::size_t i = 0; i < levelsUnlocked.size(); ++i) {
     prefs_.SetString(Indexed("UnlockedLevels", static_cast<int>(i)), aes_.EncryptBool(levelsUnlocked[i]));
   }
@@ -156,6 +161,7 @@ void Global::LoadIapPrices() {
 }
 
 void Global::SaveIapPrices() {
+  platform::PreferenceBatch batch(prefs_);
   for (std::size_t i = 0; i < localizedPriceValue.size(); ++i) {
     prefs_.SetString(Indexed("localizedPriceValue", static_cast<int>(i)), localizedPriceValue[i]);
   }
@@ -172,6 +178,7 @@ void Global::LoadFlurryFirstTimeEvents() {
 }
 
 void Global::SaveFlurryFirstTimeEvents() {
+  platform::PreferenceBatch batch(prefs_);
   for (int i = 0; i < kFtueEventCount; ++i) {
     WriteBool(Indexed("ftueEventCalled", i), ftueEventCalled[static_cast<std::size_t>(i)]);
   }
@@ -187,6 +194,7 @@ void Global::SaveRespawnFromDeathPrefs() {
 }
 
 void Global::SaveBestScoreFromApp42(int levelIndex, std::string_view score) {
+  platform::PreferenceBatch batch(prefs_);
   logger_.Debug(fmt::format("Save Score to App42 for Level: {0} Score: {1}", levelIndex, kSealedInLog));
   prefs_.SetString(Indexed("bestScoreApp42", levelIndex), aes_.EncryptString(score));
   std::optional<int32_t> value = ParseInt32Text(score);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,8 +14,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/file_io.h"
 #include "platform/json_util.h"
-#include "platform/text_file.h"
 
 namespace ir::platform {
 
@@ -189,7 +191,7 @@ LocalServicesSettingsResult ParseLocalServicesSettings(std::string_view text, st
 }
 
 LocalServicesSettingsResult LoadLocalServicesSettings(const std::string& path) {
-  const std::optional<std::string> text = ReadTextFile(path);
+  const std::optional<std::string> text = ReadWholeFile(path);
   if (!text) {
     LocalServicesSettingsResult result;
     result.error = fmt::format("{}: cannot be opened", path);
@@ -213,8 +215,16 @@ void LocalRemoteConfig::LoadCache() {
   }
   std::string problem;
   try {
-    const std::optional<std::string> text = ReadTextFile(path);
-    if (!text) throw std::runtime_error("cannot be opened");
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) {
+      // Too many open files, no permission: nothing says the file is bad,
+      // so it stays where it is.
+      log_.Error(
+          fmt::format("Remote config cache {} cannot be opened now ({}); it is kept and the run starts "
+                      "without cached values",
+                      path, std::strerror(errno)));
+      return;
+    }
     std::string error;
     const std::optional<nlohmann::json> parsed = ParseJson(*text, "the cache", error);
     if (!parsed) throw std::runtime_error(error);
@@ -252,22 +262,8 @@ void LocalRemoteConfig::SaveCacheLocked() const {
   root["active"] = MapToJson(active_);
   root["pending"] = pending_ ? MapToJson(*pending_) : nlohmann::json();
   root["lastFetch"] = lastFetchUnixSeconds_ ? nlohmann::json(*lastFetchUnixSeconds_) : nlohmann::json();
-  const std::string temp = path + ".tmp";
-  std::error_code ec;
-  const auto parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << CompactJson(root);
-    out.flush();
-    if (!out) {
-      log_.Error(
-          fmt::format("Remote config cache {} could not be written; the values of this run are kept in memory", temp));
-      return;
-    }
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) log_.Error(fmt::format("Remote config cache {} could not be replaced: {}", path, ec.message()));
+  if (const std::string problem = WriteFileAtomically(path, CompactJson(root)); !problem.empty())
+    log_.Error(fmt::format("Remote config cache not saved ({}); the values of this run are kept in memory", problem));
 }
 
 void LocalRemoteConfig::SetDefaultsAsync(ConfigMap defaults, std::function<void(TaskStatus)> completion) {

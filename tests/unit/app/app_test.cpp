@@ -1,7 +1,14 @@
 #include "app/app.h"
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -15,6 +22,8 @@
 #include "engine/sprite_renderer.h"
 #include "frontend/headless/png_io.h"
 #include "platform/build_settings.h"
+#include "platform/sqlite_preference_store.h"
+#include "platform/wall_clock.h"
 #include "unit/game/core/game_fixture.h"
 #include "unit/platform/temp_folder.h"
 
@@ -486,6 +495,116 @@ TEST(RunApp, EdgesOutsideTheViewTakeTheCamerasColour) {
     EXPECT_EQ(p[1], 232) << y;
     EXPECT_EQ(p[2], 153) << y;
   }
+}
+
+// The whole file as bytes.
+std::string AppFileBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The line that a damaged store was moved aside is logged while the game is
+// made, before the trace listens; --trace-log still shows it.
+TEST(RunApp, StoreMovedAsideReachesTheTraceLog) {
+  TempFolder tmp;
+  fs::create_directories(tmp.Path() / "data");
+  Write(tmp.Path() / "data" / "preferences.db", "this is not a database, but it is long enough to have a header");
+  AppOptions o = Headless(tmp.Path() / "data");
+  o.freshData = false;
+  o.seconds = 0.2;
+  o.traceFile = (tmp.Path() / "t.jsonl").string();
+  o.traceLog = true;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunApp(o, out, err), kExitOk) << err.str();
+  bool found = false;
+  for (const auto& line : JsonLines(tmp.Path() / "t.jsonl")) {
+    if (line["type"] == "log" && line["level"] == "Error" &&
+        line["line"].get<std::string>().find("moved it to") != std::string::npos)
+      found = true;
+  }
+  EXPECT_TRUE(found);
+}
+
+// A store that cannot be opened for the moment (no file descriptor left)
+// stops the start with exit 3 and stays exactly as it was.
+TEST(RunApp, StoreThatCannotBeOpenedNowStopsTheStartUntouched) {
+  TempFolder tmp;
+  const fs::path data = tmp.Path() / "data";
+  AppOptions o = Headless(data);
+  o.seconds = 0.5;
+  std::ostringstream out, err;
+  ASSERT_EQ(RunApp(o, out, err), kExitOk) << err.str();
+  const std::string before = AppFileBytes(data / "preferences.db");
+  ASSERT_FALSE(before.empty());
+
+  o.freshData = false;
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowest = ::dup(0);
+  ASSERT_GE(lowest, 0);
+  ::close(lowest);
+  // Room for the log file and one file at a time (the settings, the input
+  // asset), not for the store with its -wal and -shm files.
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(lowest + 2);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  std::ostringstream out2, err2;
+  const int code = RunApp(o, out2, err2);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_EQ(code, kExitStartupFailed);
+  EXPECT_NE(err2.str().find("Too many open files"), std::string::npos) << err2.str();
+  EXPECT_EQ(AppFileBytes(data / "preferences.db"), before);
+  for (const auto& entry : fs::directory_iterator(data))
+    EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos) << entry.path();
+}
+
+// SIGTERM runs the same quit path as the in-game exit: back on the castle
+// map after leaving a battle before its start, the saved state says "not
+// in a battle", and the session's play time is saved.
+TEST(RunApp, StopSignalRunsTheQuitPath) {
+  TempFolder tmp;
+  Write(tmp.Path() / "play.script",
+        "wait-until screen LevelSelectionState timeout 20\nwait 0.5\nclick Castle0\n"
+        "wait-until screen InGameMenuState\nwait 1.5\ntap <Keyboard>/escape\n"
+        "wait-until screen LevelSelectionState\nwait 100000\n");
+  const fs::path data = tmp.Path() / "data";
+  AppOptions o = Headless(data);
+  o.scriptFile = (tmp.Path() / "play.script").string();
+  o.traceFile = (tmp.Path() / "t.jsonl").string();
+  std::atomic<bool> done{false};
+  std::thread stopper([&] {
+    // The second castle-map entry is in the trace: the player is back from
+    // the battle.
+    while (!done) {
+      int maps = 0;
+      for (const auto& line : Lines(tmp.Path() / "t.jsonl"))
+        if (line.find(R"("type":"screen")") != std::string::npos &&
+            line.find(R"("to":"LevelSelectionState")") != std::string::npos)
+          ++maps;
+      if (maps >= 2) {
+        ::kill(::getpid(), SIGTERM);
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  std::ostringstream out, err;
+  const int code = RunApp(o, out, err);
+  done = true;
+  stopper.join();
+  EXPECT_EQ(code, kExitScriptFailed);
+  EXPECT_NE(err.str().find("a stop signal arrived"), std::string::npos) << err.str();
+
+  platform::Logger log;
+  platform::FakeWallClock clock;
+  auto opened = platform::OpenSqlitePreferenceStore(data, log, clock);
+  ASSERT_TRUE(opened.store) << opened.error;
+  auto settings = platform::LoadBuildSettings((fs::path(IR_SOURCE_DIR) / "assets" / "build_settings.json").string());
+  ASSERT_TRUE(settings.settings) << settings.error;
+  game::Global g(*opened.store, *settings.settings, log);
+  g.LoadGamePrefs();
+  EXPECT_FALSE(g.isGamePlayState);
+  EXPECT_GT(g.SessionDurationForFlurry(), 0.0f);
 }
 
 }  // namespace

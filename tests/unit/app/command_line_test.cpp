@@ -191,7 +191,7 @@ TEST(CommandLine, HelpListsEveryOptionAndTheExitCodes) {
   EXPECT_NE(help.find("plays the battles"), std::string::npos);
   for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  ", "  4  "}) EXPECT_NE(help.find(code), std::string::npos);
   // Every option the parser knows is accepted as --help lists it.
-  EXPECT_TRUE(Parse({"--help", "--frobnicate"}).error.size() > 0);
+  EXPECT_FALSE(Parse({"--help", "--frobnicate"}).error.empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/button.h"
@@ -222,7 +223,7 @@ TEST_F(ScriptRunnerTest, FailedChecksSayWhatWasFound) {
   };
   for (const auto& [line, want] : cases) {
     EXPECT_EQ(Play(line + "\n"), ScriptRunner::Status::Failed) << line;
-    EXPECT_EQ(runner->failure(), "script:1: " + line + ": " + want);
+    EXPECT_EQ(runner->failure(), fmt::format("script:1: {}: {}", line, want));
   }
   EXPECT_EQ(t.game->prefs().GetInt("clicks"), 0);  // the locked button never ran
 

@@ -1,5 +1,6 @@
 #include "platform/device_info.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,6 +48,31 @@ TEST(DeviceInfo, InvalidIdFileIsMovedAsideAndReplaced) {
   EXPECT_EQ(ReadFile(tmp.Path() / "device_id.invalid"), "not an id");
   EXPECT_TRUE(capture->Contains("device_id.invalid"));
   EXPECT_EQ(LoadOrCreateDeviceId(tmp.Path(), log), id);
+}
+
+// An id file that is there but cannot be opened now (no descriptor left) is
+// not taken for a bad one: nothing is moved or replaced.
+TEST(DeviceInfo, IdFileThatCannotBeOpenedIsLeftAlone) {
+  testing::TempFolder tmp;
+  Logger log;
+  const std::string id = LoadOrCreateDeviceId(tmp.Path(), log);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowest = ::dup(0);
+  ASSERT_GE(lowest, 0);
+  ::close(lowest);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(lowest);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  std::string error;
+  const auto device = SystemDeviceInfo::Open(tmp.Path(), log, error);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_FALSE(device);
+  EXPECT_NE(error.find("Too many open files"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(tmp.Path() / "device_id.invalid"));
+  EXPECT_EQ(ReadFile(tmp.Path() / "device_id"), id + "\n");
+  ASSERT_TRUE(SystemDeviceInfo::Open(tmp.Path(), log, error));
+  EXPECT_EQ(SystemDeviceInfo::Open(tmp.Path(), log, error)->UniqueId(), id);
 }
 
 TEST(DeviceInfo, DescribesThisMachineAndTakesScreenAndTvFromTheFrontend) {

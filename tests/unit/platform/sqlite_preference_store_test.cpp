@@ -4,12 +4,14 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -17,6 +19,12 @@
 
 namespace ir::platform {
 namespace {
+
+std::filesystem::path WithWal(const std::filesystem::path& p) {
+  std::filesystem::path out = p;
+  out += "-wal";
+  return out;
+}
 
 class SqliteStoreFile : public ::testing::Test {
 protected:
@@ -191,6 +199,215 @@ TEST_F(SqliteStoreFile, FolderThatCannotBeCreatedIsAnErrorAndNothingIsMoved) {
   EXPECT_FALSE(opened.replaced);
   EXPECT_NE(opened.error.find("blocker"), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(tmp_.Path() / "blocker"));
+}
+
+// The whole file as bytes, to show that something was left untouched.
+std::string StoreFileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A batch lands whole: killed just before its second statement, the child
+// leaves the pair as it was before the batch, never half of it.
+TEST_F(SqliteStoreFile, BatchKilledHalfwayLeavesTheOldPair) {
+  {
+    auto opened = Open();
+    ASSERT_TRUE(opened.store);
+    opened.store->SetInt("score", 40);
+    opened.store->SetString("score_E", "sealed 40");
+  }
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    Logger childLog;
+    FakeWallClock childClock;
+    auto opened = OpenSqlitePreferenceStore(tmp_.Path(), childLog, childClock);
+    if (!opened.store) ::_exit(2);
+    opened.store->SetWriteGate([](int n, std::string_view) {
+      if (n == 2) ::raise(SIGKILL);
+      return true;
+    });
+    {
+      PreferenceBatch batch(*opened.store);
+      opened.store->SetInt("score", 57);
+      opened.store->SetString("score_E", "sealed 57");
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  auto opened = Open();
+  ASSERT_TRUE(opened.store) << opened.error;
+  EXPECT_EQ(opened.store->GetInt("score"), 40);
+  EXPECT_EQ(opened.store->GetString("score_E"), "sealed 40");
+}
+
+TEST_F(SqliteStoreFile, NestedBatchesWriteOnceAtTheOutermostEnd) {
+  auto opened = Open();
+  ASSERT_TRUE(opened.store);
+  SqlitePreferenceStore& store = *opened.store;
+  std::vector<int> statements;
+  store.SetWriteGate([&](int n, std::string_view) {
+    statements.push_back(n);
+    return true;
+  });
+  {
+    PreferenceBatch outer(store);
+    store.SetInt("a", 1);
+    {
+      PreferenceBatch inner(store);
+      store.SetInt("b", 2);
+      store.Flush();  // held until the batch has landed
+    }
+    EXPECT_TRUE(statements.empty());
+    EXPECT_EQ(store.GetInt("b"), 2);  // reads see the batch at once
+    store.SetInt("a", 3);
+  }
+  EXPECT_EQ(statements.size(), 2u);  // a and b, each once
+  opened.store.reset();
+  auto again = Open();
+  EXPECT_EQ(again.store->GetInt("a"), 3);
+  EXPECT_EQ(again.store->GetInt("b"), 2);
+}
+
+// Only a file that is not a database, is damaged or is not the game's is
+// moved aside; a passing failure to open it leaves it exactly as it was.
+TEST_F(SqliteStoreFile, PassingOpenErrorsMoveNothing) {
+  {
+    auto opened = Open();
+    ASSERT_TRUE(opened.store);
+    opened.store->SetInt("KESTRELST", 1234);
+    opened.store->Flush();
+  }
+  const std::string before = StoreFileBytes(StorePath());
+  auto expectUntouched = [&](const PreferenceStoreOpenResult& opened, const char* what) {
+    EXPECT_FALSE(opened.store) << what;
+    EXPECT_FALSE(opened.replaced) << what;
+    EXPECT_FALSE(opened.error.empty()) << what;
+    EXPECT_FALSE(capture_->Contains("moved it to")) << what;
+    EXPECT_EQ(StoreFileBytes(StorePath()), before) << what;
+    for (const auto& entry : std::filesystem::directory_iterator(tmp_.Path())) {
+      EXPECT_EQ(entry.path().filename().string().find(".corrupt"), std::string::npos) << what;
+    }
+  };
+
+  // Too many open files: no descriptor is left for the store.
+  {
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowest = ::dup(0);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowest);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    auto opened = Open();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    expectUntouched(opened, "too many open files");
+  }
+
+  // Locked by another program holding an exclusive lock.
+  {
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(StorePath().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT;", nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    auto opened = Open();
+    sqlite3_close(holder);
+    expectUntouched(opened, "locked");
+    EXPECT_NE(opened.error.find("locked"), std::string::npos) << opened.error;
+  }
+
+  // No permission (root may read anything, so only as another user).
+  if (::geteuid() != 0) {
+    std::filesystem::permissions(StorePath(), std::filesystem::perms::none);
+    auto opened = Open();
+    std::filesystem::permissions(StorePath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    expectUntouched(opened, "no permission");
+  }
+
+  auto opened = Open();
+  ASSERT_TRUE(opened.store) << opened.error;
+  EXPECT_EQ(opened.store->GetInt("KESTRELST"), 1234);
+}
+
+// Another program's database is looked at read-only and moved aside byte
+// for byte: no journal mode switch, no table added inside it.
+TEST_F(SqliteStoreFile, ForeignDatabasesAreMovedAsideUnchanged) {
+  const struct {
+    const char* name;
+    const char* sql;
+    const char* reason;
+  } cases[] = {
+      {"no preferences table",
+       "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES(1, 'x');",
+       "not the game's database"},
+      {"preferences of another shape", "CREATE TABLE preferences(k TEXT, v); INSERT INTO preferences VALUES('a', 1);",
+       "columns (k, v)"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(tmp_.Path());
+    std::filesystem::create_directories(tmp_.Path());
+    capture_->Clear();
+    Exec(c.sql);
+    const std::string before = StoreFileBytes(StorePath());
+    auto opened = Open();
+    ASSERT_TRUE(opened.store) << c.name << ": " << opened.error;
+    EXPECT_TRUE(opened.replaced) << c.name;
+    EXPECT_TRUE(capture_->Contains(c.reason)) << c.name;
+    EXPECT_EQ(StoreFileBytes(opened.movedTo), before) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(WithWal(opened.movedTo))) << c.name;
+    EXPECT_EQ(opened.store->Size(), 0u) << c.name;
+  }
+}
+
+// A full disk: the values stay in memory, the failure is logged and
+// reported once, and the kept values are written by the next write that
+// gets through.
+TEST_F(SqliteStoreFile, FailedWritesAreKeptAndWrittenLater) {
+  auto opened = Open();
+  ASSERT_TRUE(opened.store);
+  SqlitePreferenceStore& store = *opened.store;
+  std::vector<bool> health;
+  store.SetHealthObserver([&](bool failing, std::string_view) { health.push_back(failing); });
+  bool diskFull = true;
+  store.SetWriteGate([&](int, std::string_view) { return !diskFull; });
+  for (int i = 0; i < 10; ++i) store.SetInt("score", 100 + i);
+  store.SetString("name", "hero");
+  store.DeleteKey("never");
+  store.Flush();
+  EXPECT_TRUE(store.WritesFailing());
+  EXPECT_EQ(store.GetInt("score"), 109);
+  EXPECT_EQ(store.PendingKeys(), 3u);
+  EXPECT_EQ(health, std::vector<bool>{true});
+  int errors = 0;
+  for (const auto& line : capture_->Lines()) errors += line.find("cannot write to") != std::string::npos ? 1 : 0;
+  EXPECT_EQ(errors, 1);
+
+  diskFull = false;
+  store.SetInt("other", 1);
+  EXPECT_FALSE(store.WritesFailing());
+  EXPECT_EQ(store.PendingKeys(), 0u);
+  EXPECT_EQ(health, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(capture_->Contains("again"));
+  opened.store.reset();
+
+  auto again = Open();
+  ASSERT_TRUE(again.store);
+  EXPECT_EQ(again.store->GetInt("score"), 109);
+  EXPECT_EQ(again.store->GetString("name"), "hero");
+  EXPECT_EQ(again.store->GetInt("other"), 1);
+}
+
+TEST_F(SqliteStoreFile, ValuesStillPendingAtCloseAreReported) {
+  auto opened = Open();
+  ASSERT_TRUE(opened.store);
+  opened.store->SetWriteGate([](int, std::string_view) { return false; });
+  opened.store->SetInt("score", 5);
+  opened.store.reset();
+  EXPECT_TRUE(capture_->Contains("1 value(s) could not be written"));
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The local stand-ins of the outside services (they are compiled into the
 // platform library; their tests live here beside their game-side users).
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -136,6 +139,29 @@ TEST_F(LocalRemoteConfigTest, CorruptCacheIsMovedAsideAndReported) {
   EXPECT_FALSE(std::filesystem::exists(dir / "cache.json"));
   EXPECT_TRUE(capture->Contains("Remote config cache " + (dir / "cache.json").string() + " cannot be read"));
   EXPECT_TRUE(config.Keys().empty());
+}
+
+// A cache that cannot be opened now (no file descriptor left) is not taken
+// for a bad one: it stays where it is.
+TEST_F(LocalRemoteConfigTest, CacheThatCannotBeOpenedNowIsKept) {
+  { std::ofstream(dir / "cache.json") << "{\"active\": {\"k\": \"cached\"}}"; }
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowest = ::dup(0);
+  ASSERT_GE(lowest, 0);
+  ::close(lowest);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(lowest);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  {
+    LocalRemoteConfig config(scheduler, clock, logger, Settings());
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    EXPECT_TRUE(config.Keys().empty());
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "cache.json.corrupt"));
+  EXPECT_TRUE(capture->Contains("cannot be opened now"));
+  LocalRemoteConfig again(scheduler, clock, logger, Settings());
+  EXPECT_EQ(again.GetValue("k").StringValue().value, "cached");
 }
 
 TEST_F(LocalRemoteConfigTest, DefaultsAreServedUntilRemoteValuesAreActive) {
