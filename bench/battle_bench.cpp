@@ -46,8 +46,9 @@ void BM_BotBattleHour(benchmark::State& state) {
   content::BattleStage stage(*g);
   game::PlayerBot bot(g->engine(), g->seed(), {0, 0});
   stage.afterFrame.push_back([&] { bot.Update(); });
-  const double frame =
-      g->engine().time().unscaledDeltaTime() > 0 ? double{g->engine().time().unscaledDeltaTime()} : 1.0 / 30;
+  const double frame = g->engine().time().unscaledDeltaTime() > 0
+                           ? static_cast<double>(g->engine().time().unscaledDeltaTime())
+                           : 1.0 / 30;
   int64_t deaths = 0, waves = 0;
   for (auto _ : state) {
     stage.Load(castle);

@@ -58,7 +58,8 @@ void BM_EngineFrame(benchmark::State& state) {
   engine.sceneManager().Register("Bench", [&](Scene& s) {
     for (int i = 0; i < 300; ++i) {
       GameObject& o = s.CreateGameObject("Object" + std::to_string(i));
-      o.transform().SetLocalPosition(Vector2{static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 7});
+      const int row = i / 20;
+      o.transform().SetLocalPosition(Vector2{static_cast<float>(i % 20) - 10, static_cast<float>(row) - 7});
       o.AddComponent<SpriteRenderer>();
       if (i < 20) {
         s.CreateGameObject("Arm", &o);

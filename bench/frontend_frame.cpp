@@ -55,8 +55,9 @@ void BuildBattleLike(engine::Scene& scene) {
   for (int i = 0; i < sprites; ++i) {
     auto& o = scene.CreateGameObject("Sprite");
     o.AddComponent<engine::SpriteRenderer>(art).sortingOrder = i % 5;
+    const int row = i / 16;
     o.transform().SetLocalPosition(
-        Vector2{-9.0f + static_cast<float>(i % 16) * 1.2f, -5.0f + static_cast<float>(i / 16) * 2.4f});
+        Vector2{-9.0f + static_cast<float>(i % 16) * 1.2f, -5.0f + static_cast<float>(row) * 2.4f});
     o.transform().SetLocalRotation(static_cast<float>(i * 7));
   }
   auto& fx = scene.CreateGameObject("Sparks").AddComponent<engine::ParticleSystem>();

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include "app/bot_screen_walker.h"
+#include "app/content_check.h"
 #include "app/crash_reporting.h"
 #include "app/debug_overlay.h"
 #include "app/input_recorder.h"
@@ -127,8 +128,8 @@ std::string EmptyDataFolder(const std::filesystem::path& folder) {
         remove.push_back(log.path());
       }
       remove.push_back(entry.path());
-    } else if (entry.is_directory() && name == "screenshots") {
-      continue;  // the player's pictures stay
+    } else if (entry.is_directory() && name == "screenshots") {  // NOLINT(bugprone-branch-clone): three reasons
+      continue;                                                  // the player's pictures stay
     } else if (entry.is_directory() && name == "crashes") {
       continue;  // the crash reports, which the player may still want to send
     } else if (entry.is_directory() && name == "cache") {
@@ -149,7 +150,8 @@ std::string EmptyDataFolder(const std::filesystem::path& folder) {
 
 namespace {
 
-// The modes that answer at once (--help, --version, --check-balance) and the
+// The modes that answer at once (--help, --version, --check-content,
+// --check-balance) and the
 // display check; an exit code when the run ends here.
 std::optional<int> ImmediateModes(const AppOptions& options, std::ostream& out, std::ostream& err) {
   if (options.help) {
@@ -160,6 +162,7 @@ std::optional<int> ImmediateModes(const AppOptions& options, std::ostream& out, 
     out << "iron-rampart " << IR_VERSION << "\n";
     return kExitOk;
   }
+  if (options.checkContent) return RunContentCheck(IR_SOURCE_DIR, out, err);
   if (!options.checkBalanceFile.empty()) {
     return game::CheckBalanceSheet(options.checkBalanceFile, out) == 0 ? kExitOk : kExitScriptFailed;
   }

@@ -80,8 +80,7 @@ std::string ParseBot(AppOptions& o, std::string_view v) {
 
 // WxH, each side 320..16384 (the range the window accepts).
 std::string ParseWindowSize(AppOptions& o, std::string_view v) {
-  const std::string problem =
-      fmt::format("{} is not a size WIDTHxHEIGHT with each side from 320 to 16384 pixels", Quoted(v));
+  std::string problem = fmt::format("{} is not a size WIDTHxHEIGHT with each side from 320 to 16384 pixels", Quoted(v));
   const auto x = v.find_first_of("xX");
   if (x == std::string_view::npos) return problem;
   const uint32_t w = ParseUnsigned<uint32_t>(v.substr(0, x)).value_or(0);
@@ -143,7 +142,8 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
        {Arity::Value,
         [](AppOptions& o, std::string_view v) {
           auto s = ParseDouble(v);
-          if (!s || *s <= 0) return fmt::format("{} is not a positive number of seconds", Quoted(v));
+          if (!s || *s <= 0 || *s > kMaxRunSeconds)
+            return fmt::format("{} is not a number of seconds (more than 0, at most {})", Quoted(v), kMaxRunSeconds);
           o.seconds = *s;
           return std::string();
         }}},
@@ -151,8 +151,9 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
        {Arity::Value,
         [](AppOptions& o, std::string_view v) {
           auto s = ParseDouble(v);
-          if (!s || *s <= 0 || *s > 1)
-            return fmt::format("{} is not a frame length in seconds (more than 0, at most 1)", Quoted(v));
+          if (!s || *s < kMinFrameSeconds || *s > kMaxFrameSeconds)
+            return fmt::format("{} is not a frame length in seconds (from {} to {})", Quoted(v), kMinFrameSeconds,
+                               kMaxFrameSeconds);
           o.frameDt = *s;
           return std::string();
         }}},
@@ -160,7 +161,8 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
        {Arity::Value,
         [](AppOptions& o, std::string_view v) {
           auto s = ParseDouble(v);
-          if (!s || *s < 0) return fmt::format("{} is not a time in seconds (0 or more)", Quoted(v));
+          if (!s || *s < 0 || *s > kMaxRunSeconds)
+            return fmt::format("{} is not a time in seconds (from 0 to {})", Quoted(v), kMaxRunSeconds);
           o.screenshotAt = *s;
           return std::string();
         }}},
@@ -197,6 +199,7 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
       {"--balance-sheet", FilePath(&AppOptions::balanceSheetFile)},
       {"--screenshot", FilePath(&AppOptions::screenshotFile)},
       {"--check-balance", FilePath(&AppOptions::checkBalanceFile)},
+      {"--check-content", Flag(&AppOptions::checkContent)},
       {"--bot", {Arity::OptionalInline, ParseBot}},
       // Debug aids, left out of --help (docs/debugging.md).
       {"--crash-test", {Arity::Value, ParseCrashTest}},
@@ -276,8 +279,10 @@ Iron Rampart: hold the tower against spears, bombs and the dragon.
 Window and device:
   --headless              run without a window, audio or input devices, on a virtual
                           clock (as fast as the CPU allows; deterministic for a seed)
-  --seconds S             end the run after S seconds (game clock of the frames)
-  --frame-dt S            length of one headless frame in seconds (default 0.0333, 1/30)
+  --seconds S             end the run after S seconds (game clock of the frames; at
+                          most 86400)
+  --frame-dt S            length of one headless frame in seconds, 0.001 to 1
+                          (default 0.0333, 1/30)
   --fullscreen            start in fullscreen for this launch
   --tv                    behave as on a TV device (focus navigation, remote keys)
   --window-size WxH       window size for this launch (headless: the screenshot's size,
@@ -302,6 +307,10 @@ Data:
   --analytics FILE        write every analytics event to FILE, one JSON object a line
   --balance-sheet FILE    play with the balance sheet FILE instead of the shipped one
   --check-balance FILE    check a balance sheet and exit (0 valid, 1 not)
+  --check-content         build every scene and check that every name the content
+                          writes (handlers, animation events, Invoke methods, the
+                          objects scripts and docs/screens.md name) resolves;
+                          exit 0 when all do, 1 when not
 
 Automation:
   --trace FILE            write the tester's event stream to FILE (JSON lines; see
@@ -324,10 +333,11 @@ Options with a value also take the form --option=VALUE.
 
 Exit codes:
   0  the run ended normally (window closed, --seconds reached, script finished)
-  1  a --script check failed (or --check-balance found a fault)
+  1  a --script check failed (or --check-balance or --check-content found a fault)
   2  bad command line, or a --script that does not parse
-  3  start-up failed (build settings, saved game, input asset, an output file,
-     --fresh-data refused, a balance sheet that cannot be used)
+  3  start-up failed (build settings, saved game, input asset, a --remote-config
+     file that cannot be read, an output file, --fresh-data refused, a balance
+     sheet that cannot be used)
   4  no display for the window (run with --headless)
 )";
 }

@@ -17,9 +17,17 @@ enum ExitCode : int {
   kExitOk = 0,
   kExitScriptFailed = 1,    // a --script check failed
   kExitBadCommandLine = 2,  // bad option or value, or a --script that does not parse
-  kExitStartupFailed = 3,   // build settings, store, input asset, output files, --fresh-data refused
+  kExitStartupFailed = 3,   // build settings, store, input asset, --remote-config, output files, --fresh-data refused
   kExitNoDisplay = 4,       // no display for the window (run with --headless)
 };
+
+// Ranges of the time options. A frame is at least a millisecond (a run of
+// --seconds then has at most a thousand frames a second), and a run or a
+// screenshot time at most a day: larger values would only make a run that
+// never ends.
+inline constexpr double kMinFrameSeconds = 0.001;
+inline constexpr double kMaxFrameSeconds = 1.0;
+inline constexpr double kMaxRunSeconds = 86400.0;
 
 // --bot[=reaction_ms[,error_rate]]
 struct BotOptions {
@@ -68,6 +76,7 @@ struct AppOptions {
   std::string screenshotFile;
   std::optional<double> screenshotAt;
   std::string checkBalanceFile;
+  bool checkContent = false;
   double frameDt = 1.0 / 30.0;
   std::optional<CrashTestOptions> crashTest;
   bool debugOverlay = false;

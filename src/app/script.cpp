@@ -16,192 +16,6 @@ namespace {
 
 using Kind = ScriptCommand::Kind;
 
-struct Token {
-  std::string text;
-  bool quoted = false;
-};
-
-// Splits a line into words; "..." groups (with \" and \\), and a # that
-// starts a word outside quotes begins a comment. Returns an error text for
-// an unclosed quote.
-std::string Tokenize(std::string_view line, std::vector<Token>& out) {
-  std::size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    if (i >= line.size() || line[i] == '#') break;
-    Token t;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
-      if (line[i] == '"') {
-        t.quoted = true;
-        ++i;
-        bool closed = false;
-        while (i < line.size()) {
-          char c = line[i++];
-          if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
-            t.text += line[i++];
-          } else if (c == '"') {
-            closed = true;
-            break;
-          } else {
-            t.text += c;
-          }
-        }
-        if (!closed) return "a quote is not closed";
-      } else {
-        t.text += line[i++];
-      }
-    }
-    out.push_back(std::move(t));
-  }
-  return {};
-}
-
-std::optional<double> Number(std::string_view s) {
-  if (s.empty() || s.front() == '+') return std::nullopt;
-  double v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
-}
-
-std::optional<int64_t> WholeNumber(std::string_view s) {
-  if (s.empty()) return std::nullopt;
-  int64_t v = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
-  return v;
-}
-
-bool IsControlPath(std::string_view p) {
-  auto close = p.find(">/");
-  return p.size() > 3 && p.front() == '<' && close != std::string_view::npos && close > 1 && close + 2 < p.size();
-}
-
-std::string Trim(std::string_view s) {
-  auto b = s.find_first_not_of(" \t\r");
-  if (b == std::string_view::npos) return {};
-  auto e = s.find_last_not_of(" \t\r");
-  return std::string(s.substr(b, e - b + 1));
-}
-
-// Reads a trailing "timeout S" off the tokens; error text when malformed.
-std::string TakeTimeout(std::vector<Token>& t, std::size_t first, double& timeout) {
-  timeout = kDefaultWaitTimeout;
-  if (t.size() >= first + 2 && !t[t.size() - 2].quoted && t[t.size() - 2].text == "timeout") {
-    auto s = Number(t.back().text);
-    if (!s || *s <= 0) return fmt::format("timeout \"{}\" is not a positive number of seconds", t.back().text);
-    timeout = *s;
-    t.resize(t.size() - 2);
-  } else if (!t.empty() && t.size() > first && !t.back().quoted && t.back().text == "timeout") {
-    return "timeout needs a number of seconds";
-  }
-  return {};
-}
-
-std::string ParseLine(std::vector<Token> t, ScriptCommand& c) {
-  const std::string& verb = t[0].text;
-  auto want = [&](std::size_t n, const char* usage) -> std::string {
-    return t.size() == n ? std::string() : fmt::format("usage: {}", usage);
-  };
-  if (verb == "press" || verb == "release" || verb == "tap") {
-    if (auto e = want(2, "press|release|tap <control path>"); !e.empty()) return e;
-    if (!IsControlPath(t[1].text)) return fmt::format("\"{}\" is not a control path like <Keyboard>/space", t[1].text);
-    c.kind = verb == "press" ? Kind::Press : verb == "release" ? Kind::Release : Kind::Tap;
-    c.arg = t[1].text;
-  } else if (verb == "axis") {
-    if (auto e = want(4, "axis <control path> <x> <y>"); !e.empty()) return e;
-    if (!IsControlPath(t[1].text)) return fmt::format("\"{}\" is not a control path like <Mouse>/position", t[1].text);
-    auto x = Number(t[2].text), y = Number(t[3].text);
-    if (!x || !y) return fmt::format("\"{} {}\" is not a pair of numbers", t[2].text, t[3].text);
-    c.kind = Kind::Axis;
-    c.arg = t[1].text;
-    c.x = static_cast<float>(*x);
-    c.y = static_cast<float>(*y);
-  } else if (verb == "focus") {
-    if (auto e = want(2, "focus on|off"); !e.empty()) return e;
-    if (t[1].text != "on" && t[1].text != "off") return fmt::format("\"{}\" is not on or off", t[1].text);
-    c.kind = Kind::Focus;
-    c.focus = t[1].text == "on";
-  } else if (verb == "click") {
-    if (auto e = want(2, "click <ObjectName>"); !e.empty()) return e;
-    c.kind = Kind::Click;
-    c.arg = t[1].text;
-  } else if (verb == "wait") {
-    if (t.size() == 3 && (t[2].text == "frames" || t[2].text == "frame")) {
-      auto n = WholeNumber(t[1].text);
-      if (!n || *n < 0) return fmt::format("\"{}\" is not a whole number of frames", t[1].text);
-      c.kind = Kind::WaitFrames;
-      c.frames = *n;
-    } else if (t.size() == 2) {
-      auto s = Number(t[1].text);
-      if (!s || *s < 0) return fmt::format("\"{}\" is not a number of seconds", t[1].text);
-      c.kind = Kind::WaitSeconds;
-      c.seconds = *s;
-    } else {
-      return "usage: wait <seconds> | wait <n> frames";
-    }
-  } else if (verb == "wait-until") {
-    if (t.size() < 3)
-      return "usage: wait-until screen <StateID> [timeout S] | wait-until event <type> [key=value...] [timeout S]";
-    if (auto e = TakeTimeout(t, 3, c.seconds); !e.empty()) return e;
-    if (t[1].text == "screen") {
-      if (t.size() != 3) return "usage: wait-until screen <StateID> [timeout S]";
-      auto id = ParseStateID(t[2].text);
-      if (!id) return fmt::format("\"{}\" is not a screen (StateID) name", t[2].text);
-      c.kind = Kind::WaitUntilScreen;
-      c.screen = *id;
-    } else if (t[1].text == "event") {
-      if (t.size() < 3) return "usage: wait-until event <type> [key=value...] [timeout S]";
-      c.kind = Kind::WaitUntilEvent;
-      c.arg = t[2].text;
-      for (std::size_t i = 3; i < t.size(); ++i) {
-        auto eq = t[i].text.find('=');
-        if (eq == std::string::npos || eq == 0) return fmt::format("\"{}\" is not key=value", t[i].text);
-        c.match.emplace_back(t[i].text.substr(0, eq), t[i].text.substr(eq + 1));
-      }
-    } else {
-      return fmt::format("wait-until \"{}\": expected screen or event", t[1].text);
-    }
-  } else if (verb == "expect") {
-    if (t.size() < 2) return "usage: expect screen|text|pref ...";
-    if (t[1].text == "screen") {
-      if (auto e = want(3, "expect screen <StateID>"); !e.empty()) return e;
-      auto id = ParseStateID(t[2].text);
-      if (!id) return fmt::format("\"{}\" is not a screen (StateID) name", t[2].text);
-      c.kind = Kind::ExpectScreen;
-      c.screen = *id;
-    } else if (t[1].text == "text") {
-      if (auto e = want(3, "expect text \"<visible text>\""); !e.empty()) return e;
-      if (t[2].text.empty()) return "expect text needs a non-empty text";
-      c.kind = Kind::ExpectText;
-      c.arg = t[2].text;
-    } else if (t[1].text == "pref") {
-      if (auto e = want(4, "expect pref <key> <int|float|\"text\">"); !e.empty()) return e;
-      c.kind = Kind::ExpectPref;
-      c.arg = t[2].text;
-      const Token& v = t[3];
-      if (v.quoted) {
-        c.expected = v.text;
-      } else if (auto i = WholeNumber(v.text)) {
-        if (*i < INT32_MIN || *i > INT32_MAX) return fmt::format("\"{}\" is outside the 32-bit int range", v.text);
-        c.expected = static_cast<int32_t>(*i);
-      } else if (auto f = Number(v.text)) {
-        c.expected = static_cast<float>(*f);
-      } else {
-        c.expected = v.text;
-      }
-    } else {
-      return fmt::format("expect \"{}\": expected screen, text or pref", t[1].text);
-    }
-  } else if (verb == "quit") {
-    if (auto e = want(1, "quit"); !e.empty()) return e;
-    c.kind = Kind::Quit;
-  } else {
-    return fmt::format("unknown command \"{}\"", verb);
-  }
-  return {};
-}
-
 std::string Describe(const std::variant<int32_t, float, std::string>& v) {
   return std::visit(
       [](const auto& x) -> std::string {
@@ -247,7 +61,7 @@ bool ValueEquals(const nlohmann::json& v, const std::string& want) {
   if (v.is_string()) return v.get<std::string>() == want;
   if (v.is_boolean()) return (v.get<bool>() ? "true" : "false") == want;
   if (v.is_number()) {
-    auto n = Number(want);
+    auto n = ParseScriptNumber(want);
     return n && std::abs(v.get<double>() - *n) <= 1e-9 * std::max(1.0, std::abs(*n));
   }
   return v.dump() == want;
@@ -255,39 +69,14 @@ bool ValueEquals(const nlohmann::json& v, const std::string& want) {
 
 }  // namespace
 
-ScriptParseResult ParseScript(std::string_view text) {
-  ScriptParseResult result;
-  int lineNo = 0;
-  std::size_t pos = 0;
-  while (pos <= text.size()) {
-    auto nl = text.find('\n', pos);
-    std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
-    pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
-    ++lineNo;
-    std::string line = Trim(raw);
-    std::vector<Token> tokens;
-    std::string problem = Tokenize(line, tokens);
-    if (problem.empty() && tokens.empty()) continue;
-    ScriptCommand c;
-    c.line = lineNo;
-    c.source = line;
-    if (problem.empty()) problem = ParseLine(std::move(tokens), c);
-    if (!problem.empty()) {
-      result.commands.clear();
-      result.error = fmt::format("script:{}: {}: {}", lineNo, line, problem);
-      return result;
-    }
-    result.commands.push_back(std::move(c));
-  }
-  return result;
-}
-
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands, game::Game& game, InputRecorder* recorder)
     : commands_(std::move(commands)), game_(game), recorder_(recorder) {}
 
-void ScriptRunner::Fail(const ScriptCommand& c, std::string expected, std::string found) {
+void ScriptRunner::Fail(const ScriptCommand& c, const std::string& expected, const std::string& found) {
   status_ = Status::Failed;
-  failure_ = fmt::format("script:{}: {}: expected {}, found {}", c.line, c.source, expected, found);
+  // Both may quote the script or the game's texts and stored values.
+  failure_ = fmt::format("script:{}: {}: expected {}, found {}", c.line, c.source, ShownScriptText(expected, 200),
+                         ShownScriptText(found, 200));
 }
 
 std::string ScriptRunner::PendingFailure(std::string_view reason) const {
@@ -364,6 +153,77 @@ void ScriptRunner::Event(std::string_view type, const nlohmann::json& fields) {
   }
 }
 
+void ScriptRunner::Click(const ScriptCommand& c) {
+  engine::Engine& engine = game_.engine();
+  const engine::Time& time = engine.time();
+  engine::Scene* scene = engine.activeScene();
+  engine::GameObject* object = scene ? scene->Find(c.arg) : nullptr;
+  if (!object) {
+    Fail(c, fmt::format("a button \"{}\"", c.arg), scene ? "no object of that name" : "no scene loaded");
+    return;
+  }
+  engine::Button* button = object->GetComponent<engine::Button>();
+  if (!button) {
+    Fail(c, fmt::format("a button \"{}\"", c.arg), "an object without a Button");
+    return;
+  }
+  if (!button->IsInteractable()) {
+    Fail(c, fmt::format("an interactable button \"{}\"", c.arg), "it not interactable");
+    return;
+  }
+  if (recorder_) recorder_->Click(c.arg, time.frameCount());
+  button->Click();
+}
+
+bool ScriptRunner::WaitUntilEvent(const ScriptCommand& c) {
+  const engine::Time& time = game_.engine().time();
+  if (!waiting_) BeginWait(c);
+  bool matched;
+  std::string last;
+  {
+    std::lock_guard lock(eventMutex_);
+    matched = eventMatched_;
+    last = lastEventSeen_;
+  }
+  if (matched) {
+    EndWait();
+    return true;
+  }
+  if (time.realtimeSinceStartup() - waitStart_ >= c.seconds - 1e-9) {
+    EndWait();
+    std::string what = c.arg;
+    for (const auto& [k, v] : c.match) what += fmt::format(" {}={}", k, v);
+    Fail(c, fmt::format("event {} within {} s", what, c.seconds),
+         last.empty() ? std::string("no event at all") : fmt::format("none (last event: {})", last));
+    return true;
+  }
+  return false;
+}
+
+void ScriptRunner::ExpectText(const ScriptCommand& c) {
+  engine::Scene* scene = game_.engine().activeScene();
+  std::vector<std::string> visible;
+  if (scene) {
+    for (engine::Text* text : scene->FindObjectsOfType<engine::Text>()) {
+      if (!text->isActiveAndEnabled() || text->color.a <= 0.0f) continue;
+      std::string plain = text->plainText();
+      if (plain.find(c.arg) != std::string::npos) return;
+      if (!plain.empty()) visible.push_back(std::move(plain));
+    }
+  }
+  std::string found;
+  if (!scene) {
+    found = "no scene loaded";
+  } else if (visible.empty()) {
+    found = "no visible text";
+  } else {
+    for (std::size_t i = 0; i < visible.size() && i < 5; ++i)
+      found += fmt::format("{}\"{}\"", i ? ", " : "", visible[i]);
+    if (visible.size() > 5) found += fmt::format(" and {} more", visible.size() - 5);
+  }
+  Fail(c, fmt::format("visible text \"{}\"", c.arg), found);
+}
+
 bool ScriptRunner::Step(const ScriptCommand& c) {
   engine::Engine& engine = game_.engine();
   engine::InputFeed& feed = engine.inputFeed();
@@ -377,26 +237,7 @@ bool ScriptRunner::Step(const ScriptCommand& c) {
       return true;
     case Kind::Axis: feed.SetAxis2D(c.arg, c.x, c.y); return true;
     case Kind::Focus: feed.Focus(c.focus); return true;
-    case Kind::Click: {
-      engine::Scene* scene = engine.activeScene();
-      engine::GameObject* object = scene ? scene->Find(c.arg) : nullptr;
-      if (!object) {
-        Fail(c, fmt::format("a button \"{}\"", c.arg), scene ? "no object of that name" : "no scene loaded");
-        return true;
-      }
-      engine::Button* button = object->GetComponent<engine::Button>();
-      if (!button) {
-        Fail(c, fmt::format("a button \"{}\"", c.arg), "an object without a Button");
-        return true;
-      }
-      if (!button->IsInteractable()) {
-        Fail(c, fmt::format("an interactable button \"{}\"", c.arg), "it not interactable");
-        return true;
-      }
-      if (recorder_) recorder_->Click(c.arg, time.frameCount());
-      button->Click();
-      return true;
-    }
+    case Kind::Click: Click(c); return true;
     case Kind::WaitFrames:
       if (!waiting_) BeginWait(c);
       if (time.frameCount() - waitFrame_ < c.frames) return false;
@@ -422,59 +263,14 @@ bool ScriptRunner::Step(const ScriptCommand& c) {
       }
       return false;
     }
-    case Kind::WaitUntilEvent: {
-      if (!waiting_) BeginWait(c);
-      bool matched;
-      std::string last;
-      {
-        std::lock_guard lock(eventMutex_);
-        matched = eventMatched_;
-        last = lastEventSeen_;
-      }
-      if (matched) {
-        EndWait();
-        return true;
-      }
-      if (time.realtimeSinceStartup() - waitStart_ >= c.seconds - 1e-9) {
-        EndWait();
-        std::string what = c.arg;
-        for (const auto& [k, v] : c.match) what += fmt::format(" {}={}", k, v);
-        Fail(c, fmt::format("event {} within {} s", what, c.seconds),
-             last.empty() ? std::string("no event at all") : fmt::format("none (last event: {})", last));
-        return true;
-      }
-      return false;
-    }
+    case Kind::WaitUntilEvent: return WaitUntilEvent(c);
     case Kind::ExpectScreen: {
       game::StateID now = game_.global().currentStateID;
       if (now != c.screen)
         Fail(c, fmt::format("screen {}", StateIDName(c.screen)), fmt::format("screen {}", StateIDName(now)));
       return true;
     }
-    case Kind::ExpectText: {
-      engine::Scene* scene = engine.activeScene();
-      std::vector<std::string> visible;
-      if (scene) {
-        for (engine::Text* text : scene->FindObjectsOfType<engine::Text>()) {
-          if (!text->isActiveAndEnabled() || text->color.a <= 0.0f) continue;
-          std::string plain = text->plainText();
-          if (plain.find(c.arg) != std::string::npos) return true;
-          if (!plain.empty()) visible.push_back(std::move(plain));
-        }
-      }
-      std::string found;
-      if (!scene) {
-        found = "no scene loaded";
-      } else if (visible.empty()) {
-        found = "no visible text";
-      } else {
-        for (std::size_t i = 0; i < visible.size() && i < 5; ++i)
-          found += fmt::format("{}\"{}\"", i ? ", " : "", visible[i]);
-        if (visible.size() > 5) found += fmt::format(" and {} more", visible.size() - 5);
-      }
-      Fail(c, fmt::format("visible text \"{}\"", c.arg), found);
-      return true;
-    }
+    case Kind::ExpectText: ExpectText(c); return true;
     case Kind::ExpectPref: {
       auto stored = StoredValue(game_.prefs(), c.arg);
       if (!stored) {

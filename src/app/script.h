@@ -46,7 +46,7 @@ struct ScriptCommand {
   };
   Kind kind = Kind::Quit;
   int line = 0;
-  std::string source;  // the line as written (trimmed)
+  std::string source;  // the line as messages show it (trimmed, escaped, cut)
   std::string arg;     // control path, object name, event type, text or key
   double seconds = 0;  // wait, or the time-out of wait-until
   int64_t frames = 0;
@@ -64,6 +64,13 @@ struct ScriptParseResult {
 };
 
 ScriptParseResult ParseScript(std::string_view text);
+
+// A script's number: decimal, finite, no leading '+'.
+std::optional<double> ParseScriptNumber(std::string_view text);
+
+// Text as script messages show it: control characters and bytes that are
+// not UTF-8 escaped, cut after `limit` shown bytes with the length noted.
+std::string ShownScriptText(std::string_view text, std::size_t limit);
 
 // Default time-out of wait-until, in seconds.
 inline constexpr double kDefaultWaitTimeout = 10.0;
@@ -93,7 +100,10 @@ public:
 private:
   // True when the command is done; false when frames must pass first.
   bool Step(const ScriptCommand& c);
-  void Fail(const ScriptCommand& c, std::string expected, std::string found);
+  void Click(const ScriptCommand& c);
+  bool WaitUntilEvent(const ScriptCommand& c);  // true when the wait is over
+  void ExpectText(const ScriptCommand& c);
+  void Fail(const ScriptCommand& c, const std::string& expected, const std::string& found);
   bool Matches(const ScriptCommand& c, std::string_view type, const nlohmann::json& fields) const;
   void BeginWait(const ScriptCommand& c);
   void EndWait();

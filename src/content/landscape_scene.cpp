@@ -84,6 +84,7 @@ LandscapeProcess& EnsureLandscapeProcess(game::Game& game) {
   return *process;
 }
 
+// NOLINTNEXTLINE(readability-function-size): one wiring list of the scene's parts, in build order
 void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   LandscapeProcess& process = EnsureLandscapeProcess(game);
   game::InputController& input = game.inputController();

@@ -7,9 +7,7 @@
 namespace ir::content {
 
 void RegisterScenes(game::Game& game) {
-  [[maybe_unused]] engine::SceneManager& scenes = game.engine().sceneManager();
-  // Each scene's builder is added here as it is written, e.g.
-  //   scenes.Register(std::string(kMainSceneName), [&game](engine::Scene& s) { BuildLandscapeScene(s, game); });
+  engine::SceneManager& scenes = game.engine().sceneManager();
   scenes.Register(std::string(kLoadingSceneName), [&game](engine::Scene& s) { BuildLoadingScene(s, game); });
   scenes.Register(std::string(kMainSceneName), [&game](engine::Scene& s) { BuildLandscapeScene(s, game); });
 }

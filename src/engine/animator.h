@@ -81,7 +81,7 @@ private:
   ParamValue* FindParam(std::string_view name, AnimatorParameter::Type type, bool warn);
   const ParamValue* FindParamConst(std::string_view name) const;
   void EnterState(int index, float time);
-  bool TryTransitions(bool onlyExitTime);
+  bool TryTransitions(bool exitTimePhase);
   float StateSpeed() const;
   void FireEvents(float from, float to, bool includeFrom);
   void Bind();

@@ -33,9 +33,9 @@ void AudioSource::Play() {
   a.Start(*this, clip, false, 1);
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
+void AudioSource::PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale) {
   if (!isActiveAndEnabled() || !oneShot) return;
-  engine().audio().Start(*this, std::move(oneShot), true, volumeScale);
+  engine().audio().Start(*this, oneShot, true, volumeScale);
 }
 
 void AudioSource::Pause() { engine().audio().PauseSource(*this, true); }
@@ -61,7 +61,8 @@ void AudioSystem::SetListenerPause(bool paused) {
   Send(std::move(c));
 }
 
-void AudioSystem::Start(AudioSource& source, std::shared_ptr<const AudioClip> clip, bool oneShot, float volumeScale) {
+void AudioSystem::Start(AudioSource& source, const std::shared_ptr<const AudioClip>& clip, bool oneShot,
+                        float volumeScale) {
   if (!clip || clip->frames() == 0 || clip->sampleRate <= 0) return;
   Voice v{nextVoice_++, &source, clip,        0,
           oneShot,      false,   volumeScale, EffectiveVolume(source, volumeScale, listenerVolume),
@@ -119,7 +120,7 @@ void AudioSystem::Advance(double seconds) {
     if (v.paused || (listenerPause_ && !v.source->ignoreListenerPause)) return false;
     float pitch = v.source->pitch;
     if (pitch <= 0) return false;
-    v.position += seconds * double{pitch} * v.clip->sampleRate;
+    v.position += seconds * static_cast<double>(pitch) * v.clip->sampleRate;
     double frames = static_cast<double>(v.clip->frames());
     if (v.position < frames) return false;
     if (!v.oneShot && v.source->loop) {
@@ -273,7 +274,7 @@ void Mixer::Render(float* out, size_t frames, int sampleRate) {
       const AudioClip& clip = *v.clip;
       const size_t n = clip.frames();
       const int ch = clip.channels == 2 ? 2 : 1;
-      const double step = static_cast<double>(clip.sampleRate) / sampleRate * double{v.pitch};
+      const double step = static_cast<double>(clip.sampleRate) / sampleRate * static_cast<double>(v.pitch);
       const float gain = v.volume * master * kHeadroom;
       const bool silent = clip.samples.empty();
       const float pcmGain = gain / AudioClip::kFullScale;

@@ -65,7 +65,7 @@ public:
   void Play();
   // Plays the clip once over whatever the source plays; volumeScale
   // multiplies the source volume.
-  void PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale = 1);
+  void PlayOneShot(const std::shared_ptr<const AudioClip>& oneShot, float volumeScale = 1);
   void Pause();
   void UnPause();
   // Stops the clip and every one-shot of this source.
@@ -106,7 +106,7 @@ public:
   // The voices are summed kHeadroom below their own level, then a
   // look-ahead limiter keeps every sample within kCeiling: no mix of the
   // game's sounds clips. Silence when nothing plays.
-  void Render(float* interleavedStereo, size_t frames, int sampleRate);
+  void Render(float* out, size_t frames, int sampleRate);  // out: interleaved stereo
 
   // The mix bus gain (-6 dB): room for several loud sounds at once before
   // the limiter has to act.
@@ -154,7 +154,7 @@ private:
     double heldSum = 1;
     float env = 1, release = 1;
     void Reset(int sampleRate);
-    void Process(float* interleavedStereo, size_t frames);
+    void Process(float* out, size_t frames);  // out: interleaved stereo
   };
 
   std::mutex mutex_;
@@ -182,7 +182,7 @@ public:
   std::vector<std::function<void(const AudioSource&, const AudioClip&)>> onPlay;
 
   // --- Used by AudioSource ----------------------------------------------------
-  void Start(AudioSource& source, std::shared_ptr<const AudioClip> clip, bool oneShot, float volumeScale);
+  void Start(AudioSource& source, const std::shared_ptr<const AudioClip>& clip, bool oneShot, float volumeScale);
   void StopSource(const AudioSource& source, bool oneShotsToo);
   void PauseSource(const AudioSource& source, bool paused);
   bool IsPlaying(const AudioSource& source) const;

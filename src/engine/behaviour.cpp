@@ -52,6 +52,13 @@ void Behaviour::RegisterMethod(std::string name, std::function<void()> method) {
   methods_.emplace_back(std::move(name), std::move(method));
 }
 
+std::vector<std::string> Behaviour::methodNames() const {
+  std::vector<std::string> names;
+  for (const auto& m : methods_)
+    if (m.second) names.push_back(m.first);
+  return names;
+}
+
 bool Behaviour::HasMethod(std::string_view name) const {
   for (const auto& m : methods_)
     if (m.first == name) return static_cast<bool>(m.second);

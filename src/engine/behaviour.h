@@ -60,6 +60,8 @@ public:
   // --- Named methods ---------------------------------------------------------
   void RegisterMethod(std::string name, std::function<void()> method);
   bool HasMethod(std::string_view name) const;
+  // The names registered with RegisterMethod, in order (content checks).
+  std::vector<std::string> methodNames() const;
   // Calls the method; false when none is registered under that name.
   bool CallMethod(std::string_view name);
 

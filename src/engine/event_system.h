@@ -56,15 +56,15 @@ public:
   void Cancel();
   std::vector<std::function<void()>> onCancel;
 
-  void PointerMove(Vector2 canvasPoint);
-  void PointerDown(Vector2 canvasPoint);
-  void PointerUp(Vector2 canvasPoint);
+  void PointerMove(Vector2 p);
+  void PointerDown(Vector2 p);
+  void PointerUp(Vector2 p);
   Vector2 pointerPosition() const { return pointer_; }
 
   // The topmost raycast target under the point, nullptr when none.
-  GameObject* RaycastTopmost(Vector2 canvasPoint) const;
+  GameObject* RaycastTopmost(Vector2 p) const;
   // The button the topmost target belongs to (itself or a parent), if any.
-  Button* ButtonAt(Vector2 canvasPoint) const;
+  Button* ButtonAt(Vector2 p) const;
   Button* hoveredButton() const { return hovered_; }
 
   // Subscribes to "<map>/Navigate", "/Submit", "/Cancel", "/Point", "/Click";

@@ -81,7 +81,7 @@ GameObject* GameObject::Find(std::string_view path) const {
 
 std::string GameObject::Path() const {
   std::string p = name_;
-  for (const GameObject* o = parent_; o; o = o->parent_) p = o->name_ + "/" + p;
+  for (const GameObject* o = parent_; o; o = o->parent_) p.insert(0, o->name_ + "/");
   return p;
 }
 

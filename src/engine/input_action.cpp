@@ -151,7 +151,7 @@ void InputAction::Evaluate(std::string_view control, double time, int64_t frame)
         } else if (!pressed) {
           tapTimedOut_ = false;
           if (phase_ == InputActionPhase::Started) {
-            bool inTime = time - pressTime_ <= double{TapDuration()} + 1e-9;
+            bool inTime = time - pressTime_ <= static_cast<double>(TapDuration()) + 1e-9;
             if (inTime) {
               Fire(InputActionPhase::Performed, source, time, frame);
             } else {
@@ -199,7 +199,7 @@ void InputAction::Tick(double time, int64_t frame) {
   lastTime_ = time;
   lastFrame_ = frame;
   if (type_ == InputActionType::Button && phase_ == InputActionPhase::Started && HasTap() &&
-      time - pressTime_ > double{TapDuration()} + 1e-9) {
+      time - pressTime_ > static_cast<double>(TapDuration()) + 1e-9) {
     value_ = {};
     tapTimedOut_ = true;
     Fire(InputActionPhase::Canceled, "", time, frame);

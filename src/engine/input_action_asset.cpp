@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/input_system.h"
+#include "platform/json_util.h"
 
 namespace ir::engine {
 
@@ -54,79 +55,61 @@ InputActionType ParseType(const Reader& r, const std::string& type, const std::s
   r.Fail(where, "unknown action type \"" + type + "\" (expected Button, Value or PassThrough)");
 }
 
-}  // namespace
-
-std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text, std::string_view source) {
-  Reader r(source);
-  json root;
-  try {
-    root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
-    r.Fail("byte " + std::to_string(e.byte), std::string("not valid JSON: ") + e.what());
+// The actions of one map ("maps[i].actions").
+void ReadActions(const Reader& r, const json& jm, const std::string& where, InputActionMap& map) {
+  const json& actions = r.Array(jm, "actions", where);
+  for (size_t a = 0; a < actions.size(); ++a) {
+    std::string aw = where + ".actions[" + std::to_string(a) + "]";
+    const json& ja = actions[a];
+    if (!ja.is_object()) r.Fail(aw, "must be an object");
+    std::string name = r.String(ja, "name", aw, true);
+    if (name.empty()) r.Fail(aw, "\"name\" is empty");
+    if (map.FindAction(name)) r.Fail(aw, "a second action named \"" + name + "\" in map \"" + map.name() + "\"");
+    std::string type = r.String(ja, "type", aw, false);
+    auto action = std::make_unique<InputAction>(map.name(), name,
+                                                type.empty() ? InputActionType::Button : ParseType(r, type, aw));
+    action->id = r.String(ja, "id", aw, false);
+    action->expectedControlType = r.String(ja, "expectedControlType", aw, false);
+    action->interactions = r.String(ja, "interactions", aw, false);
+    map.actions().push_back(std::move(action));
   }
-  if (!root.is_object()) r.Fail("top level", "must be an object");
+}
 
-  auto asset = std::make_unique<InputActionAsset>();
-  asset->name_ = r.String(root, "name", "top level", false);
-
-  const json& maps = r.Array(root, "maps", "top level");
-  for (size_t m = 0; m < maps.size(); ++m) {
-    std::string where = "maps[" + std::to_string(m) + "]";
-    const json& jm = maps[m];
-    if (!jm.is_object()) r.Fail(where, "must be an object");
-    auto map = std::make_unique<InputActionMap>(r.String(jm, "name", where, true));
-    if (asset->FindActionMap(map->name())) r.Fail(where, "a second map named \"" + map->name() + "\"");
-    map->id = r.String(jm, "id", where, false);
-
-    const json& actions = r.Array(jm, "actions", where);
-    for (size_t a = 0; a < actions.size(); ++a) {
-      std::string aw = where + ".actions[" + std::to_string(a) + "]";
-      const json& ja = actions[a];
-      if (!ja.is_object()) r.Fail(aw, "must be an object");
-      std::string name = r.String(ja, "name", aw, true);
-      if (name.empty()) r.Fail(aw, "\"name\" is empty");
-      if (map->FindAction(name)) r.Fail(aw, "a second action named \"" + name + "\" in map \"" + map->name() + "\"");
-      std::string type = r.String(ja, "type", aw, false);
-      auto action = std::make_unique<InputAction>(map->name(), name,
-                                                  type.empty() ? InputActionType::Button : ParseType(r, type, aw));
-      action->id = r.String(ja, "id", aw, false);
-      action->expectedControlType = r.String(ja, "expectedControlType", aw, false);
-      action->interactions = r.String(ja, "interactions", aw, false);
-      map->actions().push_back(std::move(action));
+// The bindings of one map; a composite's parts follow the composite.
+void ReadBindings(const Reader& r, const json& jm, const std::string& where, InputActionMap& map) {
+  const json& bindings = r.Array(jm, "bindings", where);
+  bool inComposite = false;
+  InputAction* compositeAction = nullptr;
+  for (size_t b = 0; b < bindings.size(); ++b) {
+    std::string bw = where + ".bindings[" + std::to_string(b) + "]";
+    const json& jb = bindings[b];
+    if (!jb.is_object()) r.Fail(bw, "must be an object");
+    InputBinding binding;
+    binding.name = r.String(jb, "name", bw, false);
+    binding.id = r.String(jb, "id", bw, false);
+    binding.path = r.String(jb, "path", bw, true);
+    binding.interactions = r.String(jb, "interactions", bw, false);
+    binding.processors = r.String(jb, "processors", bw, false);
+    binding.groups = r.String(jb, "groups", bw, false);
+    binding.action = r.String(jb, "action", bw, false);
+    binding.isComposite = r.Bool(jb, "isComposite", bw);
+    binding.isPartOfComposite = r.Bool(jb, "isPartOfComposite", bw);
+    InputAction* target = nullptr;
+    if (binding.isPartOfComposite) {
+      if (!inComposite) r.Fail(bw, "a composite part without a composite before it");
+      target = compositeAction;
+    } else {
+      target = map.FindAction(binding.action);
+      if (!target) r.Fail(bw, "binds to unknown action \"" + binding.action + "\" of map \"" + map.name() + "\"");
+      inComposite = binding.isComposite;
+      compositeAction = target;
     }
-
-    const json& bindings = r.Array(jm, "bindings", where);
-    bool inComposite = false;
-    InputAction* compositeAction = nullptr;
-    for (size_t b = 0; b < bindings.size(); ++b) {
-      std::string bw = where + ".bindings[" + std::to_string(b) + "]";
-      const json& jb = bindings[b];
-      if (!jb.is_object()) r.Fail(bw, "must be an object");
-      InputBinding binding;
-      binding.name = r.String(jb, "name", bw, false);
-      binding.id = r.String(jb, "id", bw, false);
-      binding.path = r.String(jb, "path", bw, true);
-      binding.interactions = r.String(jb, "interactions", bw, false);
-      binding.processors = r.String(jb, "processors", bw, false);
-      binding.groups = r.String(jb, "groups", bw, false);
-      binding.action = r.String(jb, "action", bw, false);
-      binding.isComposite = r.Bool(jb, "isComposite", bw);
-      binding.isPartOfComposite = r.Bool(jb, "isPartOfComposite", bw);
-      InputAction* target = nullptr;
-      if (binding.isPartOfComposite) {
-        if (!inComposite) r.Fail(bw, "a composite part without a composite before it");
-        target = compositeAction;
-      } else {
-        target = map->FindAction(binding.action);
-        if (!target) r.Fail(bw, "binds to unknown action \"" + binding.action + "\" of map \"" + map->name() + "\"");
-        inComposite = binding.isComposite;
-        compositeAction = target;
-      }
-      target->bindings.push_back(std::move(binding));
-    }
-    asset->maps_.push_back(std::move(map));
+    target->bindings.push_back(std::move(binding));
   }
+}
 
+std::vector<InputControlScheme> ReadSchemes(const Reader& r, const json& root) {
+  std::vector<InputControlScheme> out;
   const json& schemes = r.Array(root, "controlSchemes", "top level");
   for (size_t s = 0; s < schemes.size(); ++s) {
     std::string sw = "controlSchemes[" + std::to_string(s) + "]";
@@ -141,8 +124,44 @@ std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view te
       if (!devices[d].is_object()) r.Fail(dw, "must be an object");
       scheme.devices.push_back(r.String(devices[d], "devicePath", dw, true));
     }
-    asset->schemes_.push_back(std::move(scheme));
+    out.push_back(std::move(scheme));
   }
+  return out;
+}
+
+}  // namespace
+
+std::unique_ptr<InputActionAsset> InputActionAsset::FromJson(std::string_view text, std::string_view source) {
+  Reader r(source);
+  platform::JsonError jsonError;
+  std::optional<json> parsed = platform::ReadJson(text, jsonError);
+  if (!parsed) {
+    r.Fail(jsonError.line > 0
+               ? "line " + std::to_string(jsonError.line) + ", column " + std::to_string(jsonError.column)
+               : std::string("document"),
+           "not valid JSON: " + jsonError.what);
+  }
+  const json& root = *parsed;
+  if (!root.is_object()) r.Fail("top level", "must be an object");
+
+  auto asset = std::make_unique<InputActionAsset>();
+  asset->name_ = r.String(root, "name", "top level", false);
+
+  const json& maps = r.Array(root, "maps", "top level");
+  for (size_t m = 0; m < maps.size(); ++m) {
+    std::string where = "maps[" + std::to_string(m) + "]";
+    const json& jm = maps[m];
+    if (!jm.is_object()) r.Fail(where, "must be an object");
+    auto map = std::make_unique<InputActionMap>(r.String(jm, "name", where, true));
+    if (asset->FindActionMap(map->name())) r.Fail(where, "a second map named \"" + map->name() + "\"");
+    map->id = r.String(jm, "id", where, false);
+
+    ReadActions(r, jm, where, *map);
+    ReadBindings(r, jm, where, *map);
+    asset->maps_.push_back(std::move(map));
+  }
+
+  asset->schemes_ = ReadSchemes(r, root);
   return asset;
 }
 

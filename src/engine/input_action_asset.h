@@ -70,7 +70,7 @@ public:
   ~InputActionAsset();
 
   // `source` names the asset in error messages (a file name).
-  static std::unique_ptr<InputActionAsset> FromJson(std::string_view json, std::string_view source);
+  static std::unique_ptr<InputActionAsset> FromJson(std::string_view text, std::string_view source);
 
   const std::string& name() const { return name_; }
   const std::vector<std::unique_ptr<InputActionMap>>& actionMaps() const { return maps_; }

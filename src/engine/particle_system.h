@@ -58,7 +58,7 @@ public:
   float SizeOf(const Particle& p) const;
 
   // --- Engine side -------------------------------------------------------------
-  void Simulate(float deltaTime);
+  void Simulate(float dt);
 
 protected:
   void Awake() override;

@@ -28,7 +28,7 @@ double Time::BeginFrame(double realSeconds) {
   unscaledTime_ += realSeconds;
   const double maximum = maximumDeltaTime_;
   double capped = realSeconds < maximum ? realSeconds : maximum;
-  double scaled = capped * double{timeScale_};
+  double scaled = capped * static_cast<double>(timeScale_);
   deltaTime_ = static_cast<float>(scaled);
   accumulator_ += scaled;
   return scaled;
@@ -37,15 +37,15 @@ double Time::BeginFrame(double realSeconds) {
 bool Time::NextFixedStep() {
   // The small tolerance keeps 0.1 s of frame time at exactly 5 steps of 0.02.
   constexpr double kTolerance = 1e-7;
-  if (accumulator_ + kTolerance < double{fixedDeltaTime_}) {
+  if (accumulator_ + kTolerance < static_cast<double>(fixedDeltaTime_)) {
     inFixedStep_ = false;
     // Game time of the frame: the fixed steps' time plus what is left over.
     time_ = fixedTime_ + (accumulator_ > 0 ? accumulator_ : 0);
     return false;
   }
-  accumulator_ -= double{fixedDeltaTime_};
+  accumulator_ -= static_cast<double>(fixedDeltaTime_);
   if (accumulator_ < 0) accumulator_ = 0;
-  fixedTime_ += double{fixedDeltaTime_};
+  fixedTime_ += static_cast<double>(fixedDeltaTime_);
   inFixedStep_ = true;
   return true;
 }

@@ -8,8 +8,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/file_io.h"
+#include "platform/json_util.h"
 #include "platform/paths.h"
-#include "platform/text_file.h"
 
 namespace ir::platform {
 namespace {
@@ -80,17 +81,97 @@ std::optional<uint32_t> ParseMask(const std::string& text) {
   return static_cast<uint32_t>(v);
 }
 
-std::string LineColumn(const std::string& text, std::size_t byte) {
-  std::size_t line = 1, column = 1;
-  for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
+// The scramble mask: a JSON integer, or "0x..." / decimal text in the
+// environment. Empty on success, else what is wrong.
+std::string ReadScrambleMask(const nlohmann::json& doc, const std::string& path,
+                             const std::function<std::optional<std::string>(const char*)>& getenv, uint32_t& out) {
+  std::optional<uint32_t> mask;
+  std::string maskOrigin;
+  if (auto env = getenv("IR_SCRAMBLE_MASK")) {
+    maskOrigin = "build settings: environment variable IR_SCRAMBLE_MASK";
+    mask = ParseMask(*env);
+    if (!mask) return maskOrigin + " must be a decimal or 0x-prefixed hexadecimal number below 2^32";
+  } else {
+    maskOrigin = fmt::format("build settings \"{}\": member \"scrambleMask\"", path);
+    auto it = doc.find("scrambleMask");
+    if (it == doc.end()) return maskOrigin + " is missing";
+    const bool inRange = it->is_number_unsigned()  ? it->get<uint64_t>() <= 0xFFFFFFFFull
+                         : it->is_number_integer() ? it->get<int64_t>() >= 0 && it->get<int64_t>() <= 0xFFFFFFFFll
+                                                   : false;
+    if (!inRange) return maskOrigin + " must be a whole number from 0 to 2147483647";
+    mask = static_cast<uint32_t>(it->get<uint64_t>());
+  }
+  if (*mask & 0x80000000u) return maskOrigin + " must have bit 31 clear";
+  out = *mask;
+  return {};
+}
+
+// The three leaderboard ids. Empty on success, else what is wrong.
+std::string ReadLeaderboardIds(const nlohmann::json& doc, const std::string& path, std::array<std::string, 3>& out) {
+  const std::string where = fmt::format("build settings \"{}\": member \"leaderboardIds\"", path);
+  auto ids = doc.find("leaderboardIds");
+  if (ids == doc.end()) return where + " is missing";
+  if (!ids->is_array() || ids->size() != out.size()) {
+    return where + " must be a list of 3 texts";
+  }
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto& id = (*ids)[i];
+    if (!id.is_string() || id.get<std::string>().empty() || !IsPrintableAscii(id.get<std::string>())) {
+      return fmt::format("{} entry {} must be a non-empty text of printable ASCII", where, i);
+    }
+    out[i] = id.get<std::string>();
+  }
+  return {};
+}
+
+// Optional: where the game may send the player (the URL opener opens
+// nothing else). Empty on success, else what is wrong.
+std::string ReadAllowedDestinations(const nlohmann::json& doc, const std::string& path, BuildSettings& out) {
+  const auto where = [&](const char* member) {
+    return fmt::format("build settings \"{}\": member \"{}\"", path, member);
+  };
+  if (auto mail = doc.find("supportMail"); mail != doc.end()) {
+    const bool ok = mail->is_string() && IsPrintableAscii(mail->get<std::string>()) &&
+                    mail->get<std::string>().find_first_of(" ?&,;:/") == std::string::npos &&
+                    mail->get<std::string>().find('@') != std::string::npos;
+    if (!ok) return where("supportMail") + " must be a mail address (name@host)";
+    out.supportMail = mail->get<std::string>();
+  }
+  if (auto links = doc.find("links"); links != doc.end()) {
+    if (!links->is_array()) return where("links") + " must be a list of https:// addresses";
+    for (std::size_t i = 0; i < links->size(); ++i) {
+      const auto& link = (*links)[i];
+      if (!link.is_string() || CheckStoreUrl(link.get<std::string>()) ||
+          link.get<std::string>().rfind("https://", 0) != 0) {
+        return fmt::format("{} entry {} must be an https:// address without spaces", where("links"), i);
+      }
+      out.links.push_back(link.get<std::string>());
     }
   }
-  return fmt::format("line {}, column {}", line, column);
+  return {};
+}
+
+// The file as a JSON object; nullopt with the problem otherwise. The
+// reader's reasons never quote the text, which holds the secrets.
+std::optional<nlohmann::json> ReadSettingsDocument(const std::string& path, std::string& problem) {
+  const std::optional<std::string> file = ReadWholeFile(path);
+  if (!file) {
+    problem = fmt::format("build settings \"{}\": cannot open the file", path);
+    return std::nullopt;
+  }
+  JsonError jsonError;
+  std::optional<nlohmann::json> parsed = ReadJson(*file, jsonError);
+  if (!parsed) {
+    problem = jsonError.line > 0 ? fmt::format("build settings \"{}\": malformed JSON at line {}, column {}: {}", path,
+                                               jsonError.line, jsonError.column, jsonError.what)
+                                 : fmt::format("build settings \"{}\": malformed JSON: {}", path, jsonError.what);
+    return std::nullopt;
+  }
+  if (!parsed->is_object()) {
+    problem = fmt::format("build settings \"{}\": the top level must be an object", path);
+    return std::nullopt;
+  }
+  return parsed;
 }
 
 }  // namespace
@@ -104,19 +185,10 @@ BuildSettingsResult LoadBuildSettings(const std::string& path,
     return result;
   };
 
-  const std::optional<std::string> file = ReadTextFile(path);
-  if (!file) return fail(fmt::format("build settings \"{}\": cannot open the file", path));
-  const std::string& text = *file;
-
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // The parser's own message quotes the text it read; report the place only.
-    return fail(
-        fmt::format("build settings \"{}\": malformed JSON at {}", path, LineColumn(text, e.byte - (e.byte > 0))));
-  }
-  if (!doc.is_object()) return fail(fmt::format("build settings \"{}\": the top level must be an object", path));
+  std::string unreadable;
+  const std::optional<nlohmann::json> parsed = ReadSettingsDocument(path, unreadable);
+  if (!parsed) return fail(std::move(unreadable));
+  const nlohmann::json& doc = *parsed;
 
   const auto where = [&](const char* member) {
     return fmt::format("build settings \"{}\": member \"{}\"", path, member);
@@ -163,42 +235,16 @@ BuildSettingsResult LoadBuildSettings(const std::string& path,
     return result;
   }
 
-  // The scramble mask: a JSON integer, or "0x..." / decimal text in the
-  // environment.
-  std::optional<uint32_t> mask;
-  std::string maskOrigin;
-  if (auto env = getenv("IR_SCRAMBLE_MASK")) {
-    maskOrigin = fromEnv("IR_SCRAMBLE_MASK");
-    mask = ParseMask(*env);
-    if (!mask) return fail(maskOrigin + " must be a decimal or 0x-prefixed hexadecimal number below 2^32");
-  } else {
-    maskOrigin = where("scrambleMask");
-    auto it = doc.find("scrambleMask");
-    if (it == doc.end()) return fail(maskOrigin + " is missing");
-    const bool inRange = it->is_number_unsigned()  ? it->get<uint64_t>() <= 0xFFFFFFFFull
-                         : it->is_number_integer() ? it->get<int64_t>() >= 0 && it->get<int64_t>() <= 0xFFFFFFFFll
-                                                   : false;
-    if (!inRange) return fail(maskOrigin + " must be a whole number from 0 to 2147483647");
-    mask = static_cast<uint32_t>(it->get<uint64_t>());
-  }
-  if (*mask & 0x80000000u) return fail(maskOrigin + " must have bit 31 clear");
-  s.scrambleMask = *mask;
+  if (std::string problem = ReadScrambleMask(doc, path, getenv, s.scrambleMask); !problem.empty())
+    return fail(std::move(problem));
 
   if (!text_member("analyticsKey", "IR_ANALYTICS_KEY", s.analyticsKey, CheckAnalyticsKey)) return result;
   if (!text_member("storePageUrl", "IR_STORE_PAGE_URL", s.storePageUrl, CheckStoreUrl)) return result;
 
-  auto ids = doc.find("leaderboardIds");
-  if (ids == doc.end()) return fail(where("leaderboardIds") + " is missing");
-  if (!ids->is_array() || ids->size() != s.leaderboardIds.size()) {
-    return fail(where("leaderboardIds") + " must be a list of 3 texts");
-  }
-  for (std::size_t i = 0; i < s.leaderboardIds.size(); ++i) {
-    const auto& id = (*ids)[i];
-    if (!id.is_string() || id.get<std::string>().empty() || !IsPrintableAscii(id.get<std::string>())) {
-      return fail(fmt::format("{} entry {} must be a non-empty text of printable ASCII", where("leaderboardIds"), i));
-    }
-    s.leaderboardIds[i] = id.get<std::string>();
-  }
+  if (std::string problem = ReadLeaderboardIds(doc, path, s.leaderboardIds); !problem.empty())
+    return fail(std::move(problem));
+
+  if (std::string problem = ReadAllowedDestinations(doc, path, s); !problem.empty()) return fail(std::move(problem));
 
   result.settings = std::move(s);
   result.error.clear();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ir::platform {
 
@@ -17,6 +18,8 @@ struct BuildSettings {
   std::string analyticsKey;     // 20 upper-case letters and digits
   std::string storePageUrl;
   std::array<std::string, 3> leaderboardIds;
+  std::string supportMail;         // optional: the feedback mail's address
+  std::vector<std::string> links;  // optional: addresses of the link controls
 };
 
 struct BuildSettingsResult {

@@ -13,6 +13,8 @@
 #include <fmt/format.h>
 #include <openssl/rand.h>
 
+#include "platform/file_io.h"
+
 namespace ir::platform {
 namespace {
 
@@ -35,25 +37,6 @@ std::string NewId() {
   std::string id;
   for (unsigned char b : bytes) id += fmt::format("{:02x}", b);
   return id;
-}
-
-// Writes through a temporary file and a rename so a crash leaves either the
-// old file or the whole new one.
-bool WriteAtomically(const std::filesystem::path& path, const std::string& text) {
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  const bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  std::error_code ec;
-  if (!written || !synced) {
-    std::filesystem::remove(tmp, ec);
-    return false;
-  }
-  std::filesystem::rename(tmp, path, ec);
-  return !ec;
 }
 
 int64_t MemoryMb() {
@@ -107,11 +90,11 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger
     log.Warning(fmt::format("Device: \"{}\" does not hold a device id; moved it to \"{}\" and made a new id",
                             path.string(), aside.string()));
   }
-  const std::string id = NewId();
+  std::string id = NewId();
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
-  if (!WriteAtomically(path, id + "\n")) {
-    log.Warning(fmt::format("Device: cannot store the device id in \"{}\"; it holds for this run only", path.string()));
+  if (const std::string problem = WriteFileAtomically(path, id + "\n"); !problem.empty()) {
+    log.Warning(fmt::format("Device: cannot store the device id ({}); it holds for this run only", problem));
   }
   return id;
 }

@@ -1,8 +1,123 @@
 #include "platform/json_util.h"
 
+#include <exception>
+#include <new>
+#include <vector>
+
 #include <fmt/format.h>
 
 namespace ir::platform {
+
+namespace {
+
+// A first pass over the text that builds nothing: it stops at the first
+// array or object deeper than the bound, and at the first syntax error,
+// keeping the library's reason and position.
+template <class BasicJson>
+class JsonDepthCheck {
+public:
+  using number_integer_t = typename BasicJson::number_integer_t;
+  using number_unsigned_t = typename BasicJson::number_unsigned_t;
+  using number_float_t = typename BasicJson::number_float_t;
+  using string_t = typename BasicJson::string_t;
+  using binary_t = typename BasicJson::binary_t;
+
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(number_integer_t) { return true; }
+  bool number_unsigned(number_unsigned_t) { return true; }
+  bool number_float(number_float_t, const string_t&) { return true; }
+  bool string(string_t&) { return true; }
+  bool binary(binary_t&) { return true; }
+  bool key(string_t&) { return true; }
+  bool start_object(std::size_t) { return Open(); }
+  bool start_array(std::size_t) { return Open(); }
+  bool end_object() { return Close(); }
+  bool end_array() { return Close(); }
+  bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
+    failed = true;
+    byte = position;
+    reason = e.what();
+    id = e.id;
+    return false;
+  }
+
+  bool tooDeep = false;
+  bool failed = false;
+  std::size_t byte = 0;
+  std::string reason;
+  int id = 0;
+
+private:
+  bool Open() {
+    if (++depth_ > kMaxJsonDepth) {
+      tooDeep = true;
+      return false;
+    }
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+  int depth_ = 0;
+};
+
+// The library's message without its "[json.exception...]" tag, the place
+// (reported separately) and the quoted text it read.
+std::string Reason(std::string message, int id) {
+  if (id == 406) return "a number is out of range";
+  if (auto tag = message.find("] "); message.starts_with("[json.exception") && tag != std::string::npos) {
+    message.erase(0, tag + 2);
+  }
+  if (message.starts_with("parse error")) {
+    if (auto colon = message.find(": "); colon != std::string::npos) message.erase(0, colon + 2);
+  }
+  if (auto quoted = message.find("; last read: "); quoted != std::string::npos) message.erase(quoted);
+  return message;
+}
+
+void Place(std::string_view text, std::size_t byte, JsonError& error) {
+  error.byte = byte;
+  error.line = 1;
+  error.column = 1;
+  for (std::size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++error.line;
+      error.column = 1;
+    } else {
+      ++error.column;
+    }
+  }
+}
+
+template <class BasicJson>
+std::optional<BasicJson> Read(std::string_view text, JsonError& error) {
+  error = JsonError{};
+  try {
+    JsonDepthCheck<BasicJson> check;
+    const bool ok = BasicJson::sax_parse(text.begin(), text.end(), &check);
+    if (check.tooDeep) {
+      error.what = fmt::format("arrays and objects are nested deeper than {} levels", kMaxJsonDepth);
+      return std::nullopt;
+    }
+    if (!ok || check.failed) {
+      error.what = check.failed ? Reason(check.reason, check.id) : "the document cannot be read";
+      if (check.failed) Place(text, check.byte, error);
+      return std::nullopt;
+    }
+    return BasicJson::parse(text.begin(), text.end());
+  } catch (const nlohmann::detail::exception& e) {
+    error.what = Reason(e.what(), e.id);
+  } catch (const std::bad_alloc&) {
+    error.what = "not enough memory to read the document";
+  } catch (const std::exception& e) {
+    error.what = e.what();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::string CompactJson(const nlohmann::json& value) {
   return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
@@ -12,15 +127,46 @@ std::string CompactJson(const nlohmann::ordered_json& value) {
   return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::optional<nlohmann::json> ParseJsonObject(std::string_view text, std::string_view where, std::string& error) {
-  nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    error = fmt::format("{}: not valid JSON: {}", where, e.what());
-    return std::nullopt;
+std::string QuotedForMessage(std::string_view text, std::size_t limit) {
+  // ASCII only: DEL, C1 controls and every other non-ASCII character escaped.
+  const std::string all =
+      nlohmann::json(std::string(text.substr(0, limit))).dump(-1, ' ', true, nlohmann::json::error_handler_t::replace);
+  const std::string_view body = std::string_view(all).substr(1, all.size() - 2);
+  // At most `limit` characters shown, never half an escape.
+  std::size_t end = 0;
+  while (end < body.size()) {
+    const std::size_t step = body[end] != '\\' ? 1 : (end + 1 < body.size() && body[end + 1] == 'u') ? 6 : 2;
+    const std::size_t next = end + step;
+    if (next > limit) break;
+    end = next;
   }
-  if (!root.is_object()) {
+  std::string shown = "\"" + std::string(body.substr(0, end)) + "\"";
+  if (end < body.size() || text.size() > limit) shown += fmt::format("... ({} bytes)", text.size());
+  return shown;
+}
+
+std::string JsonError::Text() const {
+  return line > 0 ? fmt::format("line {}, column {}: {}", line, column, what) : what;
+}
+
+std::optional<nlohmann::json> ReadJson(std::string_view text, JsonError& error) {
+  return Read<nlohmann::json>(text, error);
+}
+
+std::optional<nlohmann::ordered_json> ReadOrderedJson(std::string_view text, JsonError& error) {
+  return Read<nlohmann::ordered_json>(text, error);
+}
+
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view where, std::string& error) {
+  JsonError problem;
+  std::optional<nlohmann::json> root = ReadJson(text, problem);
+  if (!root) error = fmt::format("{}: not valid JSON: {}", where, problem.Text());
+  return root;
+}
+
+std::optional<nlohmann::json> ParseJsonObject(std::string_view text, std::string_view where, std::string& error) {
+  std::optional<nlohmann::json> root = ParseJson(text, where, error);
+  if (root && !root->is_object()) {
     error = fmt::format("{}: the top level must be a JSON object", where);
     return std::nullopt;
   }

@@ -27,8 +27,8 @@ std::string UtcStamp() {
 
 }  // namespace
 
-RotatingFileSink::RotatingFileSink(std::filesystem::path folder, std::string fileName, std::uintmax_t maxBytes,
-                                   int keptFiles)
+RotatingFileSink::RotatingFileSink(const std::filesystem::path& folder, const std::string& fileName,
+                                   std::uintmax_t maxBytes, int keptFiles)
     : path_(folder / fileName), maxBytes_(maxBytes), keptFiles_(keptFiles < 0 ? 0 : keptFiles) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);

@@ -18,7 +18,7 @@ public:
 
   // Creates the folder when missing. When the file cannot be opened the sink
   // drops every line; IsOpen() and Error() tell why.
-  explicit RotatingFileSink(std::filesystem::path folder, std::string fileName = "iron-rampart.log",
+  explicit RotatingFileSink(const std::filesystem::path& folder, const std::string& fileName = "iron-rampart.log",
                             std::uintmax_t maxBytes = kDefaultMaxBytes, int keptFiles = kDefaultKeptFiles);
   ~RotatingFileSink() override;
   RotatingFileSink(const RotatingFileSink&) = delete;

@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   }
   for (const Expect& e : expects) {
     const unsigned b = Bucket((e.rgb >> 16) & 255, (e.rgb >> 8) & 255, e.rgb & 255);
-    const double share = counts.count(b) ? static_cast<double>(counts[b]) / total : 0;
+    const double share = counts.contains(b) ? static_cast<double>(counts[b]) / total : 0;
     if (share < e.minShare) {
       std::printf("png_check: FAIL colour %06X covers %.2f%%, expected at least %.2f%%\n", e.rgb, share * 100,
                   e.minShare * 100);

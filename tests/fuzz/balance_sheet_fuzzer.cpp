@@ -4,10 +4,9 @@
 // can index.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
+#include "fuzz_check.h"
 #include "game/state/config_response.h"
 #include "platform/build_settings.h"
 #include "platform/log.h"
@@ -15,12 +14,7 @@
 
 namespace {
 
-void Check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "balance sheet fuzzer: broken promise: %s\n", what);
-    std::abort();
-  }
-}
+void Check(bool condition, const char* what) { ir::fuzz::Check(condition, "balance sheet", what); }
 
 }  // namespace
 

@@ -35,6 +35,7 @@ int Fail(int code, const std::string& what) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): one check after another, each with its own exit
 int main(int argc, char** argv) {
   if (argc != 2) return Fail(2, "usage: ir-store-probe DATA_DIR");
   const std::filesystem::path path = std::filesystem::path(argv[1]) / ir::platform::kPreferenceFileName;

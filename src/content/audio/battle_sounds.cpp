@@ -268,7 +268,7 @@ SynthClip HeroBurn() {
   }
   // Crackles: short sharp pops, many at first and thinning out.
   for (int k = 0; k < 90; ++k) {
-    const double at = 0.05 + (double{length} - 0.15) * static_cast<double>(noise.Unit() * noise.Unit());
+    const double at = 0.05 + (static_cast<double>(length) - 0.15) * static_cast<double>(noise.Unit() * noise.Unit());
     Buffer pop(Samples(noise.Range(0.002f, 0.006f)));
     SvFilter tone(noise.Range(1800.0f, 5500.0f), 2.0f);
     for (std::size_t i = 0; i < pop.size(); ++i) {

@@ -1,14 +1,15 @@
 #include "content/audio/clip_cache.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include <fmt/format.h>
+
+#include "platform/file_io.h"
 
 namespace ir::content {
 
@@ -70,7 +71,7 @@ private:
 
 class Writer {
 public:
-  explicit Writer(std::ofstream& out) : out_(out) {}
+  explicit Writer(std::ostream& out) : out_(out) {}
   void Bytes(const void* data, std::size_t size) {
     out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
     fnv_.Add(data, size);
@@ -86,7 +87,7 @@ public:
   std::uint64_t hash() const { return fnv_.value(); }
 
 private:
-  std::ofstream& out_;
+  std::ostream& out_;
   Fnv fnv_;
 };
 
@@ -177,14 +178,8 @@ std::optional<ClipList> ReadClipCache(const std::filesystem::path& path, const s
 
 std::string WriteClipCache(const std::filesystem::path& path, const std::string& buildId, const ClipList& clips) {
   namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::create_directories(path.parent_path(), ec);
-  if (ec) return fmt::format("cannot make {}: {}", path.parent_path().string(), ec.message());
-  // Two games of one build may write at once: each its own temporary file.
-  const fs::path temporary = path.string() + fmt::format(".tmp-{}", ::getpid());
+  std::ostringstream out(std::ios::binary);
   {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return fmt::format("cannot write {}", temporary.string());
     Writer write(out);
     write.Value(kMagic);
     write.Value(kFormat);
@@ -199,20 +194,11 @@ std::string WriteClipCache(const std::filesystem::path& path, const std::string&
     }
     const std::uint64_t hash = write.hash();
     out.write(reinterpret_cast<const char*>(&hash), sizeof hash);
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temporary, ec);
-      return fmt::format("writing {} failed", temporary.string());
-    }
   }
-  fs::rename(temporary, path, ec);
-  if (ec) {
-    const std::string problem =
-        fmt::format("cannot rename {} to {}: {}", temporary.string(), path.string(), ec.message());
-    fs::remove(temporary, ec);
-    return problem;
-  }
+  // Two games of one build may write at once: each writes a temporary file
+  // of its own, and the last rename wins.
+  if (std::string problem = platform::WriteFileAtomically(path, std::move(out).str()); !problem.empty()) return problem;
+  std::error_code ec;
   // The caches of earlier builds are of no further use.
   for (const auto& entry : fs::directory_iterator(path.parent_path(), ec)) {
     const std::string name = entry.path().filename().string();

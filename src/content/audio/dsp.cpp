@@ -100,7 +100,7 @@ Buffer Pluck(float hz, float seconds, float gain, float brightness, NoiseSource&
   for (float& s : y) {
     s *= gain;
   }
-  FadeEdges(y, 0.001, std::min(0.05, double{seconds} * 0.3));
+  FadeEdges(y, 0.001, std::min(0.05, static_cast<double>(seconds) * 0.3));
   return y;
 }
 
@@ -127,7 +127,7 @@ void RemoveDc(Buffer& samples) {
   }
   double sum = 0.0;
   for (float s : samples) {
-    sum += double{s};
+    sum += static_cast<double>(s);
   }
   const auto mean = static_cast<float>(sum / static_cast<double>(samples.size()));
   for (float& s : samples) {

@@ -192,15 +192,21 @@ Buffer Lead(float hz, float seconds, float velocity, NoiseSource& /*noise*/) {
   return out;
 }
 
-Buffer DrumHit(Drum drum, float velocity, NoiseSource& noise) {
-  Buffer out;
-  auto render = [&](double seconds, auto&& sample) {
-    out.resize(Samples(seconds));
-    for (std::size_t i = 0; i < out.size(); ++i) {
-      out[i] = sample(Time(i)) * velocity;
-    }
-    FadeEdges(out, 0.001, 0.01);
-  };
+namespace {
+
+// Fills `out` with `seconds` of the drum's samples at the velocity.
+template <class Sample>
+void RenderDrum(Buffer& out, double seconds, float velocity, Sample&& sample) {
+  out.resize(Samples(seconds));
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    out[i] = sample(Time(i)) * velocity;
+  }
+  FadeEdges(out, 0.001, 0.01);
+}
+
+// The drums with a skin: a pitched body and a noise slap.
+void DrumSkin(Drum drum, Buffer& out, float velocity, NoiseSource& noise) {
+  auto render = [&](double seconds, auto&& sample) { RenderDrum(out, seconds, velocity, sample); };
   switch (drum) {
     case Drum::Kick: {
       float phase = 0.0f;
@@ -220,17 +226,6 @@ Buffer DrumHit(Drum drum, float velocity, NoiseSource& noise) {
         const float body = (0.6f * a.Next(190.0f) + 0.4f * b.Next(335.0f)) * Decay(t, 0.05f);
         const float rattle = hp.Process(noise.Bipolar()) * Decay(t, 0.1f);
         return 0.55f * body + 0.8f * rattle;
-      });
-      break;
-    }
-    case Drum::HiHat:
-    case Drum::OpenHat: {
-      const float tau = drum == Drum::HiHat ? 0.025f : 0.16f;
-      SvFilter band(9500.0f, 1.2f);
-      OnePoleHighPass hp(6000.0f);
-      render(drum == Drum::HiHat ? 0.09 : 0.45, [&](float t) {
-        const float n = noise.Bipolar();
-        return (0.6f * hp.Process(n) + 0.6f * band.Band(n)) * Decay(t, tau);
       });
       break;
     }
@@ -256,6 +251,25 @@ Buffer DrumHit(Drum drum, float velocity, NoiseSource& noise) {
       });
       break;
     }
+    default: break;
+  }
+}
+
+// The metal ones: filtered noise.
+void DrumMetal(Drum drum, Buffer& out, float velocity, NoiseSource& noise) {
+  auto render = [&](double seconds, auto&& sample) { RenderDrum(out, seconds, velocity, sample); };
+  switch (drum) {
+    case Drum::HiHat:
+    case Drum::OpenHat: {
+      const float tau = drum == Drum::HiHat ? 0.025f : 0.16f;
+      SvFilter band(9500.0f, 1.2f);
+      OnePoleHighPass hp(6000.0f);
+      render(drum == Drum::HiHat ? 0.09 : 0.45, [&](float t) {
+        const float n = noise.Bipolar();
+        return (0.6f * hp.Process(n) + 0.6f * band.Band(n)) * Decay(t, tau);
+      });
+      break;
+    }
     case Drum::Tambourine: {
       SvFilter band(7800.0f, 1.5f);
       render(0.22, [&](float t) {
@@ -275,7 +289,16 @@ Buffer DrumHit(Drum drum, float velocity, NoiseSource& noise) {
       });
       break;
     }
+    default: break;
   }
+}
+
+}  // namespace
+
+Buffer DrumHit(Drum drum, float velocity, NoiseSource& noise) {
+  Buffer out;
+  DrumSkin(drum, out, velocity, noise);
+  DrumMetal(drum, out, velocity, noise);
   return out;
 }
 

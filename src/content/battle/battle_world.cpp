@@ -80,7 +80,7 @@ struct HeroPose {
 
 std::shared_ptr<const engine::AnimationClip> HeroClip(std::string name, float length, bool loop,
                                                       std::vector<std::pair<float, HeroPose>> poses,
-                                                      std::vector<std::pair<float, std::string>> events) {
+                                                      const std::vector<std::pair<float, std::string>>& events) {
   ClipBuilder c(std::move(name), length, loop);
   auto track = [&](const std::string& path, P prop, auto get) {
     std::vector<engine::Keyframe> keys;
@@ -110,7 +110,13 @@ std::shared_ptr<const engine::AnimationClip> HeroClip(std::string name, float le
   return c.Build();
 }
 
-std::shared_ptr<const engine::AnimatorController> HeroController() {
+// The hero's key poses, from which its clips are keyed.
+struct HeroPoses {
+  HeroPose idle, breathe, blockL, blockLOff, blockR, blockROff, crouch, air, top, topOff, down, burnt, cheer, cheerDown,
+      rightFall, leftFall;
+};
+
+HeroPoses MakeHeroPoses() {
   HeroPose idle;
   HeroPose breathe = idle;
   breathe.rigScaleY = 1.025f;
@@ -172,63 +178,13 @@ std::shared_ptr<const engine::AnimatorController> HeroController() {
   HeroPose cheerDown = idle;
   cheerDown.armL = -150;
   cheerDown.armR = 150;
-
-  using E = std::vector<std::pair<float, std::string>>;
-  auto idleClip =
-      HeroClip("FIGHTER IDLE", 2.0f, true, {{0, idle}, {1.0f, breathe}, {2.0f, idle}}, E{{1.98f, "Random_Idle_Anim"}});
-  auto leftClip = HeroClip(
-      "LEFT BLOCK", T::kBlockLength, false,
-      {{0, blockL}, {T::kBlockShieldDown - 0.001f, blockL}, {T::kBlockShieldDown, blockLOff}, {T::kBlockLength, idle}},
-      E{{T::kBlockFlag, "Enable_Button_Flag"}});
-  auto rightClip = HeroClip(
-      "RIGHT BLOCK", T::kBlockLength, false,
-      {{0, blockR}, {T::kBlockShieldDown - 0.001f, blockR}, {T::kBlockShieldDown, blockROff}, {T::kBlockLength, idle}},
-      E{{T::kBlockFlag, "Enable_Button_Flag"}});
-  auto jumpClip =
-      HeroClip("JUMP", T::kJumpLength, false,
-               {{0, idle}, {T::kJumpUp, air}, {T::kJumpHold, air}, {T::kJumpLand, crouch}, {T::kJumpLength, idle}},
-               E{{T::kJumpLand, "OnJumpAnimationFinish"}, {T::kJumpFlag, "Enable_Button_Flag"}});
-  auto topClip =
-      HeroClip("JUMP BLOCK", T::kShieldUpLength, false,
-               {{0, top}, {T::kShieldUpDown - 0.001f, top}, {T::kShieldUpDown, topOff}, {T::kShieldUpLength, idle}},
-               E{{T::kShieldUpFlag, "Enable_Button_Flag"}});
-  auto death = [&](const std::string& name, HeroPose end) {
-    return HeroClip(name, 0.6f, false, {{0, idle}, {0.45f, end}, {0.6f, end}}, {});
-  };
-  auto loop = [&](const std::string& name, HeroPose end) {
-    HeroPose twitch = end;
-    twitch.armL += 6;
-    return HeroClip(name, 1.2f, true, {{0, end}, {0.6f, twitch}, {1.2f, end}}, E{{0.0f, "Play_Death_Loop"}});
-  };
-  auto rise = [&](const std::string& name, HeroPose from) {
-    return HeroClip(name, 0.9f, false, {{0, from}, {0.7f, idle}, {0.9f, idle}},
-                    E{{0.85f, "ResetGameplay"}, {0.88f, "Disable_Particle_Effect"}, {0.89f, "Enable_Button_Flag"}});
-  };
   HeroPose rightFall = fallen(80), leftFall = fallen(-80);
-  auto cheerClip = HeroClip("EXCITEMENT", 1.0f, false,
-                            {{0, idle}, {0.2f, cheer}, {0.4f, cheerDown}, {0.6f, cheer}, {0.85f, idle}, {1.0f, idle}},
-                            E{{0.98f, "Enable_Button_Flag"}});
+  return {idle, breathe, blockL, blockLOff, blockR, blockROff, crouch,    air,
+          top,  topOff,  down,   burnt,     cheer,  cheerDown, rightFall, leftFall};
+}
 
-  ControllerBuilder b("Hero");
-  b.State("FIGHTER IDLE", idleClip)
-      .State("LEFT BLOCK", leftClip)
-      .State("RIGHT BLOCK", rightClip)
-      .State("JUMP", jumpClip)
-      .State("JUMP BLOCK", topClip)
-      .State("RIGHT UP HIT", death("RIGHT UP HIT", rightFall))
-      .State("RIGHT UP HIT LOOP", loop("RIGHT UP HIT LOOP", rightFall))
-      .State("RIGHT HIT TO IDLE", rise("RIGHT HIT TO IDLE", rightFall))
-      .State("LEFT UP HIT", death("LEFT UP HIT", leftFall))
-      .State("LEFT UP HIT LOOP", loop("LEFT UP HIT LOOP", leftFall))
-      .State("LEFT HIT TO IDLE", rise("LEFT HIT TO IDLE", leftFall))
-      .State("DOWN HIT", death("DOWN HIT", down))
-      .State("DOWN HIT LOOP", loop("DOWN HIT LOOP", down))
-      .State("DOWN HIT TO IDLE", rise("DOWN HIT TO IDLE", down))
-      .State("FIRE BALL HIT", death("FIRE BALL HIT", burnt))
-      .State("FIRE BALL HIT LOOP", loop("FIRE BALL HIT LOOP", burnt))
-      .State("EXCITEMENT", cheerClip)
-      .Float("IdleBlendID", 1)
-      .Default("FIGHTER IDLE");
+// The hero's transitions: triggers from any state, and the ends of actions.
+void AddHeroTransitions(ControllerBuilder& b) {
   // Deaths and rises first: they win over an action pressed in the same frame.
   b.Any("RightHitPart1", "RIGHT UP HIT")
       .Any("LeftHitPart1", "LEFT UP HIT")
@@ -252,6 +208,71 @@ std::shared_ptr<const engine::AnimatorController> HeroController() {
       .Exit("LEFT UP HIT", "LEFT UP HIT LOOP")
       .Exit("DOWN HIT", "DOWN HIT LOOP")
       .Exit("FIRE BALL HIT", "FIRE BALL HIT LOOP");
+}
+
+std::shared_ptr<const engine::AnimatorController> HeroController() {
+  const HeroPoses p = MakeHeroPoses();
+  using E = std::vector<std::pair<float, std::string>>;
+  auto idleClip = HeroClip("FIGHTER IDLE", 2.0f, true, {{0, p.idle}, {1.0f, p.breathe}, {2.0f, p.idle}},
+                           E{{1.98f, "Random_Idle_Anim"}});
+  auto leftClip = HeroClip("LEFT BLOCK", T::kBlockLength, false,
+                           {{0, p.blockL},
+                            {T::kBlockShieldDown - 0.001f, p.blockL},
+                            {T::kBlockShieldDown, p.blockLOff},
+                            {T::kBlockLength, p.idle}},
+                           E{{T::kBlockFlag, "Enable_Button_Flag"}});
+  auto rightClip = HeroClip("RIGHT BLOCK", T::kBlockLength, false,
+                            {{0, p.blockR},
+                             {T::kBlockShieldDown - 0.001f, p.blockR},
+                             {T::kBlockShieldDown, p.blockROff},
+                             {T::kBlockLength, p.idle}},
+                            E{{T::kBlockFlag, "Enable_Button_Flag"}});
+  auto jumpClip = HeroClip(
+      "JUMP", T::kJumpLength, false,
+      {{0, p.idle}, {T::kJumpUp, p.air}, {T::kJumpHold, p.air}, {T::kJumpLand, p.crouch}, {T::kJumpLength, p.idle}},
+      E{{T::kJumpLand, "OnJumpAnimationFinish"}, {T::kJumpFlag, "Enable_Button_Flag"}});
+  auto topClip = HeroClip(
+      "JUMP BLOCK", T::kShieldUpLength, false,
+      {{0, p.top}, {T::kShieldUpDown - 0.001f, p.top}, {T::kShieldUpDown, p.topOff}, {T::kShieldUpLength, p.idle}},
+      E{{T::kShieldUpFlag, "Enable_Button_Flag"}});
+  auto death = [&](const std::string& name, HeroPose end) {
+    return HeroClip(name, 0.6f, false, {{0, p.idle}, {0.45f, end}, {0.6f, end}}, {});
+  };
+  auto loop = [&](const std::string& name, HeroPose end) {
+    HeroPose twitch = end;
+    twitch.armL += 6;
+    return HeroClip(name, 1.2f, true, {{0, end}, {0.6f, twitch}, {1.2f, end}}, E{{0.0f, "Play_Death_Loop"}});
+  };
+  auto rise = [&](const std::string& name, HeroPose from) {
+    return HeroClip(name, 0.9f, false, {{0, from}, {0.7f, p.idle}, {0.9f, p.idle}},
+                    E{{0.85f, "ResetGameplay"}, {0.88f, "Disable_Particle_Effect"}, {0.89f, "Enable_Button_Flag"}});
+  };
+  auto cheerClip =
+      HeroClip("EXCITEMENT", 1.0f, false,
+               {{0, p.idle}, {0.2f, p.cheer}, {0.4f, p.cheerDown}, {0.6f, p.cheer}, {0.85f, p.idle}, {1.0f, p.idle}},
+               E{{0.98f, "Enable_Button_Flag"}});
+
+  ControllerBuilder b("Hero");
+  b.State("FIGHTER IDLE", idleClip)
+      .State("LEFT BLOCK", leftClip)
+      .State("RIGHT BLOCK", rightClip)
+      .State("JUMP", jumpClip)
+      .State("JUMP BLOCK", topClip)
+      .State("RIGHT UP HIT", death("RIGHT UP HIT", p.rightFall))
+      .State("RIGHT UP HIT LOOP", loop("RIGHT UP HIT LOOP", p.rightFall))
+      .State("RIGHT HIT TO IDLE", rise("RIGHT HIT TO IDLE", p.rightFall))
+      .State("LEFT UP HIT", death("LEFT UP HIT", p.leftFall))
+      .State("LEFT UP HIT LOOP", loop("LEFT UP HIT LOOP", p.leftFall))
+      .State("LEFT HIT TO IDLE", rise("LEFT HIT TO IDLE", p.leftFall))
+      .State("DOWN HIT", death("DOWN HIT", p.down))
+      .State("DOWN HIT LOOP", loop("DOWN HIT LOOP", p.down))
+      .State("DOWN HIT TO IDLE", rise("DOWN HIT TO IDLE", p.down))
+      .State("FIRE BALL HIT", death("FIRE BALL HIT", p.burnt))
+      .State("FIRE BALL HIT LOOP", loop("FIRE BALL HIT LOOP", p.burnt))
+      .State("EXCITEMENT", cheerClip)
+      .Float("IdleBlendID", 1)
+      .Default("FIGHTER IDLE");
+  AddHeroTransitions(b);
   return b.Build();
 }
 
@@ -536,21 +557,18 @@ engine::Button& GameButton(Scene& s, const std::string& name, GameObject* canvas
   return b;
 }
 
-}  // namespace
+// The steps of BuildBattleWorld, in the order it takes them.
 
-BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWorldOptions& options) {
-  const int castle = std::clamp(ctx.global.levelId, 0, 2);
-  const CastleLook look = LookFor(castle);
-  BattleWorld world;
-  world.fillColor = look.fill;
-
-  // Camera and the backdrop.
+// Camera and the backdrop.
+void BuildBackdrop(Scene& s, const CastleLook& look, int castle) {
   GameObject& cam = Obj(s, "Main Camera", nullptr, {0, 0});
   cam.AddComponent<engine::Camera>().backgroundColor = look.fill;
   Sprite(Obj(s, "Sky", nullptr, {0, 0}), art::Sky(look, castle), -100);
   BuildBattleAmbience(s, look);
+}
 
-  // Sound.
+// Sound.
+game::SoundManager& BuildSound(Scene& s, game::BattleContext& ctx, const BattleWorldOptions& options) {
   GameObject& audio = Obj(s, "SoundManager", nullptr, {0, 0});
   auto& sound = audio.AddComponent<game::SoundManager>(ctx.global, ctx.trace, ctx.random);
   sound.bgSoundSrc = &audio.AddComponent<engine::AudioSource>();
@@ -562,9 +580,12 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
   sound.bgSoundSrc->volume = 0.55f;
   sound.inGameDeathLoop->volume = 0.6f;
   sound.audioClips = options.clips;
-  world.sound = &sound;
+  return sound;
+}
 
-  // The director.
+// The director.
+game::AIHandler& BuildDirector(Scene& s, game::BattleContext& ctx, const BattleWorldOptions& options,
+                               game::SoundManager& sound) {
   GameObject& director = Obj(s, "AIHandler", nullptr, {0, 0});
   auto& ai = director.AddComponent<game::AIHandler>(ctx);
   ai.analyticsLive = options.analyticsLive;
@@ -572,15 +593,20 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
   ai.wave_end_text_Array_1 = options.waveEndHeadlines;
   ai.wave_end_text_Array_2 = options.waveEndSubLines;
   ai.Death_Msgs = options.deathMsgs;
-  world.aiHandler = &ai;
+  return ai;
+}
 
-  // The hero's tower.
+// The hero's tower.
+void BuildHeroTower(Scene& s, const CastleLook& look) {
   GameObject& tower = Obj(s, "HeroTower", nullptr, {0, layout::kHeroFeetY});
   Sprite(tower, art::HeroTower(look), 0);
   GameObject& parapet = Obj(s, "Parapet", &tower, {0, 0});
   Sprite(parapet, art::TowerParapet(look), 1);
+}
 
-  // Attackers.
+// Attackers, the dragon, and the projectile references by index.
+void BuildAttackers(Scene& s, game::AIHandler& ai, game::SoundManager& sound, const CastleLook& look, int castle,
+                    const BattleWorldOptions& options) {
   EnemyRefs re = BuildEnemy(s, ai, &sound, look, castle, true);
   EnemyRefs le = BuildEnemy(s, ai, &sound, look, castle, false);
   ChariotRefs rc = BuildChariot(s, ai, &sound, look, castle, true);
@@ -613,8 +639,11 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
   ai.renderer_BombR = re.bomb->GetComponent<engine::SpriteRenderer>();
   ai.renderer_BombL = le.bomb->GetComponent<engine::SpriteRenderer>();
   ai.renderer_FireBall = fireball.GetComponent<engine::SpriteRenderer>();
+}
 
-  // The hero.
+// The hero: its rig, shields and trigger areas, its animator and controls.
+game::InputHandler& BuildHero(Scene& s, game::BattleContext& ctx, game::AIHandler& ai, game::SoundManager& sound,
+                              const BattleWorldOptions& options) {
   GameObject& anchor = Obj(s, "HeroAnchor", nullptr, {0, layout::kHeroFeetY});
   GameObject& hero = Obj(s, "Hero", &anchor, {0, 0}, {layout::kHeroScale, layout::kHeroScale});
   hero.SetTag("Fighter");
@@ -652,9 +681,13 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
   ai.inputHandler = &input;
   ai.playerAnimator = &heroAnimator;
   ai.playerCollider = &body;
-  world.inputHandler = &input;
+  return input;
+}
 
-  // Revive shield bubble and revive sparkle.
+// Revive shield bubble and revive sparkle, and the landing dust.
+void BuildReviveEffects(Scene& s, game::AIHandler& ai, game::InputHandler& input) {
+  GameObject& hero = input.gameObject();
+  GameObject& anchor = *hero.parent();
   GameObject& bubble = Obj(s, "ReviveShield", &hero, {0, 0});
   Sprite(bubble, art::ReviveBubble(), 25);
   bubble.SetActive(false);
@@ -669,8 +702,10 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
     dust.spreadDegrees = 160;
     input.landingEffect = Fx(s, "LandingDust", &anchor, {0, 0.05f}, dust);
   }
+}
 
-  // Scorch marks of the second and third castle, on the tower top.
+// Scorch marks of the second and third castle, on the tower top.
+void BuildScorchMarks(Scene& s, game::AIHandler& ai) {
   for (int c : {1, 2}) {
     GameObject& mark = Obj(s, c == 1 ? "BlastImpact_CannonKaboom" : "BlastImpact_DragonBurp", nullptr,
                            {0, layout::kHeroFeetY + 0.08f});
@@ -681,8 +716,10 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
     mark.SetActive(false);
     ai.blastImpact[static_cast<size_t>(c)] = {&mark, &o, &k};
   }
+}
 
-  // Effects.
+// Effects.
+void BuildEffects(Scene& s, game::AIHandler& ai) {
   Color white{1, 1, 1, 1}, clear{1, 1, 1, 0};
   auto whoosh = Burst(white, clear, 26, 7, 0.16f, 0.45f);
   whoosh.gravity = {0, -6};
@@ -702,8 +739,10 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
   confetti.spreadDegrees = 70;
   ai.highScoreParticles = {Fx(s, "HighScoreFxL", nullptr, {-4, -3}, confetti),
                            Fx(s, "HighScoreFxR", nullptr, {4, -3}, confetti)};
+}
 
-  // UI on the 1280 x 720 canvas.
+// UI on the 1280 x 720 canvas.
+void BuildHud(Scene& s, game::AIHandler& ai, const BattleWorldOptions& options, BattleWorld& world) {
   GameObject& canvasObj = Obj(s, "Canvas", nullptr, {0, 0});
   canvasObj.AddComponent<engine::Canvas>();
   Obj(s, "EventSystem", nullptr, {0, 0}).AddComponent<engine::EventSystem>();
@@ -741,20 +780,45 @@ BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWor
   // thumbs, apart from each other. A taller screen gets the director's layout
   // when the run starts (AIHandler::LayOutInGameButtons).
   Color btnTop = Color::RGBA8(74, 110, 160, 230), btnBottom = Color::RGBA8(36, 58, 96, 230);
-  ai.InGameButtons[0] = &GameButton(s, "LeftButton", &canvasObj, {-345, -295}, {230, 110}, art::ButtonArrow(true),
-                                    "InputHandler.OnClickLeft", btnTop, btnBottom);
-  ai.InGameButtons[1] = &GameButton(s, "RightButton", &canvasObj, {345, -295}, {230, 110}, art::ButtonArrow(false),
-                                    "InputHandler.OnClickRight", btnTop, btnBottom);
-  ai.InGameButtons[2] =
+  ai.InGameButtons[game::kLeftButtonSlot] =
+      &GameButton(s, "LeftButton", &canvasObj, {-345, -295}, {230, 110}, art::ButtonArrow(true),
+                  "InputHandler.OnClickLeft", btnTop, btnBottom);
+  ai.InGameButtons[game::kRightButtonSlot] =
+      &GameButton(s, "RightButton", &canvasObj, {345, -295}, {230, 110}, art::ButtonArrow(false),
+                  "InputHandler.OnClickRight", btnTop, btnBottom);
+  ai.InGameButtons[game::kJumpButtonSlot] =
       &GameButton(s, "JumpButton", &canvasObj, {0, -295}, {442.5f, 110}, art::ButtonJump(), "InputHandler.OnClickJump",
                   Color::RGBA8(200, 120, 50, 230), Color::RGBA8(130, 70, 25, 230));
   ai.device = options.device;
-  ai.InGameButtons[3] = &GameButton(s, "PauseButton", &canvasObj, {585, 305}, {80, 80}, art::ButtonPause(),
-                                    "InGameMenuState.OnClickPause", btnTop, btnBottom);
+  ai.InGameButtons[game::kPauseButtonSlot] =
+      &GameButton(s, "PauseButton", &canvasObj, {585, 305}, {80, 80}, art::ButtonPause(),
+                  "InGameMenuState.OnClickPause", btnTop, btnBottom);
   // Dragon and tutorial hooks: the dragon's health bar, the tutorials' hands
   // and hints (dragon_world.h, tutorial_world.h).
   BuildDragonHealthBar(s, ai, canvasObj);
   BuildTutorial(s, ai, options.flurry, canvasObj);
+}
+
+}  // namespace
+
+BattleWorld BuildBattleWorld(Scene& s, game::BattleContext& ctx, const BattleWorldOptions& options) {
+  const int castle = std::clamp(ctx.global.levelId, 0, 2);
+  const CastleLook look = LookFor(castle);
+  BattleWorld world;
+  world.fillColor = look.fill;
+  BuildBackdrop(s, look, castle);
+  game::SoundManager& sound = BuildSound(s, ctx, options);
+  world.sound = &sound;
+  game::AIHandler& ai = BuildDirector(s, ctx, options, sound);
+  world.aiHandler = &ai;
+  BuildHeroTower(s, look);
+  BuildAttackers(s, ai, sound, look, castle, options);
+  game::InputHandler& input = BuildHero(s, ctx, ai, sound, options);
+  world.inputHandler = &input;
+  BuildReviveEffects(s, ai, input);
+  BuildScorchMarks(s, ai);
+  BuildEffects(s, ai);
+  BuildHud(s, ai, options, world);
   return world;
 }
 

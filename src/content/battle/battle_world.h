@@ -54,7 +54,7 @@ struct BattleWorld {
 };
 
 // Builds the world of castle `context.global.levelId` into the scene.
-BattleWorld BuildBattleWorld(engine::Scene& scene, game::BattleContext& context, const BattleWorldOptions& options);
+BattleWorld BuildBattleWorld(engine::Scene& s, game::BattleContext& ctx, const BattleWorldOptions& options);
 
 // Where things stand, in world units (for tests and the bot's documentation).
 namespace layout {

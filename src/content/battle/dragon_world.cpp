@@ -85,7 +85,7 @@ float SampleDragonPose(const std::vector<std::pair<float, DragonPose>>& poses, f
 std::shared_ptr<const engine::AnimationClip> DragonRigClip(std::string name, float length, bool loop,
                                                            std::vector<std::pair<float, DragonPose>> poses,
                                                            WingBeat beat,
-                                                           std::vector<std::pair<float, std::string>> events) {
+                                                           const std::vector<std::pair<float, std::string>>& events) {
   ClipBuilder c(std::move(name), length, loop);
   auto track = [&](const std::string& path, P prop, float DragonPose::*field) {
     std::vector<engine::Keyframe> keys;

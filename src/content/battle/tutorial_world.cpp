@@ -105,9 +105,9 @@ game::TutorialController* BuildTutorial(engine::Scene& s, game::AIHandler& ai, g
     tutorial.handAnimator[i] = &animator;
   }
   // The hints ride on their controls, so they show and hide with them.
-  if (engine::Button* jump = ai.InGameButtons[2])
+  if (engine::Button* jump = ai.InGameButtons[game::kJumpButtonSlot])
     tutorial.jumpArrow = &TutorialPicture(s, "JumpArrow", &jump->gameObject(), {0, 66}, {64, 38}, art::HintJump());
-  if (engine::Button* left = ai.InGameButtons[0])
+  if (engine::Button* left = ai.InGameButtons[game::kLeftButtonSlot])
     tutorial.leftArrow = &TutorialPicture(s, "LeftArrow", &left->gameObject(), {0, 64}, {64, 34}, art::HintLeft());
   ai.tutorial = &tutorial;
   return &tutorial;

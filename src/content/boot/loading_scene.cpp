@@ -274,7 +274,7 @@ game::OnlineServices* EnsureServices(game::Game& game) {
 
   game::OnlineServicesParts parts;
   parts.settings = std::move(*settings.settings);
-  parts.buildInfo = std::move(*build.info);
+  parts.buildInfo = *build.info;
   if (!options.dataDir.empty()) {
     parts.remoteConfigCacheFile = (options.dataDir / "remote_config_cache.json").string();
     parts.messagingTokenFile = (options.dataDir / "messaging_token").string();

@@ -195,8 +195,9 @@ void DrawHelmet(Art& a, int rank) {
   }
   if (rank >= 1) {
     // Rivets, one more pair per two ranks.
-    for (int i = 0; i < 1 + rank / 2; ++i) {
-      const float x = -0.75f + 1.5f * (static_cast<float>(i) + 0.5f) / static_cast<float>(1 + rank / 2);
+    const int stars = 1 + rank / 2;
+    for (int i = 0; i < stars; ++i) {
+      const float x = -0.75f + 1.5f * (static_cast<float>(i) + 0.5f) / static_cast<float>(stars);
       a.Disc({x, 6.1f}, 0.05f, 0.05f, Color::white(), h.dark, {}, 8);
     }
   }

@@ -240,27 +240,8 @@ void BuildMapPopup(engine::Scene& s, GameObject* parent, game::MissionMenuState&
   screen.missionProgressPopup = &popup;
 }
 
-game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
-  const Screens& sc = *in.screens;
-  game::ScreenRoot& root = *sc.root;
-  game::CanvasGroupManager& manager = *root.canvasGroupManager;
-  GameObject* canvas = sc.canvas;
-  ProgressionScene& parts = *in.parts;
-
-  auto& screen = s.CreateGameObject("MissionMenuState").AddComponent<game::MissionMenuState>(root, *parts.model);
-  screen.setCompleteText = MissionScreenTexts::SetCompleteText();
-  screen.deathSoundInterrupt = in.deathSoundInterrupt;
-
-  // The backdrop and the panel.
-  GameObject& bg = Ui(s, "MissionMenuBG", canvas, {0, 0}, {engine::Canvas::kWidth, engine::Canvas::kHeight});
-  Picture(bg, pa::ScreenBackground(), true);
-  bg.SetActive(false);
-  screen.missionMenuBG = &bg;
-  GameObject& panel =
-      Panel(s, manager, "MissionMenu", canvas, {0, 0}, {engine::Canvas::kWidth, engine::Canvas::kHeight});
-  screen.missionMenu = &panel;
-
-  // Header: back, title, statistics.
+// Header: back, title, statistics.
+void BuildHeader(engine::Scene& s, GameObject& panel) {
   GameObject& header = Ui(s, "MissionHeader", &panel, {0, 318}, {620, 84});
   Picture(header, pa::HeaderBand());
   Label(s, "MissionTitle", &header, {0, 2}, {560, 64}, "MISSIONS", 50, kGold, kGoldDark, 4);
@@ -281,8 +262,10 @@ game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
               "MissionMenuState.SetPlayerStatistics",
               ButtonLook::Secondary,
               30});
+}
 
-  // The rank card on the left.
+// The rank card on the left.
+void BuildRankCard(engine::Scene& s, GameObject& panel, game::MissionMenuState& screen) {
   GameObject& card = Ui(s, "RankCard", &panel, {-445, -30}, {330, 560});
   Picture(card, Board(330, 560));
   BoardText(s, "RankCardTitle", &card, {0, 235}, {280, 40}, "YOUR RANK", 30);
@@ -297,37 +280,10 @@ game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
   screen.playerRankNumber = &Label(s, "PlayerRankNumber", &card, {50, -140}, {70, 60}, "1", 52, kGold, kGoldDark, 4);
   BoardText(s, "PlayerRankOf", &card, {110, -140}, {60, 50}, "/ 7", 30);
   BoardText(s, "RankCardHint", &card, {0, -215}, {290, 60}, "Clear three missions\nto rise a rank", 22);
+}
 
-  // The ladder: six rows in a window below the header, scrolled to the rank.
-  GameObject& grid = Ui(s, "MissionCollectibleGrid", &panel, {kGridX, kGridTop}, {840, 10});
-  auto& window = panel.AddComponent<GridWindow>();
-  window.yMin = -300;
-  window.yMax = 200;
-  BuildRows(s, grid, screen, window);
-  screen.missionCollectibleGrid = &grid;
-  GameObject& badge = Ui(s, "MissionEnergyPoints", &grid, {38, 38}, {60, 60});
-  Picture(badge, pa::RewardBadge());
-  screen.missionEnergyPointsText = &Label(s, "MissionEnergyPointsText", &badge, {0, 0}, {56, 40}, "+0", 24,
-                                          Color::white(), Color::RGBA8(20, 70, 30), 2);
-  badge.SetActive(false);
-  screen.missionEnergyPoints = &badge;
-  panel.SetActive(false);
-
-  // Panels the screen returns focus to, and the statistics panel over them.
-  if (sc.levelSelection) {
-    screen.levelScreen = sc.levelSelection->levelScreen;
-    screen.settingScreen = sc.levelSelection->settingPopup;
-  }
-  if (sc.deathMenu) screen.deathScreen = sc.deathMenu->deathMenu;
-  BuildStatistics(s, manager, canvas, screen, {&panel, screen.levelScreen, screen.deathScreen});
-  BuildInGamePopup(s, canvas, screen);
-
-  // The castle map: the popup on the castle markers and the mission button.
-  screen.castel_1 = s.Find("Castle0");
-  screen.castel_2 = s.Find("Castle1");
-  screen.castel_3 = s.Find("Castle2");
-  BuildMapPopup(s, screen.castel_1 ? screen.castel_1 : (screen.levelScreen ? screen.levelScreen : canvas), screen);
-  // The same mission button on the castle map and on the results screen.
+// The same mission button on the castle map and on the results screen.
+void BuildMissionButtons(engine::Scene& s, game::MissionMenuState& screen) {
   const auto insignia = pa::RankInsignia(1);
   auto missionButton = [&](GameObject* parent, const char* name, Vector2 at, Vector2 size) -> engine::Button& {
     return MenuButton(s, parent,
@@ -347,8 +303,10 @@ game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
     rank.alignment = engine::TextAnchor::MiddleLeft;
     screen.playerRankTextDeathMenu = &rank;
   }
+}
 
-  // The results screen's announcement: the title and picture of its item popup.
+// The results screen's announcement: the title and picture of its item popup.
+void HookItemAnnouncement(engine::Scene& s, game::MissionMenuState& screen) {
   if (GameObject* title = s.Find("ItemUnlockTitle")) screen.collectibleHudText = title->GetComponent<engine::Text>();
   if (GameObject* picture = s.Find("ItemUnlockStar")) {
     screen.collectibleImage = picture->GetComponent<engine::Image>();
@@ -358,9 +316,15 @@ game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
     screen.collectibleText = &Label(s, "CollectibleText", board, {0, -52}, {300, 44}, "", 34, Color::white(), kTeal, 3);
     screen.collectiblePopupEP = &RewardHolder(s, "CollectiblePopupEP", board, {140, -52});
   }
+}
 
-  // The battle: the hero's head follows the rank, the found item rises over
-  // the tower after a cleared wave, and the helmet flashes after a rank-up.
+// The battle: the hero's head follows the rank, the found item rises over
+// the tower after a cleared wave, and the helmet flashes after a rank-up.
+void HookBattle(engine::Scene& s, const MissionScreenInput& in, game::MissionMenuState& screen) {
+  const Screens& sc = *in.screens;
+  game::ScreenRoot& root = *sc.root;
+  GameObject* canvas = sc.canvas;
+  ProgressionScene& parts = *in.parts;
   if (GameObject* head = s.Find("HeroAnchor/Hero/Rig/Head"))
     if (auto* sprite = head->GetComponent<engine::SpriteRenderer>()) screen.heroHeads.push_back(sprite);
   if (screen.heroHeads.empty())
@@ -391,6 +355,66 @@ game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
   }
   if (in.hud && in.hud->camera) screen.fillGapCamera = in.hud->camera;
   for (int c = 0; c < 3; ++c) screen.fillGapColor[static_cast<size_t>(c)] = LookFor(c).fill;
+}
+
+game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
+  const Screens& sc = *in.screens;
+  game::ScreenRoot& root = *sc.root;
+  game::CanvasGroupManager& manager = *root.canvasGroupManager;
+  GameObject* canvas = sc.canvas;
+  ProgressionScene& parts = *in.parts;
+
+  auto& screen = s.CreateGameObject("MissionMenuState").AddComponent<game::MissionMenuState>(root, *parts.model);
+  screen.setCompleteText = MissionScreenTexts::SetCompleteText();
+  screen.deathSoundInterrupt = in.deathSoundInterrupt;
+
+  // The backdrop and the panel.
+  GameObject& bg = Ui(s, "MissionMenuBG", canvas, {0, 0}, {engine::Canvas::kWidth, engine::Canvas::kHeight});
+  Picture(bg, pa::ScreenBackground(), true);
+  bg.SetActive(false);
+  screen.missionMenuBG = &bg;
+  GameObject& panel =
+      Panel(s, manager, "MissionMenu", canvas, {0, 0}, {engine::Canvas::kWidth, engine::Canvas::kHeight});
+  screen.missionMenu = &panel;
+
+  BuildHeader(s, panel);
+
+  BuildRankCard(s, panel, screen);
+
+  // The ladder: six rows in a window below the header, scrolled to the rank.
+  GameObject& grid = Ui(s, "MissionCollectibleGrid", &panel, {kGridX, kGridTop}, {840, 10});
+  auto& window = panel.AddComponent<GridWindow>();
+  window.yMin = -300;
+  window.yMax = 200;
+  BuildRows(s, grid, screen, window);
+  screen.missionCollectibleGrid = &grid;
+  GameObject& badge = Ui(s, "MissionEnergyPoints", &grid, {38, 38}, {60, 60});
+  Picture(badge, pa::RewardBadge());
+  screen.missionEnergyPointsText = &Label(s, "MissionEnergyPointsText", &badge, {0, 0}, {56, 40}, "+0", 24,
+                                          Color::white(), Color::RGBA8(20, 70, 30), 2);
+  badge.SetActive(false);
+  screen.missionEnergyPoints = &badge;
+  panel.SetActive(false);
+
+  // Panels the screen returns focus to, and the statistics panel over them.
+  if (sc.levelSelection) {
+    screen.levelScreen = sc.levelSelection->levelScreen;
+    screen.settingScreen = sc.levelSelection->settingPopup;
+  }
+  if (sc.deathMenu) screen.deathScreen = sc.deathMenu->deathMenu;
+  BuildStatistics(s, manager, canvas, screen, {&panel, screen.levelScreen, screen.deathScreen});
+  BuildInGamePopup(s, canvas, screen);
+
+  // The castle map: the popup on the castle markers and the mission button.
+  screen.castel_1 = s.Find("Castle0");
+  screen.castel_2 = s.Find("Castle1");
+  screen.castel_3 = s.Find("Castle2");
+  BuildMapPopup(s, screen.castel_1 ? screen.castel_1 : (screen.levelScreen ? screen.levelScreen : canvas), screen);
+  BuildMissionButtons(s, screen);
+
+  HookItemAnnouncement(s, screen);
+
+  HookBattle(s, in, screen);
 
   // Wiring.
   screen.SetMissionHandler(parts.handler.get());

@@ -14,6 +14,7 @@ namespace ir::content::screens {
 
 using namespace palette;
 
+// NOLINTNEXTLINE(readability-function-size): the battle and pause panels, one button after another
 void BuildBattleScreens(engine::Scene& s, const SharedPanels& shared, const BattleHud& hud, game::InGameState& battle,
                         game::PauseMenuState& pause) {
   constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;

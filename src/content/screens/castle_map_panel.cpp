@@ -161,6 +161,7 @@ std::string DragonHits(const game::AIHandlerTables& t) {
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): to be split with the layout work now under way here
 void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSelection& map,
                     engine::InputAction* scrollWheel, const game::AIHandlerTables& balance) {
   constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;

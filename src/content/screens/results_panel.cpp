@@ -35,6 +35,7 @@ engine::ParticleSystem& Confetti(engine::Scene& s, const std::string& name, Game
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-function-size): to be split with the layout work now under way here
 void BuildResults(engine::Scene& s, const SharedPanels& shared, const BattleHud& hud, game::DeathMenuState& results) {
   constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
   (void)hud;

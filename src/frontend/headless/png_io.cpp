@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <cstring>
-#include <system_error>
+#include <string>
+
+#include "platform/file_io.h"
 
 namespace ir::frontend {
 
@@ -15,9 +17,6 @@ std::string WritePng(const std::filesystem::path& path, const RgbaImage& image) 
       image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4) {
     return "screenshot " + path.string() + ": the picture has no pixels or a wrong size";
   }
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  if (ec) return "screenshot " + path.string() + ": cannot create its folder: " + ec.message();
 
   png_image png;
   std::memset(&png, 0, sizeof png);
@@ -25,22 +24,23 @@ std::string WritePng(const std::filesystem::path& path, const RgbaImage& image) 
   png.width = static_cast<png_uint_32>(image.width);
   png.height = static_cast<png_uint_32>(image.height);
   png.format = PNG_FORMAT_RGBA;
-  std::filesystem::path tmp = path;
-  tmp += ".partial";
-  const int ok = png_image_write_to_file(&png, tmp.string().c_str(), 0, image.pixels.data(), 0, nullptr);
+  // The first call measures the encoded size, the second encodes.
+  png_alloc_size_t size = 0;
+  std::string bytes;
+  int ok = png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0, nullptr);
+  if (ok) {
+    bytes.resize(size);
+    ok = png_image_write_to_memory(&png, bytes.data(), &size, 0, image.pixels.data(), 0, nullptr);
+    bytes.resize(size);
+  }
   if (!ok) {
     std::string why = png.message;
     png_image_free(&png);
-    std::filesystem::remove(tmp, ec);
     return "screenshot " + path.string() + ": " + why;
   }
   png_image_free(&png);
-  std::filesystem::rename(tmp, path, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    return "screenshot " + path.string() + ": cannot move the finished file into place";
-  }
-  return {};
+  const std::string problem = platform::WriteFileAtomically(path, bytes);
+  return problem.empty() ? problem : "screenshot: " + problem;
 }
 
 std::string ReadPng(const std::filesystem::path& path, RgbaImage& out) {

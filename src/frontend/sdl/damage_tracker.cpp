@@ -71,7 +71,7 @@ bool DamageTracker::Compare(const std::vector<DrawRecord>& frame, std::vector<Pi
       order_[i] = it->second;
     }
     for (size_t j = 0; j < previous_.size(); ++j)
-      if (!currentIndex_.count(previous_[j].key)) damage.push_back(previous_[j].box);  // gone
+      if (!currentIndex_.contains(previous_[j].key)) damage.push_back(previous_[j].box);  // gone
     // Unchanged draws that swapped places with another unchanged draw: the
     // pixels they share may now show the other one on top.
     suffixMin_.assign(frame.size() + 1, kNone);

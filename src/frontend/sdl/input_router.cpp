@@ -157,7 +157,7 @@ void InputRouter::OpenAttachedControllers() {
 
 void InputRouter::OpenController(int deviceIndex) {
   const SDL_JoystickID id = SDL_JoystickGetDeviceInstanceID(deviceIndex);
-  if (id < 0 || pads_.count(id)) return;
+  if (id < 0 || pads_.contains(id)) return;
   SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
   if (!controller) {
     log_->Warning(fmt::format("frontend: game controller {} could not be opened: {}", deviceIndex, SDL_GetError()));
@@ -195,13 +195,15 @@ void InputRouter::UpdateStick(Pad& pad, int stick, engine::InputFeed& feed, Fron
   Axis(stick == 0 ? "<Gamepad>/leftStick" : "<Gamepad>/rightStick", v, feed, out);
 }
 
+// One case per kind of SDL event.
+// NOLINTNEXTLINE(readability-function-size)
 bool InputRouter::Handle(const SDL_Event& e, engine::InputFeed& feed, FrontendEvents& out) {
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       const SDL_Scancode code = e.key.keysym.scancode;
       if (e.type == SDL_KEYDOWN) {
-        if (e.key.repeat || keysDown_.count(code)) return true;
+        if (e.key.repeat || keysDown_.contains(code)) return true;
         const auto paths = KeyPaths(code, tv_);
         if (!paths[0]) return false;
         keysDown_[code] = paths;

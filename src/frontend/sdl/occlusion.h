@@ -43,7 +43,7 @@ public:
   // clip lies under one of the occluders added so far (or there is none).
   bool Hidden(const PixelBox& box) const;
   // An opaque rectangle that hides what is drawn before it.
-  void AddOccluder(const PixelBox& box);
+  void AddOccluder(const PixelBox& added);
 
   size_t occluderCount() const { return occluders_.size(); }
 

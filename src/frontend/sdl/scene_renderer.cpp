@@ -421,6 +421,7 @@ void SceneRenderer::SetRetainedOutput(bool keepsPixels) {
   damage_.Forget();
 }
 
+// NOLINTNEXTLINE(readability-function-size): not yet split into its passes
 void SceneRenderer::Render(const engine::Scene* scene, int outW, int outH, Color fill) {
   view_ = LetterboxViewport(outW, outH);
   canvasToPixel_ = CanvasToPixel(view_);

@@ -122,8 +122,8 @@ private:
   // hides what lies under it.
   void BeginOp();
   void EndOp(bool occluderCandidate = false);
-  void AddFan(const std::vector<ColoredPoint>& pixelPolygon);
-  void AddOutline(const std::vector<engine::Vector2>& pixelPoints, float widthPx, engine::Color color);
+  void AddFan(const std::vector<ColoredPoint>& poly);                                            // in pixels
+  void AddOutline(const std::vector<engine::Vector2>& pts, float widthPx, engine::Color color);  // in pixels
   void Record(const engine::Scene& scene, const engine::Camera* camera);
   void SetSource(const void* source);
   uint64_t NextKey();

@@ -113,6 +113,7 @@ TTF_Font* TextRenderer::Font(int face, int pt) {
   return font;
 }
 
+// NOLINTNEXTLINE(readability-function-size): not yet split into its passes
 const TextRenderer::Layout& TextRenderer::LayoutFor(const engine::Text& text, float pxPerUnit, float wrapWidth) {
   const int basePx = static_cast<int>(std::lround(text.fontSize * pxPerUnit * 8));  // 1/8 px steps
   const int wrap = wrapWidth > 0 ? static_cast<int>(std::lround(wrapWidth)) : 0;

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/file_io.h"
+#include "platform/json_util.h"
 #include "platform/log.h"
 
 namespace ir::frontend {
@@ -15,14 +17,18 @@ WindowSettings WindowSettings::Load(const std::filesystem::path& file, platform:
   WindowSettings s;
   std::error_code ec;
   if (file.empty() || !std::filesystem::exists(file, ec)) return s;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    log.Warning(fmt::format("frontend: {} is not a JSON object; using the default window", file.string()));
+  const std::optional<std::string> text = platform::ReadWholeFile(file);
+  if (!text) {
+    log.Warning(fmt::format("frontend: {} cannot be read; using the default window", file.string()));
     return s;
   }
+  std::string error;
+  const std::optional<nlohmann::json> parsed = platform::ParseJsonObject(*text, file.string(), error);
+  if (!parsed) {
+    log.Warning(fmt::format("frontend: {}; using the default window", error));
+    return s;
+  }
+  const nlohmann::json& j = *parsed;
   auto readSize = [&](const char* key, int& out) {
     auto it = j.find(key);
     if (it == j.end()) return;
@@ -57,18 +63,8 @@ std::string WindowSettings::Save(const std::filesystem::path& file) const {
     j["height"] = height;
   }
   j["fullscreen"] = fullscreen;
-  std::error_code ec;
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << j.dump() << '\n';
-    if (!out.flush()) return fmt::format("frontend: cannot write {}", tmp.string());
-  }
-  std::filesystem::rename(tmp, file, ec);
-  if (ec) return fmt::format("frontend: cannot replace {}: {}", file.string(), ec.message());
-  return {};
+  const std::string problem = platform::WriteFileAtomically(file, j.dump() + "\n");
+  return problem.empty() ? problem : "frontend: " + problem;
 }
 
 void FitWindowSize(int displayW, int displayH, int& w, int& h) {

@@ -1,8 +1,8 @@
 #include "game/ads/ad_manager_settings.h"
 
 #include "game/liveops/json_fields.h"
+#include "platform/file_io.h"
 #include "platform/json_util.h"
-#include "platform/text_file.h"
 
 namespace ir::game {
 
@@ -38,7 +38,7 @@ AdManagerSettingsResult ParseAdManagerSettings(std::string_view text, std::strin
 }
 
 AdManagerSettingsResult LoadAdManagerSettings(const std::string& path) {
-  const std::optional<std::string> text = platform::ReadTextFile(path);
+  const std::optional<std::string> text = platform::ReadWholeFile(path);
   if (!text) {
     AdManagerSettingsResult result;
     result.error = path + ": cannot be opened";

@@ -25,28 +25,35 @@ void Put(AnalyticsParams& params, const std::string& key, const std::string& val
 
 std::string FlurryClass::RecordEventName(int enventIndex) {
   switch (enventIndex) {
-    case 1: return std::string(ToString(EventName::DIRECT_BUY_REMOVE_ADS_START));
-    case 2: return std::string(ToString(EventName::DIRECT_BUY_REMOVE_ADS_COMPLETE));
-    case 4: return std::string(ToString(EventName::GAMEPLAY_STEPTHREE_CLEARED));
-    case 5: return std::string(ToString(EventName::GAMEPLAY_STEPTWO_CLEARED));
-    case 6: return std::string(ToString(EventName::GAMEPLAY_STEPONE_CLEARED));
-    case 8: return std::string(ToString(EventName::GAMELOAD_START_SESSION));
-    case 10: return std::string(ToString(EventName::GAMEPLAY_GAMEPLAY_OVER));
-    case 11: return std::string(ToString(EventName::INTENTSHARE_SHARED_RESULT_SCREEN));
-    case 12: return std::string(ToString(EventName::GAMEPLAY_REVIVE));
-    case 14: return std::string(ToString(EventName::GAMEPLAY_PROGRESS_MAP_UNLOCK));
-    case 15: return std::string(ToString(EventName::GAMEPLAY_PROGRESS_DRAGON_KILLED));
-    case 17: return std::string(ToString(EventName::GAMEPLAY_STEPFIVE_CLEARED));
-    case 18: return std::string(ToString(EventName::GAMEPLAY_STEPFOUR_CLEARED));
-    case 19: return std::string(ToString(EventName::GAMEPLAY_STEPSIX_CLEARED));
-    case 20: return std::string(ToString(EventName::DIRECT_BUY_LEVEL_2_START));
-    case 21: return std::string(ToString(EventName::DIRECT_BUY_Level_2_COMPLETE));
-    case 22: return std::string(ToString(EventName::DIRECT_BUY_LEVEL_3_START));
-    case 23: return std::string(ToString(EventName::DIRECT_BUY_Level_3_COMPLETE));
-    case 24: return std::string(ToString(EventName::MISSION_COMPLETE));
-    case 25: return std::string(ToString(EventName::RANK_UNLOCKED));
-    case 26: return std::string(ToString(EventName::GAME_LAUNCH));
-    case 27: return std::string(ToString(EventName::GAME_EXIT_SESSION_DURATION));
+    case FlurryRecord::DIRECT_BUY_REMOVE_ADS_START:
+      return std::string(ToString(EventName::DIRECT_BUY_REMOVE_ADS_START));
+    case FlurryRecord::DIRECT_BUY_REMOVE_ADS_COMPLETE:
+      return std::string(ToString(EventName::DIRECT_BUY_REMOVE_ADS_COMPLETE));
+    case FlurryRecord::GAMEPLAY_STEPTHREE_CLEARED: return std::string(ToString(EventName::GAMEPLAY_STEPTHREE_CLEARED));
+    case FlurryRecord::GAMEPLAY_STEPTWO_CLEARED: return std::string(ToString(EventName::GAMEPLAY_STEPTWO_CLEARED));
+    case FlurryRecord::GAMEPLAY_STEPONE_CLEARED: return std::string(ToString(EventName::GAMEPLAY_STEPONE_CLEARED));
+    case FlurryRecord::GAMELOAD_START_SESSION: return std::string(ToString(EventName::GAMELOAD_START_SESSION));
+    case FlurryRecord::GAMEPLAY_GAMEPLAY_OVER: return std::string(ToString(EventName::GAMEPLAY_GAMEPLAY_OVER));
+    case FlurryRecord::INTENTSHARE_SHARED_RESULT_SCREEN:
+      return std::string(ToString(EventName::INTENTSHARE_SHARED_RESULT_SCREEN));
+    case FlurryRecord::GAMEPLAY_REVIVE: return std::string(ToString(EventName::GAMEPLAY_REVIVE));
+    case FlurryRecord::GAMEPLAY_PROGRESS_MAP_UNLOCK:
+      return std::string(ToString(EventName::GAMEPLAY_PROGRESS_MAP_UNLOCK));
+    case FlurryRecord::GAMEPLAY_PROGRESS_DRAGON_KILLED:
+      return std::string(ToString(EventName::GAMEPLAY_PROGRESS_DRAGON_KILLED));
+    case FlurryRecord::GAMEPLAY_STEPFIVE_CLEARED: return std::string(ToString(EventName::GAMEPLAY_STEPFIVE_CLEARED));
+    case FlurryRecord::GAMEPLAY_STEPFOUR_CLEARED: return std::string(ToString(EventName::GAMEPLAY_STEPFOUR_CLEARED));
+    case FlurryRecord::GAMEPLAY_STEPSIX_CLEARED: return std::string(ToString(EventName::GAMEPLAY_STEPSIX_CLEARED));
+    case FlurryRecord::DIRECT_BUY_LEVEL_2_START: return std::string(ToString(EventName::DIRECT_BUY_LEVEL_2_START));
+    case FlurryRecord::DIRECT_BUY_Level_2_COMPLETE:
+      return std::string(ToString(EventName::DIRECT_BUY_Level_2_COMPLETE));
+    case FlurryRecord::DIRECT_BUY_LEVEL_3_START: return std::string(ToString(EventName::DIRECT_BUY_LEVEL_3_START));
+    case FlurryRecord::DIRECT_BUY_Level_3_COMPLETE:
+      return std::string(ToString(EventName::DIRECT_BUY_Level_3_COMPLETE));
+    case FlurryRecord::MISSION_COMPLETE: return std::string(ToString(EventName::MISSION_COMPLETE));
+    case FlurryRecord::RANK_UNLOCKED: return std::string(ToString(EventName::RANK_UNLOCKED));
+    case FlurryRecord::GAME_LAUNCH: return std::string(ToString(EventName::GAME_LAUNCH));
+    case FlurryRecord::GAME_EXIT_SESSION_DURATION: return std::string(ToString(EventName::GAME_EXIT_SESSION_DURATION));
     default: return "flurry_record_" + std::to_string(enventIndex);  // sent by no caller
   }
 }
@@ -117,7 +124,7 @@ std::optional<EventName> FlurryClass::FtueStepEvent(int step) {
     case 24: return EventName::Ftue_Funnel_Gameoverscreen_Settingsbutton_Tapped;
     case 25: return EventName::Ftue_Funnel_Gameoverscreen_Informationbutton_Tapped;
     case 26: return EventName::Ftue_Funnel_Gameoverscreen_Sharebutton_Tapped;
-    case 27: return EventName::Ftue_Funnel_Retry_Tapped;
+    case 27:
     case 28: return EventName::Ftue_Funnel_Retry_Tapped;
     default: return std::nullopt;
   }
@@ -140,35 +147,37 @@ std::string FlurryClass::MapLocation() const {
   return aiHandler_.mapLocation[static_cast<std::size_t>(global_.levelId)];
 }
 
+// One case per record number: the table of what each record carries stays in one place.
+// NOLINTNEXTLINE(readability-function-size)
 void FlurryClass::SendFlurryData(int enventIndex) {
   if (enventIndex < 1 || enventIndex > 27) return;
   if (enventIndex == 3 || enventIndex == 7) return;  // nothing is assembled
   std::string d1, d2, d3, d4, d5, delta, balance;
   switch (enventIndex) {
-    case 1:
+    case FlurryRecord::DIRECT_BUY_REMOVE_ADS_START:
       d1 = productDetail1.REMOVE_ADS;
       d2 = productDetail2.START;
       break;
-    case 2:
+    case FlurryRecord::DIRECT_BUY_REMOVE_ADS_COMPLETE:
       d1 = productDetail1.REMOVE_ADS;
       d2 = productDetail2.COMPLETE;
       d3 = productDetail3.USD_SPENT;
       break;
-    case 6:
-    case 18:
-    case 19:
+    case FlurryRecord::GAMEPLAY_STEPONE_CLEARED:
+    case FlurryRecord::GAMEPLAY_STEPFOUR_CLEARED:
+    case FlurryRecord::GAMEPLAY_STEPSIX_CLEARED:
       productDetail1.TIME_TAKEN = Whole(aiHandler_.tutorialDuration);
       d1 = productDetail1.TIME_TAKEN;
       break;
-    case 10:
-    case 12:
+    case FlurryRecord::GAMEPLAY_GAMEPLAY_OVER:
+    case FlurryRecord::GAMEPLAY_REVIVE:
       productDetail1.PLAYER_SCORE = std::to_string(global_.currentScore);
       productDetail3.TIME_TAKEN = Whole(aiHandler_.GamePlayDuration);
       productDetail4.PLAYER_DEATH_TYPE = aiHandler_.DeathType;
       d1 = productDetail1.PLAYER_SCORE;
       d3 = productDetail3.TIME_TAKEN;
       d4 = productDetail4.PLAYER_DEATH_TYPE;
-      if (enventIndex == 10) {
+      if (enventIndex == FlurryRecord::GAMEPLAY_GAMEPLAY_OVER) {
         productDetail5.MAP_LOCATION = MapLocation();
         d5 = productDetail5.MAP_LOCATION;
       } else {
@@ -176,11 +185,11 @@ void FlurryClass::SendFlurryData(int enventIndex) {
         delta = currencyDelta.REVIVE_COUNT;
       }
       break;
-    case 11:
+    case FlurryRecord::INTENTSHARE_SHARED_RESULT_SCREEN:
       productDetail1.PLAYER_SCORE = std::to_string(global_.currentScore);
       d1 = productDetail1.PLAYER_SCORE;
       break;
-    case 14:
+    case FlurryRecord::GAMEPLAY_PROGRESS_MAP_UNLOCK:
       productDetail1.MAP_LOCATION_UNLOCKED = aiHandler_.mapLocationUnlocked;
       productDetail2.MAP_SCORE_REQUIRED = aiHandler_.scoreRequired;
       productDetail3.PLAYER_HIGH_SCORE_IN_PRE_MAP = aiHandler_.preMapHighScore;
@@ -188,7 +197,7 @@ void FlurryClass::SendFlurryData(int enventIndex) {
       d2 = productDetail2.MAP_SCORE_REQUIRED;
       d3 = productDetail3.PLAYER_HIGH_SCORE_IN_PRE_MAP;
       break;
-    case 15:
+    case FlurryRecord::GAMEPLAY_PROGRESS_DRAGON_KILLED:
       productDetail1.PLAYER_SCORE = std::to_string(global_.currentScore);
       productDetail2.MAP_LOCATION = MapLocation();
       productDetail3.DRAON_MAX_HEALTH = aiHandler_.dragonMaxHealth;
@@ -196,27 +205,27 @@ void FlurryClass::SendFlurryData(int enventIndex) {
       d2 = productDetail2.MAP_LOCATION;
       d3 = productDetail3.DRAON_MAX_HEALTH;
       break;
-    case 20:
-    case 22: d2 = productDetail2.START; break;
-    case 21:
-    case 23:
+    case FlurryRecord::DIRECT_BUY_LEVEL_2_START:
+    case FlurryRecord::DIRECT_BUY_LEVEL_3_START: d2 = productDetail2.START; break;
+    case FlurryRecord::DIRECT_BUY_Level_2_COMPLETE:
+    case FlurryRecord::DIRECT_BUY_Level_3_COMPLETE:
       d2 = productDetail2.COMPLETE;
       d3 = productDetail3.USD_SPENT;
       break;
-    case 24:
+    case FlurryRecord::MISSION_COMPLETE:
       d1 = productDetail1.missionItemUnlocked;
       d2 = productDetail2.missionNumer;
       d3 = productDetail3.USD_SPENT;
       break;
-    case 25:
+    case FlurryRecord::RANK_UNLOCKED:
       d1 = productDetail1.rankUnlocked;
       d3 = productDetail3.USD_SPENT;
       break;
-    case 26:
+    case FlurryRecord::GAME_LAUNCH:
       productDetail1.sessionCount = std::to_string(global_.SessionCount());
       d1 = productDetail1.sessionCount;
       break;
-    case 27:
+    case FlurryRecord::GAME_EXIT_SESSION_DURATION:
       productDetail1.sessionDuration = std::to_string(global_.SessionDuration());
       d1 = productDetail1.sessionDuration;
       break;

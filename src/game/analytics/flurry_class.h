@@ -12,6 +12,34 @@
 
 namespace ir::game {
 
+// The record numbers SendFlurryData takes (the legacy analytics items), named
+// by the event each one sends. 3 and 7 are assembled by nothing; the others
+// not named here send a record with empty fields.
+namespace FlurryRecord {
+inline constexpr int DIRECT_BUY_REMOVE_ADS_START = 1;
+inline constexpr int DIRECT_BUY_REMOVE_ADS_COMPLETE = 2;
+inline constexpr int GAMEPLAY_STEPTHREE_CLEARED = 4;
+inline constexpr int GAMEPLAY_STEPTWO_CLEARED = 5;
+inline constexpr int GAMEPLAY_STEPONE_CLEARED = 6;
+inline constexpr int GAMELOAD_START_SESSION = 8;
+inline constexpr int GAMEPLAY_GAMEPLAY_OVER = 10;
+inline constexpr int INTENTSHARE_SHARED_RESULT_SCREEN = 11;
+inline constexpr int GAMEPLAY_REVIVE = 12;
+inline constexpr int GAMEPLAY_PROGRESS_MAP_UNLOCK = 14;
+inline constexpr int GAMEPLAY_PROGRESS_DRAGON_KILLED = 15;
+inline constexpr int GAMEPLAY_STEPFIVE_CLEARED = 17;
+inline constexpr int GAMEPLAY_STEPFOUR_CLEARED = 18;
+inline constexpr int GAMEPLAY_STEPSIX_CLEARED = 19;
+inline constexpr int DIRECT_BUY_LEVEL_2_START = 20;
+inline constexpr int DIRECT_BUY_Level_2_COMPLETE = 21;
+inline constexpr int DIRECT_BUY_LEVEL_3_START = 22;
+inline constexpr int DIRECT_BUY_Level_3_COMPLETE = 23;
+inline constexpr int MISSION_COMPLETE = 24;
+inline constexpr int RANK_UNLOCKED = 25;
+inline constexpr int GAME_LAUNCH = 26;
+inline constexpr int GAME_EXIT_SESSION_DURATION = 27;
+}  // namespace FlurryRecord
+
 // Texts the numbered records take; some records overwrite them with live
 // values first, and they keep the last value written.
 struct ProductDetail_1 {

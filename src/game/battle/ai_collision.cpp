@@ -7,6 +7,9 @@
 namespace ir::game {
 
 void AICollision::OnTriggerEnter2D(engine::TriggerArea& other) {
+  // A contact counts only while a projectile is out: none during a wind-up
+  // (the projectile may still touch something before its throw frame) and
+  // none once the attack was answered (HeroControls.AContactCountsOnly...).
   if (aiHandler.isPlayChariotAnimation || !aiHandler.isAIWorking) return;
   const std::string& self = name();
   engine::Transform& touched = other.gameObject().transform();

@@ -229,13 +229,13 @@ void AIHandler::OnClickFightButton() {
   // (or press back) from the first moment of the run.
   ShowInGameButtons(true);
   StartCoroutine(FightSequence());
-  if (InGameButtons[2])
-    if (auto* es = scene().eventSystem()) es->SetSelectedGameObject(&InGameButtons[2]->gameObject());
+  if (InGameButtons[kJumpButtonSlot])
+    if (auto* es = scene().eventSystem()) es->SetSelectedGameObject(&InGameButtons[kJumpButtonSlot]->gameObject());
 }
 
 engine::Coroutine AIHandler::FightSequence() {
   co_await engine::WaitForSeconds(1.0f);
-  if (InGameButtons[3]) InGameButtons[3]->gameObject().SetActive(true);
+  if (InGameButtons[kPauseButtonSlot]) InGameButtons[kPauseButtonSlot]->gameObject().SetActive(true);
   isPlayerReady = true;
   if (countdown_lable) {
     countdown_lable->SetText("");
@@ -263,7 +263,7 @@ void AIHandler::UpdateMe() {
     if (isPlayChariotAnimation) LaunchStep();
     if (!wait_For_Wave) return;
   }
-  if (wait_For_Wave && Now() - time_gap_counter > double{Wave_Delay_Time}) NextWave();
+  if (wait_For_Wave && Now() - time_gap_counter > static_cast<double>(Wave_Delay_Time)) NextWave();
 }
 
 int AIHandler::RandomChoice() {
@@ -317,7 +317,7 @@ void AIHandler::ShootPlayer() {
     Show(renderer_BombL, false);
   }
   if (kind == kFireBall) {
-    engine::Vector2 up = aiObjects[6] ? aiObjects[6]->up() : engine::Vector2{0, 1};
+    engine::Vector2 up = aiObjects[kFireBallSlot] ? aiObjects[kFireBallSlot]->up() : engine::Vector2{0, 1};
     aiDirection = -up;
     play_Anim_FireBall = true;
     if (dragonAnimator) dragonAnimator->SetTrigger("Spit");
@@ -363,8 +363,8 @@ void AIHandler::ReleaseSpear(int index, bool both) {
   isPlayChariotAnimation = false;
   isAIWorking = true;
   if (both) {
-    EnableTrigger(aiObjects[2], true);
-    EnableTrigger(aiObjects[3], true);
+    EnableTrigger(aiObjects[kChariotLeftArrowSlot], true);
+    EnableTrigger(aiObjects[kChariotRightArrowSlot], true);
     Show(renderer_RB, true);
     Show(renderer_LB, true);
   } else {
@@ -379,7 +379,7 @@ void AIHandler::ReleaseBomb(bool right) {
   bool bombTutorial = ctx.global.levelId == 1 && ctx.global.isTutorialForBomb();
   if (sound && !bombTutorial) sound->PlaySoundState(SoundState::BOMB_FALL);
   isAIWorking = true;
-  EnableTrigger(aiObjects[right ? 4 : 5], true);
+  EnableTrigger(aiObjects[right ? kRightBombSlot : kLeftBombSlot], true);
   Show(right ? renderer_BombR : renderer_BombL, true);
   ThrowBomb();
   // The wind-up is over once the bomb is out: contacts count from now on and
@@ -467,13 +467,13 @@ void AIHandler::FixedUpdateMe() {
     t->SetPosition(engine::Vector3{p.x + dir.x * dt * speed, p.y + dir.y * dt * speed, p.z});
   };
   switch (currentAINumber) {
-    case kRightSpear: move(aiObjects[0], spear_speed); break;
-    case kLeftSpear: move(aiObjects[1], spear_speed); break;
+    case kRightSpear: move(aiObjects[kRightSpearSlot], spear_speed); break;
+    case kLeftSpear: move(aiObjects[kLeftSpearSlot], spear_speed); break;
     case kChariots:
-      move(aiObjects[2], spear_speed);
-      move(aiObjects[3], spear_speed);
+      move(aiObjects[kChariotLeftArrowSlot], spear_speed);
+      move(aiObjects[kChariotRightArrowSlot], spear_speed);
       break;
-    case kFireBall: move(aiObjects[6], dragonFireBallSpeed); break;
+    case kFireBall: move(aiObjects[kFireBallSlot], dragonFireBallSpeed); break;
     default: break;
   }
 }
@@ -500,7 +500,7 @@ void AIHandler::ResetArrows(std::string_view name) {
       RT_Enemy_Animator->SetTrigger("RightEnemyRev");
     }
     PutBack(0, static_cast<float>(arrowRotation), true);
-    EnableTrigger(aiObjects[0], true);
+    EnableTrigger(aiObjects[kRightSpearSlot], true);
     StopFx(whoosh_TR, true);
   } else if (name == "TowerLeftArrow") {
     if (LT_Enemy_Animator) {
@@ -508,7 +508,7 @@ void AIHandler::ResetArrows(std::string_view name) {
       LT_Enemy_Animator->SetTrigger("LSoldierRevert");
     }
     PutBack(1, static_cast<float>(arrowRotation), true);
-    EnableTrigger(aiObjects[1], true);
+    EnableTrigger(aiObjects[kLeftSpearSlot], true);
     StopFx(whoosh_TL, true);
   } else if (name == "ChariotArrow" || name == "ChariotLeftArrow" || name == "ChariotRightArrow") {
     if (L_Chariot) L_Chariot->SetTrigger("ChariotLeftRev");
@@ -522,7 +522,7 @@ void AIHandler::ResetArrows(std::string_view name) {
     engine::Animator* a = right ? RT_Enemy_Animator : LT_Enemy_Animator;
     if (a) a->SetTrigger(right ? "RightEnemyRev" : "LSoldierRevert");
     PutBack(right ? 4 : 5, 0, true);
-    EnableTrigger(aiObjects[right ? 4 : 5], true);
+    EnableTrigger(aiObjects[right ? kRightBombSlot : kLeftBombSlot], true);
     StopFx(right ? bombParticleR : bombParticleL, false);
     // The thrower's own trigger area was switched off for the bomb's way out;
     // whatever ended the attack, he can be hit again by his next spear.
@@ -557,7 +557,7 @@ void AIHandler::Check_For_Next_Wave() {
   g.set_waveCounter(g.waveCounter() + 1);
   ctx.seams.CheckMission(-1);
   ctx.seams.ShowCollectibles();
-  // 2. (the dragon spawn check arrives with the dragon encounter)
+  // 2. the dragon spawn check
   if (!spawnDragon) inGameWaveCounter += 1;
   if (analyticsLive) analyticsLive->inGameWaveCounter = inGameWaveCounter;
   if (dragonController) dragonController->CheckDragonForSpawn();  // dragon hook
@@ -730,7 +730,7 @@ void AIHandler::GetReady() {
   } else {
     // Tutorial hook: during a tutorial only the controls it allows come back.
     if (!tutorial || !tutorial->RestoreControlsAfterCountdown()) EnableInGameButtons(true);
-    if (InGameButtons[3]) InGameButtons[3]->interactable = true;
+    if (InGameButtons[kPauseButtonSlot]) InGameButtons[kPauseButtonSlot]->interactable = true;
     engine().time().SetTimeScale(stopTimeScaleToBeOne ? 0.0f : 1.0f);
     if (countdown_lable) {
       countdown_lable->SetText("");

@@ -31,6 +31,11 @@ inline constexpr std::array<std::string_view, 6> DeathTypeSTR{"Right_Spear", "Le
 inline constexpr std::array<std::string_view, 7> kProjectileNames{
     "TowerRightArrow", "TowerLeftArrow", "ChariotLeftArrow", "ChariotRightArrow",
     "TowerRightBomb",  "TowerLeftBomb",  "FireBall"};
+// Slots of AIHandler::aiObjects, in kProjectileNames order (a bomb's or the
+// fireball's slot is its attack kind + 1), and of AIHandler::InGameButtons.
+inline constexpr size_t kRightSpearSlot = 0, kLeftSpearSlot = 1, kChariotLeftArrowSlot = 2, kChariotRightArrowSlot = 3,
+                        kRightBombSlot = 4, kLeftBombSlot = 5, kFireBallSlot = 6;
+inline constexpr size_t kLeftButtonSlot = 0, kRightButtonSlot = 1, kJumpButtonSlot = 2, kPauseButtonSlot = 3;
 // Built-in rest positions of the seven projectiles, in their launchers' axes.
 inline constexpr std::array<engine::Vector2, 7> kBuiltInRestPositions{
     engine::Vector2{-2.38f, -0.88f}, engine::Vector2{-2.38f, -0.88f}, engine::Vector2{-1.62f, 0.29f},
@@ -102,7 +107,7 @@ public:
   // (-1: random). The bomb side rule and the revive rule still apply.
   int scriptedKind = -1;
 
-  // ---- Dragon (the encounter itself arrives with the dragon's code) ----
+  // ---- Dragon (its encounter is game/battle/dragon.cpp) ----
   bool spawnDragon = false, moveDragon = false, spawnLeft = false, spawnRight = false;
   bool isDragonGoing = false, dragonDamaging = false, playHovringAnim = false;
   int dragonHealth = 3, dragonSpawnCounter = 0, inGameWaveCounter = 1;
@@ -232,7 +237,7 @@ private:
   void NextWaveText();
   void StartCelebration();
   void GetReady();
-  void Kill(int score, int kind);
+  void Kill(int score);
   void ReportContact(std::string_view projectile, std::string_view tag, std::string_view outcome);
   void PutBack(int index, float rotation, bool hide);
   void SetPlayerColliderHeight(float height);

@@ -8,70 +8,83 @@
 #include "game/battle/battle_fx.h"
 #include "game/battle/dragon.h"
 #include "game/battle/sound_manager.h"
+#include "game/state/achievement_index.h"
 
 namespace ir::game {
 
 // ---------------------------------------------------------------------------
 // Achievements
 
+namespace {
+
+// The counter value that unlocks the achievement; `missing` when the table
+// holds no value for it (a value never reached, or one always reached).
+int32_t UnlockValue(const AchievementTables& tables, Achievements a, int32_t missing) {
+  const auto i = static_cast<size_t>(a);
+  return i < tables.achievementUnlockValue.size() ? tables.achievementUnlockValue[i] : missing;
+}
+
+// An achievement whose unlock value the counter has reached is reported.
+struct Unlock {
+  Achievements achievement;
+  std::string_view name;
+};
+
+void ReportReached(BattleContext& ctx, int counter, std::initializer_list<Unlock> unlocks) {
+  for (const Unlock& u : unlocks)
+    if (counter >= UnlockValue(ctx.tables.AchievementManager, u.achievement, INT32_MAX))
+      ctx.seams.ReportAchievement(u.name);
+}
+
+}  // namespace
+
 void AIHandler::Achievements_WAVE() {
-  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
-  int w = ctx.global.waveCounterForAchievement;
-  static constexpr std::pair<int, std::string_view> kWave[] = {
-      {0, "Survive_the_first_wave"}, {1, "Survive_the_second_wave"}, {2, "Survive_five_waves"},
-      {3, "Survive_ten_waves"},      {4, "Survive_fifteen_waves"},   {23, "Survive_50_waves"}};
-  for (auto [i, name] : kWave)
-    if (static_cast<size_t>(i) < v.size() && w >= v[static_cast<size_t>(i)]) ctx.seams.ReportAchievement(name);
+  using A = Achievements;
+  ReportReached(ctx, ctx.global.waveCounterForAchievement,
+                {{A::Survive_the_first_wave, "Survive_the_first_wave"},
+                 {A::Survive_the_second_wave, "Survive_the_second_wave"},
+                 {A::Survive_five_waves, "Survive_five_waves"},
+                 {A::Survive_ten_waves, "Survive_ten_waves"},
+                 {A::Survive_fifteen_waves, "Survive_fifteen_waves"},
+                 {A::Survive_50_waves, "Survive_50_waves"}});
 }
 
 void AIHandler::Achievements_SCORE() {
-  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
-  auto at = [&v](int i) { return static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)] : INT32_MAX; };
-  int score = ctx.global.currentScore;
-  int total = ctx.global.totalScoreCounter();
-  if (score >= at(5)) ctx.seams.ReportAchievement("Reach_a_score_of_20");
-  if (score >= at(6)) ctx.seams.ReportAchievement("Reach_a_score_of_50");
-  if (score >= at(7)) ctx.seams.ReportAchievement("Reach_a_score_of_100");
-  if (total >= at(17)) ctx.seams.ReportAchievement("Kill_100_soldiers");
-  if (total >= at(18)) ctx.seams.ReportAchievement("Kill_1000_soldiers");
+  using A = Achievements;
+  ReportReached(ctx, ctx.global.currentScore,
+                {{A::Reach_a_score_of_20, "Reach_a_score_of_20"},
+                 {A::Reach_a_score_of_50, "Reach_a_score_of_50"},
+                 {A::Reach_a_score_of_100, "Reach_a_score_of_100"}});
+  ReportReached(ctx, ctx.global.totalScoreCounter(),
+                {{A::Kill_100_soldiers, "Kill_100_soldiers"}, {A::Kill_1000_soldiers, "Kill_1000_soldiers"}});
 }
 
 void AIHandler::Achievements_DEFLECT() {
-  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
-  int d = ctx.global.deflectCounter();
-  if (v.size() > 14) {
-    if (d >= v[12]) ctx.seams.ReportAchievement("Deflect_50_spears");
-    if (d >= v[13]) ctx.seams.ReportAchievement("Deflect_100_spears");
-    if (d >= v[14]) ctx.seams.ReportAchievement("Deflect_250_spears");
-  }
+  using A = Achievements;
+  ReportReached(ctx, ctx.global.deflectCounter(),
+                {{A::Deflect_50_spears, "Deflect_50_spears"},
+                 {A::Deflect_100_spears, "Deflect_100_spears"},
+                 {A::Deflect_250_spears, "Deflect_250_spears"}});
 }
 
 void AIHandler::Achievements_JUMPOVER() {
-  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
-  int j = ctx.global.jumpOverCounter();
-  if (v.size() > 16) {
-    if (j >= v[15]) ctx.seams.ReportAchievement("Jump_over_100_spears");
-    if (j >= v[16]) ctx.seams.ReportAchievement("Jump_over_500_spears");
-  }
+  using A = Achievements;
+  ReportReached(ctx, ctx.global.jumpOverCounter(),
+                {{A::Jump_over_100_spears, "Jump_over_100_spears"}, {A::Jump_over_500_spears, "Jump_over_500_spears"}});
 }
 
 void AIHandler::Achievements_BOMBDEFLECT() {
-  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
-  if (v.size() > 22 && ctx.global.bombDeflectCounter() >= v[22]) ctx.seams.ReportAchievement("Deflect_50_bombs");
+  ReportReached(ctx, ctx.global.bombDeflectCounter(), {{Achievements::Deflect_50_bombs, "Deflect_50_bombs"}});
 }
 
 void AIHandler::Achievements_FIREBALLDEFLECT() {
-  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
-  if (v.size() > 19 && ctx.global.fireballDeflectCounter() >= v[19]) ctx.seams.ReportAchievement("Deflect_5_fireballs");
+  ReportReached(ctx, ctx.global.fireballDeflectCounter(), {{Achievements::Deflect_5_fireballs, "Deflect_5_fireballs"}});
 }
 
 void AIHandler::Achievements_DRAGONKILLED() {
-  const auto& v = ctx.tables.AchievementManager.achievementUnlockValue;
-  int k = ctx.global.dragonKilledCounter;
-  if (v.size() > 21) {
-    if (k >= v[20]) ctx.seams.ReportAchievement("Slay_a_dragon");
-    if (k >= v[21]) ctx.seams.ReportAchievement("Slay_5_dragons");
-  }
+  using A = Achievements;
+  ReportReached(ctx, ctx.global.dragonKilledCounter,
+                {{A::Slay_a_dragon, "Slay_a_dragon"}, {A::Slay_5_dragons, "Slay_5_dragons"}});
 }
 
 // ---------------------------------------------------------------------------
@@ -81,8 +94,7 @@ void AIHandler::ReportContact(std::string_view projectile, std::string_view tag,
   if (ctx.trace.Enabled()) ctx.trace.Event("contact", {{"projectile", projectile}, {"tag", tag}, {"outcome", outcome}});
 }
 
-void AIHandler::Kill(int score, int kind) {
-  (void)kind;
+void AIHandler::Kill(int score) {
   Total_Enemies_Killed += score;
   ctx.global.currentScore = Total_Enemies_Killed;
   ctx.global.set_totalScoreCounter(ctx.global.totalScoreCounter() + score);
@@ -119,7 +131,7 @@ void AIHandler::SpearContact(engine::Transform& other, const char* spear, const 
     if (sound) sound->PlaySoundState(SoundState::ENEMY_DEATH);
     ResetArrows(spear);
     PlayFx(whoosh);
-    Kill(T().spearmanScore, kind);
+    Kill(T().spearmanScore);
     Check_For_Next_Wave();
     Achievements_SCORE();
     ctx.global.set_deflectCounter(ctx.global.deflectCounter() + 1);
@@ -143,7 +155,7 @@ void AIHandler::ChariotKill() {
   ResetArrows("ChariotArrow");
   PlayFx(whoosh_DL);
   PlayFx(whoosh_DR);
-  Kill(T().crossbowmanScore, kChariots);
+  Kill(T().crossbowmanScore);
   Check_For_Next_Wave();
   Achievements_SCORE();
   ctx.global.set_jumpOverCounter(ctx.global.jumpOverCounter() + 1);
@@ -170,10 +182,6 @@ void AIHandler::ChariotUpShieledAction(engine::Transform& other) {
   auto index = static_cast<size_t>(kind + 1);
   std::string_view projectile = kProjectileNames[index];
   const AchievementTables& at = ctx.tables.AchievementManager;
-  auto threshold = [&at](int i) {
-    return static_cast<size_t>(i) < at.achievementUnlockValue.size() ? at.achievementUnlockValue[static_cast<size_t>(i)]
-                                                                     : 0;
-  };
   if (tag == "Fighter") {
     ReportContact(projectile, tag, "death");
     ResetArrows(projectile);
@@ -195,8 +203,8 @@ void AIHandler::ChariotUpShieledAction(engine::Transform& other) {
       if (towerLeftCollider) towerLeftCollider->SetEnabled(true);
     } else {
       if (dragonCollider) dragonCollider->SetEnabled(true);
-      if (aiObjects[6]) aiDirection = aiObjects[6]->up();
-      if (ctx.global.fireballDeflectCounter() < threshold(19)) {
+      if (aiObjects[kFireBallSlot]) aiDirection = aiObjects[kFireBallSlot]->up();
+      if (ctx.global.fireballDeflectCounter() < UnlockValue(at, Achievements::Deflect_5_fireballs, 0)) {
         ctx.global.set_fireballDeflectCounter(ctx.global.fireballDeflectCounter() + 1);
         Achievements_FIREBALLDEFLECT();
       }
@@ -208,7 +216,15 @@ void AIHandler::ChariotUpShieledAction(engine::Transform& other) {
     if (auto* a = right ? bomb_RT_Animator : bomb_LT_Animator) a->SetTrigger("BombIdle");
     if (sound) sound->PlaySoundState(SoundState::BOMB_BLAST_ENEMY);
     ResetArrows(projectile);
-    Kill(T().cannoneerScore, kind);
+    Kill(T().cannoneerScore);
+    // The two bombs differ on purpose, as the game's rules give them: the
+    // right one checks the mission after the wave's end, the left one before
+    // it. It shows on the kill that clears a wave, where Check_For_Next_Wave
+    // runs the survived-wave check (CheckMission(-1)): at most one mission
+    // completes per scene load, so when the kill and the survived wave would
+    // each complete one, the right bomb completes the wave's and the left
+    // bomb the kill's. Keep the two orders: which mission a player completes
+    // depends on them (HeroControls.TheBombsCheckTheMissionOnEitherSideOfTheWaveEnd).
     if (right) {
       Check_For_Next_Wave();
       Achievements_SCORE();
@@ -218,7 +234,7 @@ void AIHandler::ChariotUpShieledAction(engine::Transform& other) {
       Check_For_Next_Wave();
       Achievements_SCORE();
     }
-    if (ctx.global.bombDeflectCounter() < threshold(22)) {
+    if (ctx.global.bombDeflectCounter() < UnlockValue(at, Achievements::Deflect_50_bombs, 0)) {
       ctx.global.set_bombDeflectCounter(ctx.global.bombDeflectCounter() + 1);
       Achievements_BOMBDEFLECT();
     }

@@ -189,7 +189,7 @@ void Dragon::LaunchFireBall() {
   // The wind-up is over once the fireball is out: contacts count from now on
   // and the launch step does not release it again.
   ai.isPlayChariotAnimation = false;
-  engine::Transform* ball = ai.aiObjects[6];
+  engine::Transform* ball = ai.aiObjects[kFireBallSlot];
   if (ball) {
     if (auto* area = ball->gameObject().GetComponent<engine::TriggerArea>()) area->SetEnabled(true);
   }
@@ -236,7 +236,7 @@ void Dragon::DragonHit() {
     g.set_totalScoreCounter(g.totalScoreCounter() + score);
     ai.Achievements_DRAGONKILLED();
     ai.ctx.seams.CheckMission(kFireBall);
-    if (flurry) flurry->SendFlurryData(15);
+    if (flurry) flurry->SendFlurryData(FlurryRecord::GAMEPLAY_PROGRESS_DRAGON_KILLED);
   }
   Trace(slain ? "dragon_slain" : "dragon_hit",
         {{"health", ai.dragonHealth}, {"score", ai.Total_Enemies_Killed}, {"killed", g.dragonKilledCounter}});

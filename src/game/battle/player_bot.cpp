@@ -84,19 +84,7 @@ void PlayerBot::Forget() {
   decided_ = false;
 }
 
-void PlayerBot::Update() {
-  FindDirector();
-  if (!director_) return;
-  AIHandler& ai = *director_;
-  double now = engine_.time().realtimeSinceStartup();
-  if (ai.isPlayerDie) {
-    Forget();
-    pressControl_ = -1;
-    wasFrozen_ = false;
-    lastSeen_ = now;
-    return;
-  }
-
+std::pair<int, double> PlayerBot::WatchProjectiles(const AIHandler& ai, double now) {
   engine::Vector2 hero{0, 0};
   if (ai.playerAnimator) {
     // The hero's anchor stands still while he jumps; his own position does not.
@@ -126,10 +114,10 @@ void PlayerBot::Update() {
     }
     const Sighting& before = last_[i];
     if (now_seen.seen && before.seen && dt > 1e-6) {
-      double closing = double{before.distance - now_seen.distance} / dt;
+      double closing = static_cast<double>(before.distance - now_seen.distance) / dt;
       int kind = kKindOfProjectile[i];
-      if (closing > double{kMovingSpeed}) {
-        double tau = double{now_seen.distance - ContactRadiusFor(kind)} / closing;
+      if (closing > static_cast<double>(kMovingSpeed)) {
+        double tau = static_cast<double>(now_seen.distance - ContactRadiusFor(kind)) / closing;
         if (tau < soonest) {
           soonest = tau;
           soonestKind = kind;
@@ -139,7 +127,10 @@ void PlayerBot::Update() {
     last_[i] = now_seen;
   }
   lastSeen_ = now;
+  return {soonestKind, soonest};
+}
 
+void PlayerBot::Decide(const AIHandler& ai, double now, int soonestKind, double soonest) {
   double reaction = settings_.reactionMs / 1000.0;
   if (soonestKind >= 0) {
     if (episodeKind_ < 0) {
@@ -159,7 +150,7 @@ void PlayerBot::Update() {
   if (frozen && decided_ && pressControl_ < 0 && (!pressedInFreeze_ || now + 1e-6 >= lastPressAt_ + kPressAgainSeconds))
     decided_ = false;
   if (episodeKind_ >= 0 && !decided_ &&
-      (frozen || (soonestKind >= 0 && soonest <= double{LeadFor(episodeKind_)} + reaction))) {
+      (frozen || (soonestKind >= 0 && soonest <= static_cast<double>(LeadFor(episodeKind_)) + reaction))) {
     decided_ = true;
     int control = ControlFor(episodeKind_);
     if (settings_.errorRate > 0 && random_.Value01() < settings_.errorRate) {
@@ -169,6 +160,24 @@ void PlayerBot::Update() {
     pressControl_ = control;
     pressAt_ = now + reaction;
   }
+}
+
+void PlayerBot::Update() {
+  FindDirector();
+  if (!director_) return;
+  AIHandler& ai = *director_;
+  double now = engine_.time().realtimeSinceStartup();
+  if (ai.isPlayerDie) {
+    Forget();
+    pressControl_ = -1;
+    wasFrozen_ = false;
+    lastSeen_ = now;
+    return;
+  }
+
+  const auto [soonestKind, soonest] = WatchProjectiles(ai, now);
+  Decide(ai, now, soonestKind, soonest);
+  const bool frozen = ai.stopInTutorial && episodeKind_ >= 0;
   // A key pressed now lands in the next frame, as a player's would.
   if (pressControl_ >= 0 && now + 1e-6 >= pressAt_) {
     engine_.inputFeed().Press(kKeys[static_cast<size_t>(pressControl_)]);

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "engine/math.h"
 #include "platform/random_source.h"
@@ -64,6 +65,11 @@ private:
   };
   void FindDirector();
   void Forget();
+  // The projectile that will reach the hero first: its kind (-1 for none)
+  // and the seconds until then. Updates what the bot saw this frame.
+  std::pair<int, double> WatchProjectiles(const AIHandler& ai, double now);
+  // Chooses the control for the attack under way and when to press it.
+  void Decide(const AIHandler& ai, double now, int soonestKind, double soonest);
   // The answer to an attack kind: 0 left, 1 right, 2 jump or shield.
   static int ControlFor(int kind);
   // Seconds before the contact at which the bot aims its press.

@@ -181,9 +181,11 @@ void TutorialController::OnPressLeft() {
   Grey(jumpArrow, false);
   Unfreeze();
   HideHand(kLeft);
-  Report(6);
+  Report(FlurryRecord::GAMEPLAY_STEPONE_CLEARED);
   if (ai.ctx.trace.Enabled())
-    ai.ctx.trace.Event("tutorial_resume", {{"castle", Castle()}, {"control", static_cast<int>(kLeft)}, {"record", 6}});
+    ai.ctx.trace.Event("tutorial_resume", {{"castle", Castle()},
+                                           {"control", static_cast<int>(kLeft)},
+                                           {"record", FlurryRecord::GAMEPLAY_STEPONE_CLEARED}});
 }
 
 void TutorialController::OnPressRight() {
@@ -199,9 +201,11 @@ void TutorialController::OnPressRight() {
   Grey(leftArrow, false);
   Unfreeze();
   HideHand(kRight);
-  Report(5);
+  Report(FlurryRecord::GAMEPLAY_STEPTWO_CLEARED);
   if (ai.ctx.trace.Enabled())
-    ai.ctx.trace.Event("tutorial_resume", {{"castle", Castle()}, {"control", static_cast<int>(kRight)}, {"record", 5}});
+    ai.ctx.trace.Event("tutorial_resume", {{"castle", Castle()},
+                                           {"control", static_cast<int>(kRight)},
+                                           {"record", FlurryRecord::GAMEPLAY_STEPTWO_CLEARED}});
 }
 
 void TutorialController::OnPressJump() {
@@ -223,21 +227,21 @@ void TutorialController::OnPressJump() {
     if (flurry) flurry->ReportFtueStep(17);
     MarkStart();
     restore();
-    record = 4;
+    record = FlurryRecord::GAMEPLAY_STEPTHREE_CLEARED;
   } else if (Castle() == 1 && g.isTutorialForBomb()) {
     restore();
     engine().time().SetTimeScale(1);
     ai.stopTimeScaleToBeOne = false;
     if (kind == kRightBomb) {
-      record = 17;
+      record = FlurryRecord::GAMEPLAY_STEPFIVE_CLEARED;
     } else if (kind == kLeftBomb) {
       MeasureDuration();
-      record = 18;
+      record = FlurryRecord::GAMEPLAY_STEPFOUR_CLEARED;
     }
   } else if (Castle() == 2 && g.isTutorialForDragon() && ai.spawnDragon) {
     restore();
     MeasureDuration();
-    record = 19;
+    record = FlurryRecord::GAMEPLAY_STEPSIX_CLEARED;
   } else {
     return;
   }

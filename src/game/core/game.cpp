@@ -1,7 +1,6 @@
 #include "game/core/game.h"
 
 #include <exception>
-#include <fstream>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -9,11 +8,103 @@
 #include "platform/rotating_file_sink.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/app_store.h"
+#include "platform/services/remote_config.h"
 #include "platform/sqlite_preference_store.h"
 
 namespace ir::game {
 
 namespace {
+
+// The steps of Game::Init that only open or choose a part.
+
+// The given sinks, and the rotating log file when there is a log folder.
+void AddLogSinks(platform::Logger& log, GameParts& parts, const GameOptions& options) {
+  for (auto& [sink, level] : parts.logSinks) log.AddSink(sink, level);
+  if (!options.logDir.empty()) {
+    auto file = std::make_shared<platform::RotatingFileSink>(options.logDir);
+    if (file->IsOpen()) {
+      log.AddSink(file);
+    } else {
+      // The game runs without a log file; the other sinks still get every line.
+      log.Warning(fmt::format("log file {} cannot be written: {}", file->FilePath().string(), file->Error()));
+    }
+  }
+}
+
+// The given build settings, or those of the assets folder.
+std::optional<platform::BuildSettings> ChooseBuildSettings(GameParts& parts, const GameOptions& options,
+                                                           std::string& error) {
+  if (parts.buildSettings) {
+    return *parts.buildSettings;
+  } else {
+    const std::string path = (options.assetsDir / "build_settings.json").string();
+    platform::BuildSettingsResult settings = platform::LoadBuildSettings(path);
+    if (!settings.settings) {
+      error = settings.error;
+      return std::nullopt;
+    }
+    return *settings.settings;
+  }
+}
+
+// The given store, one in memory without a data folder, or the SQLite store.
+std::unique_ptr<platform::PreferenceStore> OpenPrefs(GameParts& parts, const GameOptions& options,
+                                                     platform::Logger& log, platform::WallClock& wallClock,
+                                                     std::string& error) {
+  if (parts.prefs) {
+    return std::move(parts.prefs);
+  } else if (options.dataDir.empty()) {
+    return std::make_unique<platform::MemoryPreferenceStore>();
+  } else {
+    platform::PreferenceStoreOpenResult opened = platform::OpenSqlitePreferenceStore(options.dataDir, log, wallClock);
+    if (!opened.store) {
+      error = opened.error;
+      return nullptr;
+    }
+    return std::move(opened.store);
+  }
+}
+
+// The given frame clock, the virtual one headless, or the real one.
+std::unique_ptr<engine::FrameClock> ChooseFrameClock(GameParts& parts, const GameOptions& options) {
+  std::unique_ptr<engine::FrameClock> clock = std::move(parts.frameClock);
+  if (!clock) {
+    if (options.headless) {
+      clock = std::make_unique<engine::VirtualClock>(options.frameSeconds);
+    } else {
+      clock = std::make_unique<engine::RealClock>();
+    }
+  }
+  return clock;
+}
+
+// The files a tester named on the command line must be usable before
+// anything starts; their users read them again when they start.
+bool CheckNamedFiles(const GameOptions& options, std::string& error) {
+  if (!options.remoteConfigFile.empty()) {
+    platform::LocalServicesSettingsResult remote =
+        platform::LoadLocalServicesSettings(options.remoteConfigFile.string());
+    if (!remote.settings) {
+      error = "--remote-config: " + remote.error;
+      return false;
+    }
+  }
+  if (!options.adNetworkFile.empty()) {
+    const platform::AdNetworkSettingsResult ads = platform::LoadAdNetworkSettings(options.adNetworkFile.string());
+    if (!ads.settings) {
+      error = "--ad-network: " + ads.error;
+      return false;
+    }
+  }
+  if (!options.storeFile.empty()) {
+    const platform::SandboxStoreSettingsResult store = platform::LoadSandboxStoreSettings(options.storeFile);
+    if (!store.settings) {
+      error = "--store: " + store.error;
+      return false;
+    }
+  }
+  return true;
+}
 
 // Keeps the lines logged while the game is created, for Game::startupLog.
 class StartupLogSink : public platform::LogSink {
@@ -40,54 +131,14 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, GameParts parts, 
 Game::Game(const GameOptions& options) : options_(options), reachability_(options.network) {}
 
 bool Game::Init(GameParts parts, std::string& error) {
-  for (auto& [sink, level] : parts.logSinks) log_.AddSink(sink, level);
-  if (!options_.logDir.empty()) {
-    auto file = std::make_shared<platform::RotatingFileSink>(options_.logDir);
-    if (file->IsOpen()) {
-      log_.AddSink(file);
-    } else {
-      // The game runs without a log file; the other sinks still get every line.
-      log_.Warning(fmt::format("log file {} cannot be written: {}", file->FilePath().string(), file->Error()));
-    }
-  }
-
+  AddLogSinks(log_, parts, options_);
   wallClock_ = parts.wallClock ? std::move(parts.wallClock) : std::make_unique<platform::SystemWallClock>();
 
-  if (parts.buildSettings) {
-    buildSettings_ = *parts.buildSettings;
-  } else {
-    const std::string path = (options_.assetsDir / "build_settings.json").string();
-    platform::BuildSettingsResult settings = platform::LoadBuildSettings(path);
-    if (!settings.settings) {
-      error = settings.error;
-      return false;
-    }
-    buildSettings_ = *settings.settings;
-  }
+  std::optional<platform::BuildSettings> settings = ChooseBuildSettings(parts, options_, error);
+  if (!settings) return false;
+  buildSettings_ = *settings;
 
-  if (!options_.remoteConfigFile.empty()) {
-    std::ifstream in(options_.remoteConfigFile);
-    if (!in) {
-      error = fmt::format("--remote-config: cannot read {}", options_.remoteConfigFile.string());
-      return false;
-    }
-  }
-
-  if (!options_.adNetworkFile.empty()) {
-    const platform::AdNetworkSettingsResult ads = platform::LoadAdNetworkSettings(options_.adNetworkFile.string());
-    if (!ads.settings) {
-      error = "--ad-network: " + ads.error;
-      return false;
-    }
-  }
-
-  if (!options_.storeFile.empty()) {
-    const platform::SandboxStoreSettingsResult store = platform::LoadSandboxStoreSettings(options_.storeFile);
-    if (!store.settings) {
-      error = "--store: " + store.error;
-      return false;
-    }
-  }
+  if (!CheckNamedFiles(options_, error)) return false;
 
   std::string inputError;
   inputController_ = InputController::Load((options_.assetsDir / "input_controller.json").string(), inputError);
@@ -96,19 +147,8 @@ bool Game::Init(GameParts parts, std::string& error) {
     return false;
   }
 
-  if (parts.prefs) {
-    prefs_ = std::move(parts.prefs);
-  } else if (options_.dataDir.empty()) {
-    prefs_ = std::make_unique<platform::MemoryPreferenceStore>();
-  } else {
-    platform::PreferenceStoreOpenResult opened =
-        platform::OpenSqlitePreferenceStore(options_.dataDir, log_, *wallClock_);
-    if (!opened.store) {
-      error = opened.error;
-      return false;
-    }
-    prefs_ = std::move(opened.store);
-  }
+  prefs_ = OpenPrefs(parts, options_, log_, *wallClock_, error);
+  if (!prefs_) return false;
 
   prefs_->SetHealthObserver([this](bool writesFailing, std::string_view detail) {
     if (trace_.Enabled()) trace_.Event("store", {{"writesFailing", writesFailing}, {"detail", std::string(detail)}});
@@ -130,19 +170,15 @@ bool Game::Init(GameParts parts, std::string& error) {
   }
   device_->SetTv(options_.tv);
 
-  urlOpener_ = parts.urlOpener ? std::move(parts.urlOpener) : std::make_unique<platform::XdgUrlOpener>(log_);
+  const platform::UrlAllowList allowedUrls = platform::UrlAllowList::FromBuildSettings(buildSettings_);
+  urlOpener_ =
+      parts.urlOpener ? std::move(parts.urlOpener) : std::make_unique<platform::XdgUrlOpener>(log_, allowedUrls);
+  urlOpener_->Restrict(allowedUrls, &log_);
 
   services_ = std::make_unique<Services>(log_, options_.assetsDir);
   global_ = std::make_unique<Global>(*prefs_, buildSettings_, log_);
 
-  std::unique_ptr<engine::FrameClock> clock = std::move(parts.frameClock);
-  if (!clock) {
-    if (options_.headless) {
-      clock = std::make_unique<engine::VirtualClock>(options_.frameSeconds);
-    } else {
-      clock = std::make_unique<engine::RealClock>();
-    }
-  }
+  std::unique_ptr<engine::FrameClock> clock = ChooseFrameClock(parts, options_);
   engine_ = std::make_unique<engine::Engine>(log_, random_, std::move(clock));
   engine_->input().Add(inputController_->asset());
   engine_->SetReducedMotion(options_.reducedMotion);

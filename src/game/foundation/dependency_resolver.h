@@ -72,7 +72,7 @@ public:
       return std::static_pointer_cast<void>(std::static_pointer_cast<TType>(made));
     };
     std::lock_guard lock(mutex_);
-    types_[typeid(TType)] = std::move(factory);
+    types_[typeid(TType)] = factory;
   }
 
   // Stores `instance` for TType, replacing an earlier instance.
@@ -109,7 +109,7 @@ public:
   template <class T>
   bool IsRegistered() const {
     std::lock_guard lock(mutex_);
-    return instances_.count(typeid(T)) != 0 || types_.count(typeid(T)) != 0;
+    return instances_.contains(typeid(T)) || types_.contains(typeid(T));
   }
 
 private:

@@ -21,7 +21,7 @@
 namespace ir::game {
 
 struct Services {
-  explicit Services(ir::platform::Logger& logger, std::filesystem::path resourceDir = {});
+  explicit Services(ir::platform::Logger& log, std::filesystem::path resources = {});
   ~Services();
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;

@@ -98,11 +98,11 @@ public:
 
   // The no-argument handler forms; they share the list of TType.
   template <class TType>
-  void SubscribeSignal(SignalAction handler) {
+  void SubscribeSignal(const SignalAction& handler) {
     Subscribe(typeid(TType), handler.Entry());
   }
   template <class TType>
-  void UnsubscribeSignal(SignalAction handler) {
+  void UnsubscribeSignal(const SignalAction& handler) {
     Unsubscribe(typeid(TType), handler.Entry());
   }
   template <class TType, class C>

@@ -1,6 +1,6 @@
 #include "game/input/input_controller.h"
 
-#include "platform/text_file.h"
+#include "platform/file_io.h"
 
 namespace ir::game {
 
@@ -96,7 +96,7 @@ std::unique_ptr<InputController> InputController::Create(std::string_view json, 
 }
 
 std::unique_ptr<InputController> InputController::Load(const std::string& path, std::string& error) {
-  const std::optional<std::string> text = platform::ReadTextFile(path);
+  const std::optional<std::string> text = platform::ReadWholeFile(path);
   if (!text) {
     error = "cannot open input action asset " + path;
     return nullptr;

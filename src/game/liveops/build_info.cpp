@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/file_io.h"
 #include "platform/json_util.h"
-#include "platform/text_file.h"
 
 namespace ir::game {
 
@@ -43,7 +43,7 @@ BuildInfoResult ParseBuildInfo(const std::string& text, const std::string& where
 }
 
 BuildInfoResult LoadBuildInfo(const std::string& path) {
-  const std::optional<std::string> text = platform::ReadTextFile(path);
+  const std::optional<std::string> text = platform::ReadWholeFile(path);
   if (!text) {
     BuildInfoResult result;
     result.error = fmt::format("{}: cannot be opened", path);

@@ -14,7 +14,8 @@
 #include <nlohmann/json.hpp>
 
 #include "game/foundation/services.h"
-#include "platform/text_file.h"
+#include "platform/file_io.h"
+#include "platform/json_util.h"
 
 namespace ir::game {
 
@@ -44,21 +45,21 @@ public:
 protected:
   std::shared_ptr<TScriptable> Load() {
     const std::filesystem::path file = ResourceFile();
-    const std::optional<std::string> text = platform::ReadTextFile(file);
+    const std::optional<std::string> text = platform::ReadWholeFile(file);
     if (!text) {
       services_.logger.Error(fmt::format("LiveOps asset {}: cannot be opened", file.string()));
       return nullptr;
     }
-    nlohmann::json object;
-    try {
-      object = nlohmann::json::parse(*text);
-    } catch (const nlohmann::json::parse_error& e) {
-      services_.logger.Error(fmt::format("LiveOps asset {}: not valid JSON: {}", file.string(), e.what()));
+    std::string parseError;
+    const std::optional<nlohmann::json> object =
+        platform::ParseJson(*text, "LiveOps asset " + file.string(), parseError);
+    if (!object) {
+      services_.logger.Error(parseError);
       return nullptr;
     }
     auto asset = std::make_shared<TScriptable>(services_);
     std::string error;
-    if (!asset->ReadStoredFields(object, error)) {
+    if (!asset->ReadStoredFields(*object, error)) {
       services_.logger.Error(fmt::format("LiveOps asset {}: {}", file.string(), error));
       return nullptr;
     }

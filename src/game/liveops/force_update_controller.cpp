@@ -13,10 +13,11 @@ namespace {
 constexpr const char* kForceUpdatePrefix = "[ForceUpdateController] - ";
 }
 
-ForceUpdateController::ForceUpdateController(Services& services, BuildInfo currentBuildInfo, std::function<bool()> isTv,
-                                             ir::platform::UrlOpener& urlOpener, IForceUpdatePopup* popup)
+ForceUpdateController::ForceUpdateController(Services& services, const BuildInfo& currentBuildInfo,
+                                             std::function<bool()> isTv, ir::platform::UrlOpener& urlOpener,
+                                             IForceUpdatePopup* popup)
     : services_(services),
-      currentBuildInfo_(std::move(currentBuildInfo)),
+      currentBuildInfo_(currentBuildInfo),
       tvCheck_(std::move(isTv)),
       urlOpener_(urlOpener),
       forceUpdatePopup_(popup) {

@@ -34,7 +34,7 @@ public:
   static constexpr float kFinishSignalDelaySeconds = 0.2f;
 
   // `isTv` is the TV detector's question; `popup` may be attached later.
-  ForceUpdateController(Services& services, BuildInfo currentBuildInfo, std::function<bool()> isTv,
+  ForceUpdateController(Services& services, const BuildInfo& currentBuildInfo, std::function<bool()> isTv,
                         ir::platform::UrlOpener& urlOpener, IForceUpdatePopup* popup = nullptr);
   ~ForceUpdateController();
   ForceUpdateController(const ForceUpdateController&) = delete;

@@ -7,6 +7,7 @@
 #include "game/foundation/signal_manager.h"
 #include "game/liveops/json_fields.h"
 #include "game/state/value_text.h"
+#include "platform/json_util.h"
 
 namespace ir::game {
 
@@ -49,13 +50,13 @@ void LiveOpsAssets::ApplyRemoteValue(const std::string& text) {
     log.Debug("Firebase: Not a json Value. Return from here");
     return;
   }
-  nlohmann::json object;
-  try {
-    object = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    log.Error(fmt::format("Firebase: Json for key {} is not valid JSON and is ignored: {}", key, e.what()));
+  platform::JsonError jsonError;
+  const std::optional<nlohmann::json> parsed = platform::ReadJson(text, jsonError);
+  if (!parsed) {
+    log.Error(fmt::format("Firebase: Json for key {} is not valid JSON and is ignored: {}", key, jsonError.Text()));
     return;
   }
+  const nlohmann::json& object = *parsed;
   JsonData header;
   std::string error;
   if (!object.is_object() || !json_fields::ReadBool(object, "", "overrideDefaults", header.overrideDefaults, error) ||
@@ -69,9 +70,15 @@ void LiveOpsAssets::ApplyRemoteValue(const std::string& text) {
                           FormatBool(header.overrideDefaults), header.key, key));
     return;
   }
-  if (!ReadStoredFields(object, error)) {
-    log.Error(fmt::format("Firebase: Json for key {} is ignored: {}", key, error));
+  bool read = false;
+  try {
+    read = ReadStoredFields(object, error);
+  } catch (const nlohmann::json::exception& e) {
+    // The readers check every type first; a value that still surprises the
+    // library is bad input like any other.
+    error = e.what();
   }
+  if (!read) log.Error(fmt::format("Firebase: Json for key {} is ignored: {}", key, error));
 }
 
 bool LiveOpsAssets::ReadStoredFields(const nlohmann::json& object, std::string& error) {

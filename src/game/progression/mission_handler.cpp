@@ -1,5 +1,7 @@
 #include "game/progression/mission_handler.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace ir::game {
@@ -216,7 +218,7 @@ void MissionHandler::Complete(MissionKind kind, int castle, int32_t counter, int
 void MissionHandler::SetPlayerRank() {
   statics_.isRankUpgrade = true;
   set_IsHelmetUpgrade(true);
-  analytics_.flurry.SendFlurryData(25);
+  analytics_.flurry.SendFlurryData(FlurryRecord::RANK_UNLOCKED);
   set_PlayerRank(PlayerRank() + 1);
   analytics_.fb.SendRankCompletionAnalytics(PlayerRank());
   if (missionMenuState != nullptr) missionMenuState->SetUnlockMissionFlag(false);
@@ -226,7 +228,7 @@ void MissionHandler::SendMissionCompletedEvent() {
   ParamSlots& p = analytics_.params;
   analytics_.flurry.SendEvent(EventName::Progression_Mission_Completed, p.param5.TopScore(), p.param6.UnlockedTill(),
                               p.param7.LocationNumber(), p.param8.MissionID());
-  analytics_.flurry.SendFlurryData(24);
+  analytics_.flurry.SendFlurryData(FlurryRecord::MISSION_COMPLETE);
 }
 
 // ---- Questions of the screens ----
@@ -256,8 +258,7 @@ void MissionHandler::InitMissionTextArray() {
     const int32_t progress = allShown ? target : ProgressOf(entry.kind);
     const std::string v = std::to_string(target);
     auto& row = missionText[static_cast<std::size_t>(m)];
-    row[0] =
-        std::string(entry.prefix) + v + std::string(entry.middle) + std::to_string(progress) + "/" + v + "</color>";
+    row[0] = fmt::format("{}{}{}{}/{}</color>", entry.prefix, v, entry.middle, progress, v);
     row[1] = std::string(entry.tag);
   }
 }

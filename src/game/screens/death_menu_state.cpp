@@ -39,6 +39,7 @@ void DeathMenuState::Awake() {
   h.Register("DeathMenuState.OnClickLevelUnlockedPopup", [this] { OnClickLevelUnlockedPopup(); });
 }
 
+// NOLINTNEXTLINE(readability-function-size): to be split with the screens work now under way here
 void DeathMenuState::OnEnter() {
   // The run's end is saved as one: a kill in between leaves the store as it
   // was before the results or with all of them.
@@ -97,12 +98,12 @@ void DeathMenuState::OnEnter() {
   }
   AIHandlerStatics& ai = ctx().aiHandler;
   if (runEnd) {
-    ai.GamePlayDuration = static_cast<float>(ctx().engine.time().time() - double{ai.GamePlayStartTime});
+    ai.GamePlayDuration = static_cast<float>(ctx().engine.time().time() - static_cast<double>(ai.GamePlayStartTime));
     if (ai.pushFlurryEventForMapUnlock) {
-      flurry.SendFlurryData(14);
+      flurry.SendFlurryData(FlurryRecord::GAMEPLAY_PROGRESS_MAP_UNLOCK);
       ai.pushFlurryEventForMapUnlock = false;
     }
-    flurry.SendFlurryData(10);
+    flurry.SendFlurryData(FlurryRecord::GAMEPLAY_GAMEPLAY_OVER);
   }
 
   // Day bookkeeping.
@@ -132,7 +133,8 @@ void DeathMenuState::OnEnter() {
 void DeathMenuState::Start() {
   Global& g = ctx().global;
   AIHandlerStatics& ai = ctx().aiHandler;
-  ctx().later.AddTotalGameplayTime(static_cast<int64_t>(ctx().engine.time().time() - double{ai.GamePlayStartTime}));
+  ctx().later.AddTotalGameplayTime(
+      static_cast<int64_t>(ctx().engine.time().time() - static_cast<double>(ai.GamePlayStartTime)));
   if (!(Online() && g.isAdFree)) {
     const int32_t divisor = g.interstitialShowOnAttemptNumber;
     const int32_t rem = divisor == 0 ? g.deathCounterShowAd : (divisor == -1 ? 0 : g.deathCounterShowAd % divisor);
@@ -365,7 +367,7 @@ void DeathMenuState::OnClickIntentShare() {
   Global& g = ctx().global;
   const int64_t best = g.levelId >= 0 && g.levelId < 3 ? g.levelHighestScore[static_cast<size_t>(g.levelId)] : 0;
   g.ShareText = ShareTextFor(g.currentScore, best, g.GameURL);
-  ctx().analytics.flurry.SendFlurryData(11);
+  ctx().analytics.flurry.SendFlurryData(FlurryRecord::INTENTSHARE_SHARED_RESULT_SCREEN);
   ctx().later.OnAndroidMediaSharingClick();
 }
 

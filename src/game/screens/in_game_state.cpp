@@ -96,7 +96,7 @@ void InGameState::UpdateHighScore() {
   if (g.levelId < 0 || g.levelId >= static_cast<int32_t>(g.levelHighestScore.size())) return;
   const auto level = static_cast<size_t>(g.levelId);
   if (g.levelHighestScore[level] >= g.currentScore) return;
-  ctx().log.Debug(fmt::format("RAM: Update High-score for level {} to {}", g.levelId, g.currentScore));
+  ctx().log.Debug(fmt::format("RAM: Update High-score for level {} to {}", g.levelId, kSealedInLog));
   g.levelHighestScore[level] = g.currentScore;
   ctx().aiHandler.preMapHighScore = std::to_string(g.currentScore);
   g.SaveLevelHighScore();

@@ -129,7 +129,7 @@ void LevelSelection::UpdateScoreOnUi() {
   g.LoadLevelHighScore();
   for (size_t j = 0; j < highScoreText.size(); ++j) {
     SetText(highScoreText[j], std::to_string(g.levelHighestScore[j]));
-    ctx().log.Debug(fmt::format("Updating Highscore to UI for Level {} with score: {}", j, g.levelHighestScore[j]));
+    ctx().log.Debug(fmt::format("Updating Highscore to UI for Level {} with score: {}", j, kSealedInLog));
   }
 }
 

@@ -35,8 +35,8 @@ void MainMenuState::Start() {
   if (g.gameLaunched) {
     g.gameLaunched = false;
     // Missing entries of the price table read as empty texts already.
-    ctx().analytics.flurry.SendFlurryData(26);
-    ctx().analytics.flurry.SendFlurryData(8);
+    ctx().analytics.flurry.SendFlurryData(FlurryRecord::GAME_LAUNCH);
+    ctx().analytics.flurry.SendFlurryData(FlurryRecord::GAMELOAD_START_SESSION);
   }
   const int32_t best = g.KESTRELST();
   if (best <= 0)

@@ -47,11 +47,6 @@ void MenuState::LogInactiveBack() {
   ctx().log.Debug(fmt::format("{}: Back Button Received, but state is not active", ClassName()));
 }
 
-void MenuState::QuitGame() {
-  ctx().global.prefs().Flush();
-  ctx().engine.Quit();
-}
-
 void MenuState::showToast(const std::string& msg) {
   if (root_->toast) root_->toast->ShowToast(msg);
 }
@@ -65,7 +60,7 @@ void MenuState::ExitDoublePress(bool castleMap) {
     return;
   }
   CancelInvoke("resetExitValue");
-  ctx().analytics.flurry.SendFlurryData(27);
+  ctx().analytics.flurry.SendFlurryData(FlurryRecord::GAME_EXIT_SESSION_DURATION);
   if (root_->toast) root_->toast->CancelToast();
   Global& g = ctx().global;
   if (!ctx().statics.sessionDurationAdded) {

@@ -50,8 +50,6 @@ public:
   // "<ClassName>: Back Button Received, but state is not active".
   void LogInactiveBack();
 
-  // Saves the preference store and quits the application.
-  void QuitGame();
   // A short toast drawn in the window (AndroidNative.ShowToast).
   void showToast(const std::string& msg);
 

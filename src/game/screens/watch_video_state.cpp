@@ -263,7 +263,7 @@ void WatchVideoState::ReviveNow() {
     battle->ReviveAfterFireBallDeath();
     battle->ResetBombAfterRevive();
   }
-  ctx().analytics.flurry.SendFlurryData(12);
+  ctx().analytics.flurry.SendFlurryData(FlurryRecord::GAMEPLAY_REVIVE);
   Global& g = ctx().global;
   g.skipInterstitial_IfReviveVideoWatched = true;
   if (g.sound()) {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/state/value_text.h"
+#include "platform/json_util.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 
@@ -381,12 +382,10 @@ std::string BalanceSheetError::Text() const {
 
 BalanceSheetResult ConfigResponse::ParseGameDataResult(std::string_view jsonString, Global& global,
                                                        BalanceTables& tables) {
-  Json document;
-  try {
-    document = Json::parse(jsonString.begin(), jsonString.end());
-  } catch (const Json::exception& e) {
-    return {BalanceSheetError{"", -1, "", std::string("not valid JSON: ") + e.what()}};
-  }
+  platform::JsonError jsonError;
+  std::optional<Json> read = platform::ReadOrderedJson(jsonString, jsonError);
+  if (!read) return {BalanceSheetError{"", -1, "", "not valid JSON: " + jsonError.Text()}};
+  const Json& document = *read;
   if (!document.is_object()) return {BalanceSheetError{"", -1, "", "the document is not a JSON object"}};
 
   BalanceTables parsed = tables;
@@ -396,6 +395,9 @@ BalanceSheetResult ConfigResponse::ParseGameDataResult(std::string_view jsonStri
     SheetParser(document, parsed, flurryID, energyPackValue).Run();
   } catch (const SheetFault& fault) {
     return {fault.error};
+  } catch (const Json::exception& e) {
+    // A value the reader did not expect: still bad input, never a crash.
+    return {BalanceSheetError{"", -1, "", std::string("cannot be read: ") + e.what()}};
   }
   tables = std::move(parsed);
   global.flurryID = std::move(flurryID);

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "game/state/value_text.h"
-#include "platform/json_util.h"
 
 namespace ir::game {
 namespace {
@@ -124,7 +123,7 @@ void Global::LoadLevelHighScore() {
     if (!prefs_.HasKey(entry.key)) continue;
     platform::PreferenceBatch batch(prefs_);
     levelHighestScore[entry.castle] = aes_.DecryptLong(prefs_.GetString(entry.key, ""));
-    logger_.Debug(fmt::format(fmt::runtime(entry.line), levelHighestScore[entry.castle]));
+    logger_.Debug(fmt::format(fmt::runtime(entry.line), kSealedInLog));
     prefs_.DeleteKey(entry.key);
     SaveLevelHighScore();
   }
@@ -132,9 +131,7 @@ void Global::LoadLevelHighScore() {
 
 void Global::SaveLevelHighScore() {
   platform::PreferenceBatch batch(prefs_);
-  nlohmann::json scores = nlohmann::json::array();
-  for (int64_t score : levelHighestScore) scores.push_back(score);
-  logger_.Debug("RAM: High-score updated to Player pref: " + platform::CompactJson(scores) + ".");
+  logger_.Debug(fmt::format("RAM: High-score updated to Player pref: {}.", kSealedInLog));
   for (int i = 0; i < 3; ++i) {
     prefs_.SetString(Indexed("highestScore", i), aes_.EncryptLong(levelHighestScore[static_cast<std::size_t>(i)]));
   }
@@ -198,7 +195,7 @@ void Global::SaveRespawnFromDeathPrefs() {
 
 void Global::SaveBestScoreFromApp42(int levelIndex, std::string_view score) {
   platform::PreferenceBatch batch(prefs_);
-  logger_.Debug(fmt::format("Save Score to App42 for Level: {0} Score: {1}", levelIndex, score));
+  logger_.Debug(fmt::format("Save Score to App42 for Level: {0} Score: {1}", levelIndex, kSealedInLog));
   prefs_.SetString(Indexed("bestScoreApp42", levelIndex), aes_.EncryptString(score));
   std::optional<int32_t> value = ParseInt32Text(score);
   if (!value) {
@@ -216,7 +213,7 @@ void Global::SaveBestScoreFromApp42(int levelIndex, std::string_view score) {
 
 std::string Global::getBestScoreFromApp42(int levelIndex) {
   std::string text = aes_.DecryptString(prefs_.GetString(Indexed("bestScoreApp42", levelIndex), ""));
-  logger_.Debug(fmt::format("Load Score from App42 for Level: {0} Score: {1}", levelIndex, text));
+  logger_.Debug(fmt::format("Load Score from App42 for Level: {0} Score: {1}", levelIndex, kSealedInLog));
   switch (levelIndex) {
     case 0: text = std::to_string(SFEARA42()); break;
     case 1: text = std::to_string(CBOOMA42()); break;

@@ -25,6 +25,10 @@
 
 namespace ir::game {
 
+// Written in log lines where the value of a sealed key (a best score, the
+// run's score) would stand: sealed values never reach the log.
+inline constexpr std::string_view kSealedInLog = "(sealed)";
+
 class Global {
 public:
   static constexpr int kFtueEventCount = 29;

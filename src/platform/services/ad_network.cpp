@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/file_io.h"
 #include "platform/json_util.h"
-#include "platform/text_file.h"
 
 namespace ir::platform {
 
@@ -55,7 +55,7 @@ bool ReadAdFormat(const nlohmann::json& value, std::string_view where, std::stri
       }
       out.showFails = text == "fail";
     } else {
-      error = fmt::format("{}: unknown member \"{}.{}\"", where, member, key);
+      error = fmt::format("{}: unknown member {}", where, QuotedForMessage(std::string(member) + "." + key));
       return false;
     }
   }
@@ -121,7 +121,7 @@ AdNetworkSettingsResult ParseAdNetworkSettings(std::string_view text, std::strin
     } else if (member == "banner") {
       ok = ReadAdFormat(value, where, member, s.banner, result.error);
     } else {
-      result.error = fmt::format("{}: unknown member \"{}\"", where, member);
+      result.error = fmt::format("{}: unknown member {}", where, QuotedForMessage(member));
       ok = false;
     }
     if (!ok) return result;
@@ -135,7 +135,7 @@ AdNetworkSettingsResult ParseAdNetworkSettings(std::string_view text, std::strin
 }
 
 AdNetworkSettingsResult LoadAdNetworkSettings(const std::string& path) {
-  const std::optional<std::string> text = ReadTextFile(path);
+  const std::optional<std::string> text = ReadWholeFile(path);
   if (!text) {
     AdNetworkSettingsResult result;
     result.error = fmt::format("{}: cannot be opened", path);
@@ -311,7 +311,7 @@ bool LocalAdNetwork::isRewardedVideoAvailable() {
   return SlotOf(AdFormat::Rewarded).ready && !presentation_.fullScreen;
 }
 
-void LocalAdNetwork::Open(AdFormat format, std::string placement) {
+void LocalAdNetwork::Open(AdFormat format, const std::string& placement) {
   const AdFormatSettings& formatSettings = SettingsOf(format);
   const char* error = nullptr;
   uint64_t showId = 0;

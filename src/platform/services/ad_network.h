@@ -196,7 +196,7 @@ private:
   void Emit(AdFormat format, AdNetworkEventType type, std::string placement = {}, std::string error = {});
   void StartLoad(AdFormat format);
   void FinishLoad(AdFormat format, uint64_t loadId);
-  void Open(AdFormat format, std::string placement);
+  void Open(AdFormat format, const std::string& placement);
   void FinishFullScreen(uint64_t showId);
   std::string AdInfo(AdFormat format, int creative) const;
 

@@ -5,8 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/file_io.h"
 #include "platform/json_util.h"
-#include "platform/text_file.h"
 
 namespace ir::platform {
 
@@ -149,7 +149,7 @@ StoreCatalogueResult ParseStoreCatalogue(std::string_view text, std::string_view
 }
 
 StoreCatalogueResult LoadStoreCatalogue(const std::filesystem::path& path) {
-  const std::optional<std::string> text = ReadTextFile(path);
+  const std::optional<std::string> text = ReadWholeFile(path);
   if (!text) {
     StoreCatalogueResult result;
     result.error = fmt::format("{}: cannot be opened", path.string());
@@ -188,7 +188,7 @@ SandboxStoreSettingsResult ParseSandboxStoreSettings(std::string_view text, std:
 }
 
 SandboxStoreSettingsResult LoadSandboxStoreSettings(const std::filesystem::path& path) {
-  const std::optional<std::string> text = ReadTextFile(path);
+  const std::optional<std::string> text = ReadWholeFile(path);
   if (!text) {
     SandboxStoreSettingsResult result;
     result.error = fmt::format("{}: cannot be opened", path.string());
@@ -220,7 +220,7 @@ void SandboxStore::LoadOwned() {
   if (ownedFile_.empty()) return;
   std::error_code ec;
   if (!std::filesystem::exists(ownedFile_, ec)) return;
-  const std::optional<std::string> text = ReadTextFile(ownedFile_);
+  const std::optional<std::string> text = ReadWholeFile(ownedFile_);
   std::string error;
   std::optional<nlohmann::json> parsed;
   if (text) parsed = ParseJsonObject(*text, ownedFile_.string(), error);
@@ -249,16 +249,10 @@ void SandboxStore::LoadOwned() {
 void SandboxStore::SaveOwnedLocked() const {
   if (ownedFile_.empty()) return;
   nlohmann::json doc = {{"owned", owned_}, {"pending", pending_}};
-  std::filesystem::path temp = ownedFile_;
-  temp += ".tmp";
   std::error_code ec;
   if (ownedFile_.has_parent_path()) std::filesystem::create_directories(ownedFile_.parent_path(), ec);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << doc.dump(2) << '\n';
-    if (!out) return;
-  }
-  std::filesystem::rename(temp, ownedFile_, ec);
+  // What the player owns: written whole or not at all, and flushed to disk.
+  (void)WriteFileAtomically(ownedFile_, doc.dump(2) + "\n");
 }
 
 bool SandboxStore::IsNonConsumableLocked(const std::string& productId) const {
@@ -288,7 +282,7 @@ void SandboxStore::Initialize(std::vector<StoreProductDefinition> products, Stor
       cb = callbacks_;
       if (initialized_)
         for (const std::string& id : pending_)
-          if (registered_.count(id)) redeliver.push_back(id);
+          if (registered_.contains(id)) redeliver.push_back(id);
     }
     if (!reachable) {
       if (cb.initializeFailed) cb.initializeFailed(StoreInitFailure::PurchasingUnavailable, "Store not reachable");
@@ -306,7 +300,7 @@ void SandboxStore::Initialize(std::vector<StoreProductDefinition> products, Stor
 
 std::optional<StoreProduct> SandboxStore::Product(const std::string& productId) const {
   std::lock_guard lock(mutex_);
-  if (!initialized_ || !registered_.count(productId)) return std::nullopt;
+  if (!initialized_ || !registered_.contains(productId)) return std::nullopt;
   const StoreCatalogueEntry* entry = catalogue_.Find(productId);
   if (!entry) return std::nullopt;
   return StoreProduct{entry->id, entry->title, entry->price, entry->available};
@@ -329,12 +323,12 @@ void SandboxStore::InitiatePurchase(const std::string& productId) {
   const StoreCatalogueEntry* entry = catalogue_.Find(productId);
   if (!settings_.reachable || !initialized_) {
     Fail(productId, StorePurchaseFailure::PurchasingUnavailable, "Store not reachable", 0);
-  } else if (confirmation_ || pending_.count(productId)) {
+  } else if (confirmation_ || pending_.contains(productId)) {
     Fail(productId, StorePurchaseFailure::ExistingPurchasePending, "Another purchase is in progress", 0);
-  } else if (!entry || !entry->available || !registered_.count(productId) ||
+  } else if (!entry || !entry->available || !registered_.contains(productId) ||
              settings_.purchase == SandboxPurchaseOutcome::Unavailable) {
     Fail(productId, StorePurchaseFailure::ProductUnavailable, "Product not available for purchase", 0);
-  } else if ((IsNonConsumableLocked(productId) && owned_.count(productId)) ||
+  } else if ((IsNonConsumableLocked(productId) && owned_.contains(productId)) ||
              settings_.purchase == SandboxPurchaseOutcome::AlreadyOwned) {
     Fail(productId, StorePurchaseFailure::DuplicateTransaction, "Item already owned", 0);
   } else {

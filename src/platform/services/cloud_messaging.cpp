@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/file_io.h"
+
 namespace ir::platform {
 
 namespace {
@@ -29,9 +31,8 @@ LocalCloudMessaging::LocalCloudMessaging(IDelayScheduler& scheduler, RandomSourc
   if (tokenFile_.empty()) return;
   std::error_code ec;
   if (!std::filesystem::exists(tokenFile_, ec)) return;
-  std::ifstream in(tokenFile_, std::ios::binary);
-  std::string text;
-  std::getline(in, text);
+  const std::string file = ReadWholeFile(tokenFile_).value_or("");
+  const std::string text = file.substr(0, file.find('\n'));
   if (IsTokenText(text)) {
     token_ = text;
   } else {
@@ -57,12 +58,9 @@ std::string LocalCloudMessaging::NewToken() {
 
 void LocalCloudMessaging::SaveToken(const std::string& token) {
   if (tokenFile_.empty()) return;
-  std::error_code ec;
-  const auto parent = std::filesystem::path(tokenFile_).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  std::ofstream out(tokenFile_, std::ios::binary | std::ios::trunc);
-  out << token << '\n';
-  if (!out) log_.Error(fmt::format("Cloud messaging token file {} could not be written", tokenFile_));
+  // The token itself is never written to the log: the problem names the file only.
+  if (const std::string problem = WriteFileAtomically(tokenFile_, token + "\n"); !problem.empty())
+    log_.Error(fmt::format("Cloud messaging token not saved: {}", problem));
 }
 
 void LocalCloudMessaging::DeliverToken(const std::string& token) {

@@ -14,8 +14,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/file_io.h"
 #include "platform/json_util.h"
-#include "platform/text_file.h"
 
 namespace ir::platform {
 
@@ -27,10 +27,8 @@ std::string Lower(std::string_view text) {
   return out;
 }
 
-std::string Quoted(std::string_view text) {
-  // The text as a JSON string, so control characters stay visible.
-  return nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
+// A message stays one short line whatever the file or the value holds.
+std::string Quoted(std::string_view text) { return QuotedForMessage(text); }
 
 std::optional<StepOutcome> ParseOutcome(std::string_view name) {
   if (name == "none") return StepOutcome::Complete;
@@ -167,7 +165,8 @@ LocalServicesSettingsResult ParseLocalServicesSettings(std::string_view text, st
         if (step == "fetch") target = &settings.remoteConfig.fetchOutcome;
         if (step == "activate") target = &settings.remoteConfig.activateOutcome;
         if (!target) {
-          return fail(fmt::format("\"failures\" has unknown step \"{}\" (known: setDefaults, fetch, activate)", step));
+          return fail(
+              fmt::format("\"failures\" has unknown step {} (known: setDefaults, fetch, activate)", Quoted(step)));
         }
         const auto outcome = outcomeValue.is_string() ? ParseOutcome(outcomeValue.get<std::string>()) : std::nullopt;
         if (!outcome) return fail(fmt::format("\"failures.{}\" must be \"none\", \"cancel\" or \"fault\"", step));
@@ -179,12 +178,12 @@ LocalServicesSettingsResult ParseLocalServicesSettings(std::string_view text, st
         if (key.empty()) return fail("\"values\" has an empty key");
         const auto textValue = ValueText(served);
         if (!textValue) {
-          return fail(fmt::format("value of \"{}\" must be a string, number, boolean, object or array", key));
+          return fail(fmt::format("value of {} must be a string, number, boolean, object or array", Quoted(key)));
         }
         settings.remoteConfig.values[key] = *textValue;
       }
     } else {
-      return fail(fmt::format("unknown member \"{}\"", member));
+      return fail(fmt::format("unknown member {}", Quoted(member)));
     }
   }
   result.settings = std::move(settings);
@@ -192,7 +191,7 @@ LocalServicesSettingsResult ParseLocalServicesSettings(std::string_view text, st
 }
 
 LocalServicesSettingsResult LoadLocalServicesSettings(const std::string& path) {
-  const std::optional<std::string> text = ReadTextFile(path);
+  const std::optional<std::string> text = ReadWholeFile(path);
   if (!text) {
     LocalServicesSettingsResult result;
     result.error = fmt::format("{}: cannot be opened", path);
@@ -216,8 +215,8 @@ void LocalRemoteConfig::LoadCache() {
   }
   std::string problem;
   try {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) {
       // Too many open files, no permission: nothing says the file is bad,
       // so it stays where it is.
       log_.Error(
@@ -226,7 +225,10 @@ void LocalRemoteConfig::LoadCache() {
                       path, std::strerror(errno)));
       return;
     }
-    const nlohmann::json root = nlohmann::json::parse(in);
+    std::string error;
+    const std::optional<nlohmann::json> parsed = ParseJson(*text, "the cache", error);
+    if (!parsed) throw std::runtime_error(error);
+    const nlohmann::json& root = *parsed;
     const auto active = root.is_object() && root.contains("active") ? MapFromJson(root["active"]) : std::nullopt;
     if (!active) throw std::runtime_error("\"active\" must be an object of text values");
     active_ = *active;
@@ -260,22 +262,8 @@ void LocalRemoteConfig::SaveCacheLocked() const {
   root["active"] = MapToJson(active_);
   root["pending"] = pending_ ? MapToJson(*pending_) : nlohmann::json();
   root["lastFetch"] = lastFetchUnixSeconds_ ? nlohmann::json(*lastFetchUnixSeconds_) : nlohmann::json();
-  const std::string temp = path + ".tmp";
-  std::error_code ec;
-  const auto parent = std::filesystem::path(path).parent_path();
-  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << CompactJson(root);
-    out.flush();
-    if (!out) {
-      log_.Error(
-          fmt::format("Remote config cache {} could not be written; the values of this run are kept in memory", temp));
-      return;
-    }
-  }
-  std::filesystem::rename(temp, path, ec);
-  if (ec) log_.Error(fmt::format("Remote config cache {} could not be replaced: {}", path, ec.message()));
+  if (const std::string problem = WriteFileAtomically(path, CompactJson(root)); !problem.empty())
+    log_.Error(fmt::format("Remote config cache not saved ({}); the values of this run are kept in memory", problem));
 }
 
 void LocalRemoteConfig::SetDefaultsAsync(ConfigMap defaults, std::function<void(TaskStatus)> completion) {

@@ -360,12 +360,59 @@ TEST(RunApp, AKeyChangesTheStateInTheFrameThatAppliesIt) {
   EXPECT_GT(summary, press);
 }
 
+// A whole session (boot, map, a bot's run to the results, the map again)
+// with best scores a player could not reach by chance: no log line shows a
+// sealed value or a secret of the build.
+TEST(RunApp, SealedValuesAndSecretsNeverReachTheLog) {
+  TempFolder tmp;
+  auto logs = std::make_shared<platform::CaptureSink>();
+  const std::string best = "7314159";
+  AppOptions o = Headless(tmp.Path() / "data");
+  o.bot = BotOptions{};
+  o.seconds = 90;
+  std::ostringstream out, err;
+  const int code = RunApp(o, out, err, [&](game::Game& game) {
+    game.log().AddSink(logs);
+    game::Global& g = game.global();
+    g.prefs().SetString("SFEAR_E", g.aesEncryption().EncryptLong(7314159));  // an older version's best
+    g.LoadLevelHighScore();
+    g.levelHighestScore = {0, 7314159, 7314159};  // castle 0 at 0: the bot's run beats it
+    g.SaveLevelHighScore();
+    g.SaveBestScoreFromApp42(1, best);
+    EXPECT_EQ(g.getBestScoreFromApp42(1), best);
+  });
+  EXPECT_EQ(code, kExitOk) << err.str();
+  const platform::BuildSettingsResult loaded = platform::LoadBuildSettings(IR_SOURCE_DIR "/assets/build_settings.json");
+  ASSERT_TRUE(loaded.settings) << loaded.error;
+  const platform::BuildSettings& secrets = *loaded.settings;
+  const std::vector<std::string> hidden = {best,
+                                           secrets.sealingPassword,
+                                           secrets.sealingSalt,
+                                           secrets.sealingVector,
+                                           secrets.analyticsKey,
+                                           std::to_string(secrets.scrambleMask)};
+  const auto lines = logs->Lines();
+  for (const std::string& line : lines) {
+    for (const std::string& value : hidden) EXPECT_EQ(line.find(value), std::string::npos) << line;
+  }
+  // The lines that once carried the values are still written.
+  for (const char* line :
+       {"Data Load: Spear Fear High-score: (sealed) loaded from previous version",
+        "RAM: High-score updated to Player pref: (sealed).", "Save Score to App42 for Level: 1 Score: (sealed)",
+        "Updating Highscore to UI for Level 1 with score: (sealed)",
+        "RAM: Update High-score for level 0 to (sealed)"}) {
+    EXPECT_TRUE(logs->Contains(line)) << line;
+  }
+}
+
 TEST(RunApp, ExitCodes) {
   TempFolder tmp;
   Write(tmp.Path() / "fails.script", "wait 2 frames\nexpect pref missing 1\n");
   Write(tmp.Path() / "bad.script", "wait 2 frames\nfly\n");
   Write(tmp.Path() / "long.script", "wait 5\n");
   Write(tmp.Path() / "sheet.json", "{ not json");
+  Write(tmp.Path() / "remote_truncated.json", "{\"values\": ");
+  Write(tmp.Path() / "remote_huge.json", "{\"values\": {\"x\": 1e400}}");
   fs::create_directories(tmp.Path() / "foreign");
   Write(tmp.Path() / "foreign" / "thesis.tex", "x");
 
@@ -392,6 +439,13 @@ TEST(RunApp, ExitCodes) {
       {[&](AppOptions& o) { o.recordFile = "/nonexistent-folder/r.script"; }, kExitStartupFailed, "--record"},
       {[&](AppOptions& o) { o.checkBalanceFile = (tmp.Path() / "sheet.json").string(); }, kExitScriptFailed, ""},
       {[&](AppOptions& o) { o.help = true; }, kExitOk, ""},
+      // A file named on the command line that cannot be used stops the start.
+      {[&](AppOptions& o) { o.remoteConfigFile = (tmp.Path() / "remote_truncated.json").string(); }, kExitStartupFailed,
+       "--remote-config: " + (tmp.Path() / "remote_truncated.json").string() + ": not valid JSON"},
+      {[&](AppOptions& o) { o.remoteConfigFile = (tmp.Path() / "remote_huge.json").string(); }, kExitStartupFailed,
+       "a number is out of range"},
+      {[&](AppOptions& o) { o.remoteConfigFile = (tmp.Path() / "absent.json").string(); }, kExitStartupFailed,
+       "absent.json: cannot be opened"},
       // The boot stops on a sheet that does not parse; the headless run ends at once with the reason.
       {[&](AppOptions& o) {
          o.balanceSheetFile = (tmp.Path() / "sheet.json").string();

@@ -97,6 +97,9 @@ TEST(CommandLine, GoodArguments) {
       {{"--window-size=320X16384"},
        [](const AppOptions& o) { return o.windowWidth == 320 && o.windowHeight == 16384 && !o.reducedMotion; },
        "window size at the limits"},
+      {{"--frame-dt", "0.001", "--seconds", "86400"},
+       [](const AppOptions& o) { return o.frameDt == 0.001 && o.seconds == 86400.0; },
+       "the bounds themselves"},
       {{"--seconds", "1", "--seconds", "3"}, [](const AppOptions& o) { return o.seconds == 3.0; }, "last one wins"},
   };
   for (const GoodCase& c : cases) {
@@ -131,6 +134,16 @@ TEST(CommandLine, BadArgumentsNameTheOptionAndTheValue) {
       {{"--network", "WIFI"}, {"--network", "\"WIFI\""}},
       {{"--frame-dt", "0"}, {"--frame-dt", "\"0\""}},
       {{"--frame-dt", "2"}, {"--frame-dt", "\"2\""}},
+      // Values that would make a run that never ends.
+      {{"--frame-dt", "1e-300"}, {"--frame-dt", "\"1e-300\"", "from 0.001 to 1"}},
+      {{"--frame-dt", "0.0009"}, {"--frame-dt", "\"0.0009\""}},
+      {{"--seconds", "1e300"}, {"--seconds", "\"1e300\"", "at most 86400"}},
+      {{"--seconds", "86400.5"}, {"--seconds", "\"86400.5\""}},
+      {{"--screenshot-at", "1e300", "--screenshot", "a.png"}, {"--screenshot-at", "\"1e300\""}},
+      {{"--bot=10001"}, {"--bot", "\"10001\"", "0 to 10000"}},
+      {{"--bot=99999999999999999999"}, {"--bot", "0 to 10000"}},
+      {{"--bot=100,1e300"}, {"--bot", "\"1e300\"", "0 to 1"}},
+      {{"--bot=100,-0.5"}, {"--bot", "\"-0.5\""}},
       {{"--screenshot-at", "-1", "--screenshot", "a.png"}, {"--screenshot-at", "\"-1\""}},
       {{"--bot=fast"}, {"--bot", "\"fast\""}},
       {{"--bot=100,2"}, {"--bot", "\"2\""}},
@@ -203,7 +216,7 @@ TEST(CommandLine, HelpListsEveryOptionAndTheExitCodes) {
   EXPECT_NE(help.find("plays the battles"), std::string::npos);
   for (const char* code : {"  0  ", "  1  ", "  2  ", "  3  ", "  4  "}) EXPECT_NE(help.find(code), std::string::npos);
   // Every option the parser knows is accepted as --help lists it.
-  EXPECT_TRUE(Parse({"--help", "--frobnicate"}).error.size() > 0);
+  EXPECT_FALSE(Parse({"--help", "--frobnicate"}).error.empty());
 }
 
 }  // namespace

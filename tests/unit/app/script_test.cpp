@@ -1,5 +1,6 @@
 #include "app/script.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/button.h"
@@ -109,6 +110,28 @@ TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
   }
 }
 
+TEST(ScriptParse, ErrorsShowHostileLinesCutAndEscaped) {
+  const std::string huge(4 << 20, 'x');
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      // A megabyte line: the line and the word are cut, the full length named.
+      {"jump" + huge, "script:1: jump" + std::string(116, 'x') + "... (4194308 bytes): unknown command \"jump" +
+                          std::string(56, 'x') + "\"... (4194308 bytes)"},
+      // Terminal escapes, a carriage return, a bell and bytes that are not UTF-8.
+      {"press \x1b]0;owned\x07\r\xff\xc2\x9b\xc3\xa9",
+       "script:1: press \\x1b]0;owned\\x07\\x0d\\xff\\u009b\xc3\xa9: \"\\x1b]0;owned\\x07\\x0d\\xff\\u009b\xc3\xa9\" "
+       "is not a "
+       "control path"},
+      {"wait \"a\\\"b\"", "\"a\\\"b\" is not a number of seconds"},
+  };
+  for (const auto& [text, want] : cases) {
+    ScriptParseResult r = ParseScript(text);
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find(want), std::string::npos) << r.error;
+    EXPECT_LT(r.error.size(), 400u);
+    for (char c : r.error) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << r.error;
+  }
+}
+
 TEST(ScriptParse, StateIDNamesRoundTrip) {
   for (int i = 0; i <= 7; ++i) {
     auto id = static_cast<game::StateID>(i);
@@ -200,9 +223,20 @@ TEST_F(ScriptRunnerTest, FailedChecksSayWhatWasFound) {
   };
   for (const auto& [line, want] : cases) {
     EXPECT_EQ(Play(line + "\n"), ScriptRunner::Status::Failed) << line;
-    EXPECT_EQ(runner->failure(), "script:1: " + line + ": " + want);
+    EXPECT_EQ(runner->failure(), fmt::format("script:1: {}: {}", line, want));
   }
   EXPECT_EQ(t.game->prefs().GetInt("clicks"), 0);  // the locked button never ran
+
+  // What a failure quotes from the script or the store is escaped and cut too.
+  t.game->prefs().SetString("name", "\x1b[2J" + std::string(100000, 'n'));
+  EXPECT_EQ(Play("expect pref name \"\x1b]0;x\x07\"\n"), ScriptRunner::Status::Failed);
+  EXPECT_EQ(runner->failure().rfind("script:1: expect pref name \"\\x1b]0;x\\x07\": expected pref name = text "
+                                    "\"\\x1b]0;x\\x07\", found text \"\\x1b[2Jnnn",
+                                    0),
+            0u)
+      << runner->failure();
+  EXPECT_LT(runner->failure().size(), 600u);
+  EXPECT_NE(runner->failure().find("... (100011 bytes)"), std::string::npos) << runner->failure();
 }
 
 TEST_F(ScriptRunnerTest, WaitUntilEventSeesWhatTheCommandsBeforeItCaused) {

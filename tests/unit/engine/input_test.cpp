@@ -195,7 +195,13 @@ TEST(InputAsset, BadAssetsNameTheFaultAndThePlace) {
     const char* json;
     const char* fragment;
   } cases[] = {
-      {"{ \"maps\": [ ", "asset.json: byte"},
+      {"{ \"maps\": [ ", "asset.json: line 1, column 13: not valid JSON: syntax error"},
+      // Hostile documents are bad assets too, not crashes.
+      {"{\"maps\": [], \"x\": 1e400}", "asset.json: line 1, column 23: not valid JSON: a number is out of range"},
+      {"{\"maps\": [{\"name\": \"M\", \"x\": "
+       "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]"
+       "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}]}",
+       "asset.json: document: not valid JSON: arrays and objects are nested deeper than 64 levels"},
       {"[1]", "top level: must be an object"},
       {R"({"maps": [{"actions": []}]})", "maps[0]: missing \"name\""},
       {R"({"maps": [{"name": "M", "actions": [{"name": "a", "type": "Trigger"}]}]})",

@@ -53,8 +53,12 @@ TEST(FrontendWindowSettings, BadFilesFallBackToDefaultsAndSayWhere) {
     std::string message;
   };
   const Case cases[] = {
-      {"{not json", 0, 0, false, "is not a JSON object"},
-      {"[1,2]", 0, 0, false, "is not a JSON object"},
+      {"{not json", 0, 0, false, "not valid JSON: line 1, column "},
+      {"[1,2]", 0, 0, false, "the top level must be a JSON object"},
+      // The warning once wrote the bad value out: a deep one overflowed the stack.
+      {"{\"width\": " + std::string(90000, '[') + std::string(90000, ']') + "}", 0, 0, false,
+       "nested deeper than 64 levels"},
+      {R"({"width": 1e400})", 0, 0, false, "a number is out of range"},
       {R"({"width": 100000, "height": 900, "fullscreen": true})", 0, 0, true, "\"width\" must be a whole number"},
       {R"({"width": 1024, "height": "tall"})", 0, 0, false, "\"height\" must be a whole number"},
       {R"({"width": 1024, "height": 576, "fullscreen": 1})", 1024, 576, false, "\"fullscreen\" must be true or false"},

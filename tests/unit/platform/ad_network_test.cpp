@@ -255,6 +255,15 @@ TEST(AdNetworkSettingsTest, TheFileIsCheckedMemberByMember) {
     EXPECT_EQ(r.error, error);
   }
   EXPECT_NE(LoadAdNetworkSettings("/nonexistent/ads.json").error.find("cannot be opened"), std::string::npos);
+
+  // A hostile member name is quoted escaped and cut, not echoed whole.
+  const std::string name = "\\u001b[2J" + std::string(5000, 'm');  // escaped in the document
+  for (const std::string& text : {R"({")" + name + R"(": 1})", R"({"banner": {")" + name + R"(": 1}})"}) {
+    const AdNetworkSettingsResult r = ParseAdNetworkSettings(text, "ads.json");
+    EXPECT_FALSE(r.settings);
+    EXPECT_NE(r.error.find("\\u001b[2Jmmm"), std::string::npos) << r.error;
+    EXPECT_LT(r.error.size(), 200u) << r.error;
+  }
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ namespace {
 
 using Env = std::map<std::string, std::string>;
 
-std::function<std::optional<std::string>(const char*)> Lookup(Env env) {
+std::function<std::optional<std::string>(const char*)> Lookup(const Env& env) {
   return [env](const char* name) -> std::optional<std::string> {
     auto it = env.find(name);
     if (it == env.end()) return std::nullopt;
@@ -35,11 +35,11 @@ const nlohmann::json kValid = {
 class BuildSettingsFile : public ::testing::Test {
 protected:
   std::string Write(const std::string& text) {
-    const auto path = (tmp_.Path() / "build_settings.json").string();
+    auto path = (tmp_.Path() / "build_settings.json").string();
     std::ofstream(path) << text;
     return path;
   }
-  BuildSettingsResult Load(const nlohmann::json& doc, Env env = {}) {
+  BuildSettingsResult Load(const nlohmann::json& doc, const Env& env = {}) {
     return LoadBuildSettings(Write(doc.dump()), Lookup(env));
   }
 

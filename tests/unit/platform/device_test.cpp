@@ -112,7 +112,7 @@ TEST(Reachability, ParsesTheThreeSettingsAndNamesAnythingElse) {
   EXPECT_EQ(r.Current(), NetworkReachability::NotReachable);
 }
 
-TEST(UrlOpener, OpensOnlyAllowedSchemes) {
+TEST(UrlOpener, OpensOnlyWellFormedAddressesOfTheAllowedSchemes) {
   const std::pair<const char*, bool> cases[] = {
       {"https://play.example.com/store/apps/details?id=com.ironrampart.game", true},
       {"http://example.com", true},
@@ -129,6 +129,7 @@ TEST(UrlOpener, OpensOnlyAllowedSchemes) {
       {"https://example.com/a b", false},
       {"https://example.com/\nfile:///x", false},
       {"httpsx://example.com", false},
+      {"https://example.com\\@127.0.0.1/", false},
   };
   RecordingUrlOpener recorder;
   for (const auto& [url, allowed] : cases) {
@@ -136,17 +137,61 @@ TEST(UrlOpener, OpensOnlyAllowedSchemes) {
     EXPECT_EQ(recorder.Open(url), allowed) << url;
   }
   EXPECT_EQ(recorder.opened.size(), 5u);
-  EXPECT_EQ(recorder.refused.size(), 10u);
+  EXPECT_EQ(recorder.refused.size(), 11u);
   EXPECT_EQ(recorder.opened[3], "mailto:support@example.com?subject=Hi");
+}
+
+TEST(UrlOpener, TheGamesSettingsNameTheHostsPackagesAndMailItMayOpen) {
+  BuildSettings settings;
+  settings.storePageUrl = "https://play.example.com/store/apps/details?id=com.ironrampart.game";
+  settings.supportMail = "Support@IronRampart.example";
+  settings.links = {"https://ironrampart.example:8443/news"};
+  const UrlAllowList allowed = UrlAllowList::FromBuildSettings(settings);
+  const std::pair<const char*, bool> cases[] = {
+      {"https://play.example.com/store/apps/details?id=com.ironrampart.game", true},
+      {"https://PLAY.example.com/store/apps/details?id=other.game", true},
+      {"https://play.example.com", true},
+      {"market://details?id=com.ironrampart.game", true},
+      {"market://details?id=com.ironrampart.game&referrer=update", true},
+      {"mailto:support@ironrampart.example?subject=Feedback:%20", true},
+      {"https://ironrampart.example:8443/", true},
+      // A remote value pointing somewhere else.
+      {"http://127.0.0.1:8080/", false},
+      {"http://play.example.com/store/apps/details?id=com.ironrampart.game", false},
+      {"https://play.example.com.attacker.example/", false},
+      {"https://play.example.com@127.0.0.1/", false},
+      {"https://play.example.com:8080/", false},
+      {"https://ironrampart.example/", false},
+      {"market://details?id=com.other.game", false},
+      {"market://search?q=com.ironrampart.game", false},
+      {"mailto:someone@example.com", false},
+      {"mailto:support@ironrampart.example,someone@example.com", false},
+  };
+  for (const auto& [url, ok] : cases)
+    EXPECT_EQ(allowed.Refusal(url).empty(), ok) << url << ": " << allowed.Refusal(url);
+  // Nothing configured, nothing opens.
+  EXPECT_FALSE(UrlAllowList().Refusal("https://play.example.com/").empty());
+
+  Logger log;
+  auto capture = std::make_shared<CaptureSink>();
+  log.AddSink(capture);
+  RecordingUrlOpener recorder;
+  recorder.Restrict(allowed, &log);
+  EXPECT_FALSE(recorder.Open("http://127.0.0.1:8080/"));
+  EXPECT_TRUE(recorder.Open("market://details?id=com.ironrampart.game"));
+  EXPECT_EQ(recorder.refused, std::vector<std::string>{"http://127.0.0.1:8080/"});
+  EXPECT_TRUE(capture->Contains("UrlOpener: refused to open \"http://127.0.0.1:8080/\": its host is not one"));
 }
 
 TEST(UrlOpener, XdgOpenerRefusesAndLogsBadAddresses) {
   Logger log;
   auto capture = std::make_shared<CaptureSink>();
   log.AddSink(capture);
-  XdgUrlOpener opener(log, "/nonexistent/opener-that-must-not-run");
+  XdgUrlOpener opener(log, UrlAllowList({"https://example.com/"}, {}), "/nonexistent/opener-that-must-not-run");
   EXPECT_FALSE(opener.Open("file:///etc/passwd"));
   EXPECT_TRUE(capture->Contains("refused to open \"file:///etc/passwd\""));
+  EXPECT_FALSE(opener.Open("https://elsewhere.example/"));
+  EXPECT_TRUE(capture->Contains("refused to open \"https://elsewhere.example/\""));
   // An allowed address whose program is missing is an error, not a success.
   EXPECT_FALSE(opener.Open("https://example.com"));
   EXPECT_TRUE(capture->Contains("cannot start"));
@@ -162,7 +207,7 @@ TEST(UrlOpener, XdgOpenerPassesTheAddressAsOneArgumentWithoutAShell) {
   ::chmod(script.c_str(), 0755);
 
   Logger log;
-  XdgUrlOpener opener(log, script.string());
+  XdgUrlOpener opener(log, UrlAllowList::AnyWellFormed(), script.string());
   // Spaces are refused by the filter; ${IFS} would become one in a shell.
   const std::string url = fmt::format("https://example.com/?q=$(touch${{IFS}}{})&x='`id`';", marker.string());
   ASSERT_TRUE(opener.Open(url));

@@ -123,7 +123,7 @@ TEST(CompactJson, WritesOneLineInMemberOrder) {
 
 TEST(Paths, FollowXdgRulesWithHomeFallback) {
   using Vars = std::map<std::string, std::string>;
-  auto lookup = [](Vars env) {
+  auto lookup = [](const Vars& env) {
     return [env](const char* name) -> std::optional<std::string> {
       auto it = env.find(name);
       if (it == env.end()) return std::nullopt;

@@ -38,7 +38,8 @@ TEST(RandomSource, IntRangeStaysInsideAndCoversEveryValueEvenly) {
   }
   ASSERT_EQ(counts.size(), 6u);
   for (const auto& [value, n] : counts) {
-    EXPECT_NEAR(n, draws / 6, draws / 6 / 10) << value;  // within 10% of the mean
+    const int mean = draws / 6;
+    EXPECT_NEAR(n, mean, 0.1 * mean) << value;  // within 10% of the mean
   }
 }
 

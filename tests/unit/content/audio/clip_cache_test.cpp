@@ -72,36 +72,39 @@ TEST(ClipCache, AFileThatCannotBeUsedIsRefusedWithItsReason) {
 
   struct Case {
     const char* what;
-    std::function<std::string(std::string)> damage;
+    std::function<std::string(const std::string&)> damage;
     std::string buildId;
     std::size_t count;
     std::string problem;
   };
   const Case cases[] = {
       {"a sample byte flipped",
-       [](std::string b) {
+       [](const std::string& whole) {
+         std::string b = whole;
          b[b.size() - 20] ^= 0x40;
          return b;
        },
        "abc123", 5, "its checksum does not match"},
-      {"cut inside a clip", [](std::string b) { return b.substr(0, b.size() - 30); }, "abc123", 5,
+      {"cut inside a clip", [](const std::string& b) { return b.substr(0, b.size() - 30); }, "abc123", 5,
        "it ends inside clip 4"},
       {"a sample count past the file's end",
-       [](std::string b) {
+       [](const std::string& whole) {
+         std::string b = whole;
          // Clip 0's count: after the header (26 bytes), its name (10), rate and channels (8).
          const std::uint64_t huge = 60'000'000;
          b.replace(44, sizeof huge, reinterpret_cast<const char*>(&huge), sizeof huge);
          return b;
        },
        "abc123", 5, "it ends inside clip 0"},
-      {"cut in the checksum", [](std::string b) { return b.substr(0, b.size() - 3); }, "abc123", 5,
+      {"cut in the checksum", [](const std::string& b) { return b.substr(0, b.size() - 3); }, "abc123", 5,
        "it ends before its checksum"},
-      {"a byte after the checksum", [](std::string b) { return b + "x"; }, "abc123", 5, "it goes on past its checksum"},
-      {"another build's id", [](std::string b) { return b; }, "def456", 5, "it was made by another build"},
-      {"another clip count", [](std::string b) { return b; }, "abc123", 6, "it was made by another build"},
-      {"not a cache at all", [](std::string) { return std::string("hello, world"); }, "abc123", 5,
+      {"a byte after the checksum", [](const std::string& b) { return b + "x"; }, "abc123", 5,
+       "it goes on past its checksum"},
+      {"another build's id", [](const std::string& b) { return b; }, "def456", 5, "it was made by another build"},
+      {"another clip count", [](const std::string& b) { return b; }, "abc123", 6, "it was made by another build"},
+      {"not a cache at all", [](const std::string&) { return std::string("hello, world"); }, "abc123", 5,
        "it is not a sound cache"},
-      {"an empty file", [](std::string) { return std::string(); }, "abc123", 5, "it is not a sound cache"},
+      {"an empty file", [](const std::string&) { return std::string(); }, "abc123", 5, "it is not a sound cache"},
   };
   for (const Case& c : cases) {
     PutBytes(path, c.damage(good));

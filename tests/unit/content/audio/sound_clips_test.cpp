@@ -124,7 +124,7 @@ void ExpectSamplesSane(const SynthClip& clip) {
     ASSERT_TRUE(std::isfinite(s));
     ASSERT_LE(std::fabs(s), 1.0f);
     peak = std::max(peak, std::fabs(s));
-    sum += double{s};
+    sum += static_cast<double>(s);
   }
   EXPECT_NEAR(peak, kClipPeak, 0.01f);
   EXPECT_LT(std::fabs(sum / static_cast<double>(clip.samples.size())), 0.01) << "DC offset";
@@ -230,8 +230,8 @@ TEST_F(SoundClipsTest, TheLoudestMomentsOfARunDoNotClipInTheMixer) {
           for (int ch = 0; ch < 2; ++ch)
             plain[2 * g + static_cast<size_t>(ch)] +=
                 static_cast<double>(cues[i].volume *
-                                    clip.samples[k * static_cast<size_t>(clip.channels) +
-                                                 static_cast<size_t>(clip.channels == 2 ? ch : 0)] /
+                                    static_cast<float>(clip.samples[k * static_cast<size_t>(clip.channels) +
+                                                                    static_cast<size_t>(clip.channels == 2 ? ch : 0)]) /
                                     engine::AudioClip::kFullScale);
       }
       mixer.Render(out.data() + 2 * f, std::min(kBlock, frames - f), kRate);

@@ -15,7 +15,7 @@ namespace {
 
 std::filesystem::path TempDir() {
   const char* tmp = std::getenv("IR_TEST_TMP");
-  const std::filesystem::path dir = std::filesystem::path(tmp != nullptr ? tmp : "test-tmp") / "wav_writer";
+  std::filesystem::path dir = std::filesystem::path(tmp != nullptr ? tmp : "test-tmp") / "wav_writer";
   std::filesystem::create_directories(dir);
   return dir;
 }

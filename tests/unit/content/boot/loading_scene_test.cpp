@@ -128,6 +128,41 @@ TEST(LoadingSceneTest, RequiredUpdateBlocksTheBootAndItsButtonOpensTheStore) {
             std::vector<std::string>{"https://play.example.com/store/apps/details?id=com.ironrampart.game"});
 }
 
+// Remote values that once broke the boot: a number the JSON reader cannot
+// hold in another asset's value escaped that asset's handler, so the update
+// check never ran and the boot waited for its time-out; and the update
+// button opened whatever address the value named.
+TEST(LoadingSceneTest, HostileRemoteValuesNeitherStopTheUpdateCheckNorOpenOtherHosts) {
+  const auto dir = TempDir("hostile-values");
+  std::ifstream shipped(std::filesystem::path(IR_SOURCE_DIR) / "assets" / "remote_config.json");
+  nlohmann::json settings = nlohmann::json::parse(shipped);
+  settings["pendingAtFirstStart"] = true;
+  settings["values"]["ads_liveops"] = R"({"overrideDefaults": true, "key": "ads_liveops", "showAds": 1e400})";
+  auto& phone = settings["values"]["force_update_liveops"]["androidPhone"];
+  phone["version"] = "99.0";
+  phone["storeUrl"] = "http://127.0.0.1:8080/";
+  std::ofstream(dir / "remote_config.json") << settings.dump();
+  game::GameOptions options;
+  options.remoteConfigFile = dir / "remote_config.json";
+  BootedGame boot(options);
+
+  engine::Scene& loading = *boot.game().engine().activeScene();
+  engine::GameObject* popup = loading.Find("ForceUpdatePopup");
+  ASSERT_TRUE(popup);
+  // Well before the boot's 8 s time-out (at 30 frames a second).
+  for (int i = 0; i < 120 && !popup->activeInHierarchy(); ++i) boot.Frame();
+  EXPECT_TRUE(popup->activeInHierarchy());
+  EXPECT_TRUE(
+      boot.test.logs->Contains("Firebase: Json for key ads_liveops is not valid JSON and is ignored: "
+                               "line 1, column 65: a number is out of range"));
+
+  ASSERT_TRUE(loading.Find("UpdateButton")->GetComponent<engine::Button>()->Click());
+  auto& opener = static_cast<platform::RecordingUrlOpener&>(boot.game().urlOpener());
+  EXPECT_TRUE(opener.opened.empty());
+  EXPECT_EQ(opener.refused, std::vector<std::string>{"http://127.0.0.1:8080/"});
+  EXPECT_TRUE(boot.test.logs->Contains("UrlOpener: refused to open \"http://127.0.0.1:8080/\""));
+}
+
 TEST(LoadingSceneTest, HeadlessBootWithABadSheetQuitsWithTheReason) {
   const auto dir = TempDir("bad-sheet");
   const auto assets = std::filesystem::path(IR_SOURCE_DIR) / "assets";

@@ -3,6 +3,7 @@
 // would, on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -77,7 +78,7 @@ protected:
   void Frames(int n) {
     for (int i = 0; i < n; ++i) game().engine().Frame();
   }
-  void Seconds(double s) { Frames(static_cast<int>(s * 30 + 0.5)); }
+  void Seconds(double s) { Frames(static_cast<int>(std::lround(s * 30))); }
   StateID Current() { return game().global().currentStateID; }
   bool Shown(const char* name) {
     engine::GameObject* o = scene().Find(name);

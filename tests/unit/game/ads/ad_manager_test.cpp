@@ -67,7 +67,7 @@ struct AdsFixture : StateFixture {
     AdManager::Parts parts;
     parts.killSwitch = killSwitch;
     if (withModuleAsset) parts.moduleSettings = modules;
-    parts.moduleInfos = editor;
+    parts.moduleInfos = std::move(editor);
     parts.systems = {{AdModules::IronSource, ironSource}, {AdModules::Tappx, tappx}};
     parts.isTv = isTv;
     manager = std::make_unique<AdManager>(global, logger, std::move(parts));

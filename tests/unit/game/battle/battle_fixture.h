@@ -8,6 +8,7 @@
 // tests release projectiles and report contacts by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "engine/animator.h"
@@ -186,7 +187,7 @@ struct BattleFixture : StateFixture, ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) engine.Frame();
   }
-  void RunSeconds(double s) { Frames(static_cast<int>(s * 30 + 0.5)); }
+  void RunSeconds(double s) { Frames(static_cast<int>(std::lround(s * 30))); }
   double Now() const { return engine.time().time(); }
   // The projectile of the current attack is out (its throw frame arrived).
   void Release() {

@@ -1,9 +1,16 @@
+#include "game/battle/ai_collision.h"
 #include "unit/game/battle/battle_fixture.h"
 
 namespace ir::game::testing {
 namespace {
 
 using HeroControls = BattleFixture;
+
+// The projectiles' contact dispatch, with its trigger callback callable by hand.
+struct ContactProbe : AICollision {
+  using AICollision::AICollision;
+  using AICollision::OnTriggerEnter2D;
+};
 
 TEST_F(HeroControls, ASecondQuickPressIsIgnoredSilentlyUntilTheActionHasEnded) {
   StartRun(0);
@@ -126,6 +133,40 @@ TEST_F(HeroControls, AchievementHooksReportEveryThresholdReachedAtEveryCall) {
   EXPECT_EQ(seams.AchievementCount("Deflect_50_spears"), 2u);
   EXPECT_EQ(seams.AchievementCount("Deflect_100_spears"), 2u);
   EXPECT_EQ(seams.AchievementCount("Deflect_250_spears"), 0u);
+}
+
+TEST_F(HeroControls, AContactCountsOnlyWhileAProjectileIsOutAndNoWindUpRuns) {
+  StartRun(0);
+  ai->currentAINumber = kRightSpear;
+  auto& spear = ai->aiObjects[0]->gameObject().AddComponent<ContactProbe>(*ai);
+  const struct {
+    bool working, windUp;
+    int kills;
+  } cases[] = {{true, true, 0}, {false, false, 0}, {false, true, 0}, {true, false, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "working " << c.working << ", wind-up " << c.windUp);
+    ai->isAIWorking = c.working;
+    ai->isPlayChariotAnimation = c.windUp;
+    spear.OnTriggerEnter2D(*ai->towerRightCollider);
+    EXPECT_EQ(ai->Total_Enemies_Killed, c.kills);
+    EXPECT_EQ(trace.Count("contact"), static_cast<size_t>(c.kills));
+  }
+}
+
+// On the kill that clears a wave, the right bomb's mission check comes after
+// the wave's own (-1, a survived wave) and the left bomb's before it.
+TEST_F(HeroControls, TheBombsCheckTheMissionOnEitherSideOfTheWaveEnd) {
+  for (const bool right : {true, false}) {
+    SCOPED_TRACE(right ? "right bomb" : "left bomb");
+    StartRun(1);
+    seams.missions.clear();
+    ai->currentAINumber = right ? kRightBomb : kLeftBomb;
+    ai->isAIWorking = true;
+    ai->Enemies_Killed_in_curr_wave = tables.AIHandler.maxEnemies_Array[0] - 1;
+    ai->ChariotUpShieledAction(right ? *towerRight : *towerLeft);
+    EXPECT_TRUE(ai->wait_For_Wave);
+    EXPECT_EQ(seams.missions, right ? (std::vector<int>{-1, kRightBomb}) : (std::vector<int>{kLeftBomb, -1}));
+  }
 }
 
 }  // namespace

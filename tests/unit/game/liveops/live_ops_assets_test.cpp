@@ -112,11 +112,30 @@ TEST_F(LiveOpsAssetsTest, ValuesNotAddressedToTheAssetChangeNothing) {
 TEST_F(LiveOpsAssetsTest, BrokenJsonIsLoggedAndOtherAssetsStillUpdate) {
   auto ads = AdLiveOpsController::Me(services);
   auto force = ForceUpdateLiveOpsController::Me(services);
-  wrapper->values[ads->Key()] = R"({"key": oops)";
-  wrapper->values[force->Key()] = R"({"key":")" + force->Key() + R"(","isActive":true})";
-  Activate({ads->Key(), force->Key()});
-  EXPECT_TRUE(force->IsActive());
-  EXPECT_TRUE(capture->Contains("Firebase: Json for key " + ads->Key() + " is not valid JSON and is ignored"));
+  const std::string deep = std::string(90000, '[') + std::string(90000, ']');
+  struct Case {
+    std::string value;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {R"({"key": oops)", "syntax error"},
+      // A number the reader cannot hold, in a member the asset reads and in one it skips.
+      {R"({"key":")" + ads->Key() + R"(","showAds": 1e400})", "a number is out of range"},
+      {R"({"key":")" + ads->Key() + R"(","other": [-1e400]})", "a number is out of range"},
+      {R"({"key":")" + ads->Key() + R"(","other": )" + deep + "}", "nested deeper than 64 levels"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reason);
+    capture->Clear();
+    force->fields.isActive = false;
+    wrapper->values[ads->Key()] = c.value;
+    wrapper->values[force->Key()] = R"({"key":")" + force->Key() + R"(","isActive":true})";
+    Activate({ads->Key(), force->Key()});
+    // The signal went on to the next asset.
+    EXPECT_TRUE(force->IsActive());
+    EXPECT_TRUE(capture->Contains("Firebase: Json for key " + ads->Key() + " is not valid JSON and is ignored: "));
+    EXPECT_TRUE(capture->Contains(c.reason));
+  }
 }
 
 TEST_F(LiveOpsAssetsTest, KeyNotAnnouncedIsIgnoredAndNestedRecordsMergeMemberByMember) {

@@ -53,6 +53,8 @@ TEST_F(PreloadProgressTest, OnlineStartCountsFourStepsInOrderAndWaitsForTheFinis
     launch.services.mainThread.Drain();
   }
   ASSERT_EQ(loaded, (std::vector<std::string>{"LandscapeScene"}));
+  // Long lines are split in two literals on purpose.
+  // NOLINTBEGIN(bugprone-suspicious-missing-comma)
   const std::vector<std::string> expected = {
       "[ServerDataHandler] - Preload Progress updated from (Offline Game Data) 0 to 1/4.",
       "[ServerDataHandler] - Preload Progress updated from (Firebase Init) 1 to 2/4, Firebase Inits: True, Will Update "
@@ -64,6 +66,7 @@ TEST_F(PreloadProgressTest, OnlineStartCountsFourStepsInOrderAndWaitsForTheFinis
       "[ServerDataHandler] - ChangeScene => PC: 5, Change Scene => Next Scene: LandscapeScene",
       "[ServerDataHandler] - ChangeScene => Scene Load Started",
   };
+  // NOLINTEND(bugprone-suspicious-missing-comma)
   EXPECT_EQ(PreloaderLines(), expected);
   EXPECT_FLOAT_EQ(progress.fillAmount, 1.0f);
 }

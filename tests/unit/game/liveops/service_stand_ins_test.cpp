@@ -47,6 +47,16 @@ TEST(LocalServicesSettingsTest, ErrorsSayWhatAndWhere) {
     EXPECT_FALSE(result.settings) << text;
     EXPECT_EQ(result.error.rfind(error, 0), 0u) << result.error;
   }
+  // A hostile member name is shown escaped and cut, not echoed whole.
+  const std::string name = "\\u001b[2J" + std::string(5000, 'm');  // escaped in the document
+  for (const std::string& text : {R"({")" + name + R"(": 1})", R"({"values": {")" + name + R"(": null}})",
+                                  R"({"failures": {")" + name + R"(": "none"}})"}) {
+    const auto result = ParseLocalServicesSettings(text, "f.json");
+    EXPECT_FALSE(result.settings);
+    EXPECT_NE(result.error.find("\"\\u001b[2Jmmm"), std::string::npos) << result.error;
+    EXPECT_NE(result.error.find("... (5004 bytes)"), std::string::npos) << result.error;
+    EXPECT_LT(result.error.size(), 200u);
+  }
   const auto ok = ParseLocalServicesSettings(
       R"({"dependencyStatus":"UnavailableOther","failures":{"activate":"fault"},"values":{"n":1.5,"o":{"b":[1]}}})",
       "f");

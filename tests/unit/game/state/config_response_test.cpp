@@ -222,6 +222,28 @@ TEST(ParseGameDataResult, TextThatIsNotASheetObject) {
   }
 }
 
+TEST(ParseGameDataResult, HostileJsonIsRefusedBeforeTheSheetIsRead) {
+  const std::string deep = std::string(90000, '[') + std::string(90000, ']');
+  struct Case {
+    std::string text;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"{\"INVITE\": " + deep + "}", "not valid JSON: arrays and objects are nested deeper than 64 levels"},
+      {"{\"INVITE\": [{\"invite_friend_count\": " + deep + "}]}",
+       "not valid JSON: arrays and objects are nested deeper than 64 levels"},
+      {"{\"INVITE\": [{\"invite_friend_count\": 1e400}]}", "line 1, column 41: a number is out of range"},
+  };
+  for (const Case& c : cases) {
+    StateFixture f;
+    BalanceTables tables;
+    BalanceSheetResult r = ConfigResponse::ParseGameDataResult(c.text, f.global, tables);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.Message(), c.message.starts_with("not") ? c.message : "not valid JSON: " + c.message);
+    EXPECT_TRUE(tables == BalanceTables{});
+  }
+}
+
 std::string ShippedSheetPath() { return std::string(IR_SOURCE_DIR) + "/assets/balance_sheet.json"; }
 
 TEST(ShippedBalanceSheet, IsValidAndPlayable) {

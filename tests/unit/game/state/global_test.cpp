@@ -114,8 +114,8 @@ TEST(GlobalHighScores, MigrationRunsOnceAndSavesSealed) {
   EXPECT_EQ(g.levelHighestScore[0], 321);
   EXPECT_FALSE(f.prefs.HasKey("SFEAR_E"));
   EXPECT_EQ(g.aesEncryption().DecryptLong(f.prefs.GetString("highestScore0")), 321);
-  EXPECT_TRUE(f.log->Contains("Data Load: Spear Fear High-score: 321 loaded from previous version"));
-  EXPECT_TRUE(f.log->Contains("RAM: High-score updated to Player pref: [321,0,0]."));
+  EXPECT_TRUE(f.log->Contains("Data Load: Spear Fear High-score: (sealed) loaded from previous version"));
+  EXPECT_TRUE(f.log->Contains("RAM: High-score updated to Player pref: (sealed)."));
 
   // A second launch has nothing to migrate.
   StateFixture again;
@@ -177,8 +177,8 @@ TEST(GlobalRoutines, IapPricesFunnelFlagsAndApp42Scores) {
   g.SaveBestScoreFromApp42(1, "123");
   EXPECT_EQ(g.CBOOMA42(), 123);
   EXPECT_EQ(g.getBestScoreFromApp42(1), "123");
-  EXPECT_TRUE(f.log->Contains("Save Score to App42 for Level: 1 Score: 123"));
-  EXPECT_TRUE(f.log->Contains("Load Score from App42 for Level: 1 Score: 123"));
+  EXPECT_TRUE(f.log->Contains("Save Score to App42 for Level: 1 Score: (sealed)"));
+  EXPECT_TRUE(f.log->Contains("Load Score from App42 for Level: 1 Score: (sealed)"));
   g.SaveBestScoreFromApp42(4, "77");  // no secure int for this index: the text itself
   EXPECT_EQ(g.getBestScoreFromApp42(4), "77");
   g.SaveBestScoreFromApp42(0, "oops");  // not a number: the secure int stays
