@@ -467,6 +467,9 @@ TEST(RunApp, ExitCodes) {
 // (the battle screen's fillCamera, the castle's colour) around the view, and
 // --window-size sets the headless picture's size.
 TEST(RunApp, EdgesOutsideTheViewTakeTheCamerasColour) {
+#if !__has_include(<SDL.h>)
+  GTEST_SKIP() << "this build draws no pictures (built without the SDL frontend)";
+#endif
   TempFolder tmp;
   AppOptions o = Headless(tmp.Path() / "data");
   o.windowWidth = 1280;
