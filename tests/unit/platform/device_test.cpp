@@ -1,5 +1,6 @@
 #include "platform/device_info.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +15,6 @@
 
 #include "platform/reachability.h"
 #include "platform/url_opener.h"
-#include "unit/platform/no_free_file_descriptor.h"
 #include "unit/platform/temp_folder.h"
 
 namespace ir::platform {
@@ -56,8 +56,17 @@ TEST(DeviceInfo, IdFileThatCannotBeOpenedIsLeftAlone) {
   testing::TempFolder tmp;
   Logger log;
   const std::string id = LoadOrCreateDeviceId(tmp.Path(), log);
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowest = ::dup(0);
+  ASSERT_GE(lowest, 0);
+  ::close(lowest);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(lowest);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
   std::string error;
-  const auto device = testing::WithNoFreeFileDescriptor([&] { return SystemDeviceInfo::Open(tmp.Path(), log, error); });
+  const auto device = SystemDeviceInfo::Open(tmp.Path(), log, error);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
   EXPECT_FALSE(device);
   EXPECT_NE(error.find("Too many open files"), std::string::npos) << error;
   EXPECT_FALSE(std::filesystem::exists(tmp.Path() / "device_id.invalid"));

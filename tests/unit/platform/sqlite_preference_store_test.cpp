@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +15,6 @@
 
 #include <fmt/format.h>
 
-#include "unit/platform/no_free_file_descriptor.h"
 #include "unit/platform/temp_folder.h"
 
 namespace ir::platform {
@@ -294,7 +294,16 @@ TEST_F(SqliteStoreFile, PassingOpenErrorsMoveNothing) {
 
   // Too many open files: no descriptor is left for the store.
   {
-    auto opened = testing::WithNoFreeFileDescriptor([&] { return Open(); });
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int lowest = ::dup(0);
+    ASSERT_GE(lowest, 0);
+    ::close(lowest);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(lowest);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    auto opened = Open();
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
     expectUntouched(opened, "too many open files");
   }
 

@@ -1,5 +1,6 @@
 // The local stand-ins of the outside services (they are compiled into the
 // platform library; their tests live here beside their game-side users).
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -11,7 +12,6 @@
 #include "platform/random_source.h"
 #include "platform/services/cloud_messaging.h"
 #include "platform/services/local_firebase_services.h"
-#include "unit/platform/no_free_file_descriptor.h"
 
 namespace ir::game::testing {
 namespace {
@@ -145,10 +145,19 @@ TEST_F(LocalRemoteConfigTest, CorruptCacheIsMovedAsideAndReported) {
 // for a bad one: it stays where it is.
 TEST_F(LocalRemoteConfigTest, CacheThatCannotBeOpenedNowIsKept) {
   { std::ofstream(dir / "cache.json") << "{\"active\": {\"k\": \"cached\"}}"; }
-  platform::testing::WithNoFreeFileDescriptor([&] {
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowest = ::dup(0);
+  ASSERT_GE(lowest, 0);
+  ::close(lowest);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(lowest);
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  {
     LocalRemoteConfig config(scheduler, clock, logger, Settings());
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
     EXPECT_TRUE(config.Keys().empty());
-  });
+  }
   EXPECT_FALSE(std::filesystem::exists(dir / "cache.json.corrupt"));
   EXPECT_TRUE(capture->Contains("cannot be opened now"));
   LocalRemoteConfig again(scheduler, clock, logger, Settings());
