@@ -53,6 +53,11 @@ TEST(DeviceInfo, InvalidIdFileIsMovedAsideAndReplaced) {
 // An id file that is there but cannot be opened now (no descriptor left) is
 // not taken for a bad one: nothing is moved or replaced.
 TEST(DeviceInfo, IdFileThatCannotBeOpenedIsLeftAlone) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers' own checks open a pipe to test memory; with no
+  // descriptor left they report a false fault. The release build runs this.
+  GTEST_SKIP() << "needs a build without sanitizers";
+#endif
   testing::TempFolder tmp;
   Logger log;
   const std::string id = LoadOrCreateDeviceId(tmp.Path(), log);

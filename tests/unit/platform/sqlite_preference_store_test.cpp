@@ -292,7 +292,10 @@ TEST_F(SqliteStoreFile, PassingOpenErrorsMoveNothing) {
     }
   };
 
-  // Too many open files: no descriptor is left for the store.
+  // Too many open files: no descriptor is left for the store. (Not in the
+  // sanitizer build: its own checks open a pipe to test memory and, with no
+  // descriptor left, report a false fault.)
+#ifndef __SANITIZE_ADDRESS__
   {
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
@@ -306,6 +309,7 @@ TEST_F(SqliteStoreFile, PassingOpenErrorsMoveNothing) {
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
     expectUntouched(opened, "too many open files");
   }
+#endif
 
   // Locked by another program holding an exclusive lock.
   {

@@ -144,6 +144,11 @@ TEST_F(LocalRemoteConfigTest, CorruptCacheIsMovedAsideAndReported) {
 // A cache that cannot be opened now (no file descriptor left) is not taken
 // for a bad one: it stays where it is.
 TEST_F(LocalRemoteConfigTest, CacheThatCannotBeOpenedNowIsKept) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers' own checks open a pipe to test memory; with no
+  // descriptor left they report a false fault. The release build runs this.
+  GTEST_SKIP() << "needs a build without sanitizers";
+#endif
   { std::ofstream(dir / "cache.json") << "{\"active\": {\"k\": \"cached\"}}"; }
   rlimit saved{};
   ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
