@@ -13,6 +13,7 @@
 #include "content/screens/battle_link_adapter.h"
 #include "content/screens/revive_offer_panel.h"
 #include "content/screens/screens_scene.h"
+#include "content/screens/store_panel.h"
 #include "content/texts/battle_texts.h"
 #include "engine/event_system.h"
 #include "engine/scene.h"
@@ -23,6 +24,7 @@
 #include "game/core/game.h"
 #include "game/liveops/build_info.h"
 #include "game/screens/menu_system.h"
+#include "game/screens/store_menu_state.h"
 #include "game/screens/watch_video_state.h"
 #include "game/state/play_clock.h"
 #include "platform/build_id.h"
@@ -155,6 +157,7 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
 
   // ---- Revive offer and ads ---------------------------------------------------------
   built.menuSystem->AddState(&screens::BuildReviveOffer(scene, built));
+  built.menuSystem->AddState(&screens::BuildStoreScreen(scene, built));
   AdsProcess& ads = EnsureAds(game);
   ads.soundInterrupt = [&process](bool isPause) {
     if (process.battleLink) process.battleLink->InGameSoundInterrupt(isPause);

@@ -46,7 +46,7 @@ PurchasesProcess& EnsurePurchases(game::Game& game) {
   hooks.checkForMapUpdate = &game.screensStatics().checkForMapUpdate;
   process->purchase =
       std::make_shared<game::InAppPurchase>(*process->manager, game.global(), game.reachability(), game.log(),
-                                            game.trace(), &game.analytics().fb, std::move(hooks));
+                                            game.trace(), &game.analytics(), std::move(hooks));
 
   resolver.Register<PurchasesProcess>(process);
   // The interface keeps the whole process alive (the facade outlives its subscriber).

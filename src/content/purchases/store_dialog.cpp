@@ -31,6 +31,7 @@ std::string PurchaseFailedText(const std::string& reason) {
   if (reason == "DuplicateTransaction") return "ALREADY OWNED";
   if (reason == "ProductUnavailable") return "NOT AVAILABLE NOW";
   if (reason == "ExistingPurchasePending") return "A PURCHASE IS IN PROGRESS";
+  if (reason == "ReviveOfferClosed") return "REVIVE NOT USED";
   return "STORE NOT AVAILABLE";
 }
 
@@ -71,10 +72,11 @@ void StoreDialog::Awake() {
   };
   hooks.revive = [root] {
     game::WatchVideoState* offer = root ? root->watchVideo : nullptr;
-    if (!offer) return;
+    if (!offer || !offer->IsStateActive()) return false;
     offer->isReviveByIAP = true;
     offer->ReviveNow();
     if (offer->buyReviveMenu) offer->buyReviveMenu->SetActive(false);
+    return true;
   };
 }
 

@@ -28,6 +28,9 @@ public:
   virtual void SetPriceText(const std::string& text) = 0;
   // The store answered its initialisation successfully (InAppPurchase.isInit).
   virtual bool IsInit() const = 0;
+  // The store's formatted price of `sku` (a store product id); empty until
+  // the store has answered, or for a product it does not sell.
+  virtual std::string LocalizedPrice(const std::string& sku) const = 0;
 };
 
 class AbsentInAppPurchase final : public IInAppPurchase {
@@ -37,6 +40,7 @@ public:
   void RestoreAllTransactions() override;
   void SetPriceText(const std::string& text) override;
   bool IsInit() const override { return false; }
+  std::string LocalizedPrice(const std::string&) const override { return {}; }
 
 private:
   platform::Trace& trace_;

@@ -1,5 +1,7 @@
 #include "game/purchases/iap_manager.h"
 
+#include <exception>
+
 namespace ir::game {
 
 void IAPManager::AddSku(const Sku& sku) {
@@ -37,11 +39,19 @@ void IAPManager::InitSuccess() { InitSuccessEvent.Raise(); }
 
 void IAPManager::InitFailed(const std::string& message) { InitFailEvent.Raise(message); }
 
+// A grant that fails (a handler raises) leaves the purchase pending: the
+// answer false keeps it with the store, which delivers it again, so it is
+// never taken without its grant. The purchase in progress ends either way.
 bool IAPManager::PurchaseSuccess(const std::string& skuId, const std::string& customData) {
   log_.Debug("Kestrel IAP: Purchase Success for: " + skuId + " " + _iapID);
   const std::string id = _iapID;
-  PurchaseSuccessEvent.Raise(id, skuId, customData);
   _iapID.clear();
+  try {
+    PurchaseSuccessEvent.Raise(id, skuId, customData);
+  } catch (const std::exception& e) {
+    log_.Error("Kestrel IAP: the purchase of " + skuId + " was not granted and stays with the store: " + e.what());
+    return false;
+  }
   return true;
 }
 

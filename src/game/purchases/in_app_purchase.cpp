@@ -6,7 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "game/analytics/send_fb_analytics.h"
+#include "game/analytics/analytics.h"
+#include "platform/preference_store.h"
 
 namespace ir::game {
 
@@ -19,13 +20,13 @@ constexpr const char* kEnergyScreens[3] = {"EPPackOne", "EPPackTwo", "EPPackThre
 }  // namespace
 
 InAppPurchase::InAppPurchase(IIAPManager& service, Global& global, platform::Reachability& reachability,
-                             platform::Logger& log, platform::Trace& trace, SendFBAnalytics* fb, ProcessHooks hooks)
+                             platform::Logger& log, platform::Trace& trace, Analytics* analytics, ProcessHooks hooks)
     : service_(service),
       global_(global),
       reachability_(reachability),
       log_(log),
       trace_(trace),
-      fb_(fb),
+      analytics_(analytics),
       hooks_(std::move(hooks)) {
   handles_ = {
       {kInitFail, service_.InitFailEvent.Add([this](const std::string& m) { OnInitFail(m); })},
@@ -131,8 +132,36 @@ void InAppPurchase::ProceedToPurchase(const std::string& sku) {
     return;
   }
   global_.buttonClicked = sku;
+  FunnelEvent(false);
   Event("Buy", sku);
   service_.BuyWithSkuId(sku, {});
+  IntentRecord(sku);
+}
+
+void InAppPurchase::FunnelEvent(bool complete) {
+  if (!analytics_) return;
+  ParamSlots& p = analytics_->params;
+  analytics_->flurry.SendEvent(complete ? EventName::Iap_Funnel_Complete : EventName::Iap_Funnel_Start,
+                               p.param5.TopScore(), p.param6.UnlockedTill(), p.param7.LocationNumber(),
+                               p.param8.CurrentScreen(), p.param9.Button(),
+                               complete ? p.param10.IAPStatusReturned() : Param10::EMPTY);
+}
+
+// The purchase intent of the no-ads and castle products (the records'
+// "Start").
+void InAppPurchase::IntentRecord(const std::string& sku) {
+  if (!analytics_) return;
+  if (sku == SKU_NO_ADS) analytics_->flurry.SendFlurryData(FlurryRecord::DIRECT_BUY_REMOVE_ADS_START);
+  if (sku == SKU_CASTLE_2) analytics_->flurry.SendFlurryData(FlurryRecord::DIRECT_BUY_LEVEL_2_START);
+  if (sku == SKU_CASTLE_3) analytics_->flurry.SendFlurryData(FlurryRecord::DIRECT_BUY_LEVEL_3_START);
+}
+
+// The spend of a granted purchase: its record ("Complete") with the dollars
+// spent, which the record's field keeps afterwards.
+void InAppPurchase::SpendRecord(int record, const char* usd) {
+  if (!analytics_) return;
+  analytics_->flurry.productDetail3.USD_SPENT = usd;
+  analytics_->flurry.SendFlurryData(record);
 }
 
 void InAppPurchase::SetPriceText(const std::string& text) {
@@ -146,21 +175,22 @@ void InAppPurchase::SetPriceText(const std::string& text) {
 void InAppPurchase::OnPurchaseSuccess(const std::string&, const std::string& skuId) {
   global_.currentScreen = "locationselect";
   if (isRestore) ++restoreCounter;
-  if (skuId == SKU_NO_ADS) {
-    GrantNoAds();
-  } else if (skuId == SKU_CASTLE_2) {
-    GrantCastle(1);
-  } else if (skuId == SKU_CASTLE_3) {
-    GrantCastle(2);
-  } else if (skuId == SKU_ENERGY_PACK_1 || skuId == SKU_ENERGY_PACK_2 || skuId == SKU_ENERGY_PACK_3) {
-    GrantEnergy(static_cast<size_t>(skuId.back() - '1'));
-  } else if (skuId == SKU_REVIVE) {
-    if (scene_.revive) {
-      scene_.revive();
-    } else {
-      Seam("WatchVideoState.ReviveNow");
+  {
+    // A grant's values land in the store together or not at all.
+    platform::PreferenceBatch batch(global_.prefs());
+    if (skuId == SKU_NO_ADS) {
+      GrantNoAds();
+    } else if (skuId == SKU_CASTLE_2) {
+      GrantCastle(1);
+    } else if (skuId == SKU_CASTLE_3) {
+      GrantCastle(2);
+    } else if (skuId == SKU_ENERGY_PACK_1 || skuId == SKU_ENERGY_PACK_2 || skuId == SKU_ENERGY_PACK_3) {
+      GrantEnergy(static_cast<size_t>(skuId.back() - '1'));
+    } else if (skuId == SKU_REVIVE) {
+      GrantRevive();
     }
   }
+  FunnelEvent(true);
   Event("Granted", skuId);
 }
 
@@ -168,6 +198,7 @@ void InAppPurchase::GrantNoAds() {
   global_.isAdFree = true;
   if (hooks_.hideBanner) hooks_.hideBanner();
   global_.SaveGamePrefs();
+  SpendRecord(FlurryRecord::DIRECT_BUY_REMOVE_ADS_COMPLETE, "1.99");
 }
 
 void InAppPurchase::GrantCastle(int castle) {
@@ -179,7 +210,20 @@ void InAppPurchase::GrantCastle(int castle) {
   if (hooks_.checkForMapUpdate) *hooks_.checkForMapUpdate = true;
   global_.SaveUnlockedLevels();
   global_.SaveGamePrefs();
-  if (fb_) fb_->SendCastleUnlockAnalytic(castle + 1);
+  if (analytics_) analytics_->fb.SendCastleUnlockAnalytic(castle + 1);
+  SpendRecord(castle == 1 ? FlurryRecord::DIRECT_BUY_Level_2_COMPLETE : FlurryRecord::DIRECT_BUY_Level_3_COMPLETE,
+              "0.99");
+}
+
+// The revive is granted only into an open revive offer. One that arrives
+// after the player left the offer (or at start-up, delivered again) is not
+// granted: the error keeps it with the store, unconsumed, rather than taken
+// for nothing.
+void InAppPurchase::GrantRevive() {
+  if (scene_.revive && scene_.revive()) return;
+  Event("Refused", SKU_REVIVE, "ReviveOfferClosed");
+  if (scene_.showPurchaseFailed) scene_.showPurchaseFailed("ReviveOfferClosed");
+  throw std::runtime_error("InAppPurchase: the revive (game_revive) arrived while no revive offer is open");
 }
 
 // The pack's amount is checked to be a whole number when the balance sheet is

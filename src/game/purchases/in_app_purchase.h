@@ -26,7 +26,7 @@
 
 namespace ir::game {
 
-class SendFBAnalytics;
+class Analytics;
 
 class InAppPurchase final : public IInAppPurchase {
 public:
@@ -56,16 +56,19 @@ public:
     std::function<void()> showNoInternetPopup;  // shown for timeDelay
     std::function<void()> showRestorePopup;     // a pending hide cancelled, shown for timeDelay
     std::function<void(const std::string& text)> priceText;
-    // The revive offer: isReviveByIAP = true, ReviveNow, the buy popup hidden.
-    std::function<void()> revive;
+    // The revive offer: isReviveByIAP = true, ReviveNow, the buy popup
+    // hidden. False when no offer is open to take it (the player left it
+    // before the store answered): the revive is then not granted.
+    std::function<bool()> revive;
     // The energy gain effect (screen name, min(amount, 10) points).
     std::function<void(int32_t points, const std::string& screen)> addEffect;
     // A purchase that failed: the player is told why (shown for timeDelay).
     std::function<void(const std::string& reason)> showPurchaseFailed;
   };
 
+  // `analytics`: where the purchase events go (null: none are reported).
   InAppPurchase(IIAPManager& service, Global& global, platform::Reachability& reachability, platform::Logger& log,
-                platform::Trace& trace, SendFBAnalytics* fb, ProcessHooks hooks);
+                platform::Trace& trace, Analytics* analytics, ProcessHooks hooks);
   ~InAppPurchase() override;
   InAppPurchase(const InAppPurchase&) = delete;
   InAppPurchase& operator=(const InAppPurchase&) = delete;
@@ -75,6 +78,7 @@ public:
   void RestoreAllTransactions() override;
   void SetPriceText(const std::string& text) override;
   bool IsInit() const override { return isInit; }
+  std::string LocalizedPrice(const std::string& sku) const override { return service_.GetLocalizedPrice(sku); }
 
   // Registers the catalogue and starts the service, only when online.
   void InitNbIAP();
@@ -102,6 +106,11 @@ private:
   void GrantNoAds();
   void GrantCastle(int castle);
   void GrantEnergy(size_t pack);
+  void GrantRevive();
+  // The purchase funnel (start, completion) and the spend records.
+  void FunnelEvent(bool complete);
+  void IntentRecord(const std::string& sku);
+  void SpendRecord(int record, const char* usd);
   bool Online() const;
   void Seam(std::string_view call, nlohmann::json fields = nlohmann::json::object());
   void Event(std::string_view event, const std::string& product, const std::string& reason = {});
@@ -111,7 +120,7 @@ private:
   platform::Reachability& reachability_;
   platform::Logger& log_;
   platform::Trace& trace_;
-  SendFBAnalytics* fb_;
+  Analytics* analytics_;
   ProcessHooks hooks_;
   SceneHooks scene_;
   std::vector<std::pair<int, int>> handles_;  // (event, handle)

@@ -421,8 +421,11 @@ void DeathMenuState::OnClickMoreGame() {
 }
 
 void DeathMenuState::OnClickStoreButton() {
-  if (!Online()) NoInternetNotice("game_over");
+  const bool online = Online();
+  if (!online) NoInternetNotice("game_over");
   Sound(ScreenCue::UI_BTN);
+  // The store screen needs the store: offline the notice is all.
+  if (online) ChangeState(StateID::StoreMenuState, false);
 }
 
 void DeathMenuState::OnClickSoundButton() {

@@ -114,8 +114,11 @@ void MainMenuState::OnClickMoreGame() {
 }
 
 void MainMenuState::OnClickStoreButton() {
-  if (!Online()) NoInternetNotice("mainscreen");
+  const bool online = Online();
+  if (!online) NoInternetNotice("mainscreen");
   Sound(ScreenCue::UI_BTN);
+  // The store screen needs the store: offline the notice is all.
+  if (online) ChangeState(StateID::StoreMenuState, false);
 }
 
 void MainMenuState::OnClickSoundButton() {

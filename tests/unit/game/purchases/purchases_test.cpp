@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "../state/state_fixture.h"
-#include "game/analytics/send_fb_analytics.h"
+#include "game/analytics/analytics.h"
 #include "game/foundation/main_thread_queue.h"
 #include "game/purchases/engine_iap_core.h"
 #include "game/purchases/iap_manager.h"
 #include "game/purchases/in_app_purchase.h"
+#include "game/state/ai_handler_statics.h"
+#include "game/state/balance_tables.h"
+#include "platform/device_info.h"
 #include "platform/services/app_store.h"
 
 namespace ir::game::testing {
@@ -169,16 +172,34 @@ TEST_F(PurchasesFixture, AStoreThatCannotBeReachedReportsTheReasonsName) {
 struct InAppPurchaseFixture : PurchasesFixture {
   IapTrace trace;
   platform::Reachability reachability;
-  struct Sink : AppEventSink {
-    std::vector<std::string> sent;
-    void LogAppEvent(std::string_view name, double) override { sent.emplace_back(name); }
-  } appEvents;
-  SendFBAnalytics fb{global, appEvents, logger};
+  BalanceTables tables;
+  AIHandlerStatics ai;
+  platform::FakeDeviceInfo device;
+  Analytics analytics{global, tables, ai, device, [] { return 1.0; }, [] { return 2.0; }, logger};
+  std::shared_ptr<CaptureAnalyticsSink> reports = std::make_shared<CaptureAnalyticsSink>();
   bool checkForMapUpdate = false;
   std::vector<int32_t> energyAdded;
   std::vector<std::string> effects;
   int banners = 0, revives = 0, restorePopups = 0, cues = 0;
+  bool offerOpen = true;  // the revive offer takes the revive
+  std::vector<std::string> failedPopups;
   std::unique_ptr<InAppPurchase> iap;
+
+  InAppPurchaseFixture() { analytics.sinks.Add(reports); }
+  const CaptureAnalyticsSink::Event* Report(const std::string& name) const {
+    for (const auto& e : reports->events())
+      if (e.name == name) return &e;
+    return nullptr;
+  }
+  int Reports(const std::string& name) const {
+    const auto& all = reports->events();
+    return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const auto& e) { return e.name == name; }));
+  }
+  int TraceEvents(const std::string& event, const std::string& product) const {
+    return static_cast<int>(std::count_if(trace.events.begin(), trace.events.end(), [&](const auto& e) {
+      return e.first == "iap" && e.second.value("event", "") == event && e.second.value("product", "") == product;
+    }));
+  }
 
   void Make(bool keepStore = false) {
     iap.reset();
@@ -187,11 +208,15 @@ struct InAppPurchaseFixture : PurchasesFixture {
     hooks.hideBanner = [this] { ++banners; };
     hooks.addEnergy = [this](int32_t p) { energyAdded.push_back(p); };
     hooks.checkForMapUpdate = &checkForMapUpdate;
-    iap = std::make_unique<InAppPurchase>(*manager, global, reachability, logger, trace, &fb, hooks);
+    iap = std::make_unique<InAppPurchase>(*manager, global, reachability, logger, trace, &analytics, hooks);
     iap->scene().addEffect = [this](int32_t p, const std::string& s) {
       effects.push_back(s + " " + std::to_string(p));
     };
-    iap->scene().revive = [this] { ++revives; };
+    iap->scene().revive = [this] {
+      if (offerOpen) ++revives;
+      return offerOpen;
+    };
+    iap->scene().showPurchaseFailed = [this](const std::string& why) { failedPopups.push_back(why); };
     iap->scene().showRestorePopup = [this] { ++restorePopups; };
     iap->scene().buttonCue = [this] { ++cues; };
   }
@@ -248,7 +273,7 @@ TEST_F(InAppPurchaseFixture, EachProductGrantsWhatItBuys) {
   EXPECT_TRUE(global.isPurchasedLevel3);
   EXPECT_TRUE(global.levelsUnlocked[1]);
   EXPECT_TRUE(checkForMapUpdate);
-  EXPECT_EQ(appEvents.sent.size(), 1u);
+  EXPECT_EQ(Reports("Castle unlock"), 1);
 
   global.energyPackValue[2][0] = "25";
   Buy(InAppPurchase::SKU_ENERGY_PACK_3);
@@ -282,14 +307,105 @@ TEST_F(InAppPurchaseFixture, ACancelledOrDeclinedPaymentGrantsNothing) {
   EXPECT_TRUE(log->Contains("Purchase failed:  with Sku ram_level2, Reason: UserCancelled"));
 }
 
-TEST_F(InAppPurchaseFixture, AnEnergyAmountThatIsNotAWholeNumberLeavesThePurchasePending) {
+TEST_F(InAppPurchaseFixture, AGrantThatFailsLeavesThePurchasePendingAndEndsThePurchaseInProgress) {
   StartOnline();
   global.energyPackValue[0][0] = "ten";
-  iap->ProceedToPurchase(InAppPurchase::SKU_ENERGY_PACK_1);
-  store->AnswerConfirmation(true);
-  EXPECT_THROW(scheduler.RunAll(), std::runtime_error);
+  manager->BuyWithId("Pack 1", {});
+  EXPECT_EQ(manager->iapID(), "Pack 1");
+  Answer(true);
   EXPECT_TRUE(energyAdded.empty());
   EXPECT_EQ(store->pending(), std::set<std::string>{"ram_energy_pack1"}) << "not taken without its grant";
+  EXPECT_EQ(manager->iapID(), "") << "the purchase in progress ended";
+  EXPECT_TRUE(log->Contains("Kestrel IAP: the purchase of ram_energy_pack1 was not granted and stays with the store"));
+  EXPECT_EQ(TraceEvents("Granted", "ram_energy_pack1"), 0);
+}
+
+// The revive can only be granted into an open offer: one that the store
+// delivers after the player left the offer (the store answers later than
+// the player acts) is not granted, so the store must not be told it was.
+TEST_F(InAppPurchaseFixture, ARevivePurchaseArrivingAfterTheOfferClosedIsNotTakenWithoutItsGrant) {
+  StartOnline();
+  iap->ProceedToPurchase(InAppPurchase::SKU_REVIVE);
+  store->AnswerConfirmation(true);
+  offerOpen = false;  // the player closed the offer while the store was answering
+  scheduler.RunAll();
+  EXPECT_EQ(revives, 0);
+  EXPECT_EQ(store->pending(), std::set<std::string>{"game_revive"}) << "left unconsumed with the store";
+  EXPECT_EQ(TraceEvents("Granted", "game_revive"), 0);
+  EXPECT_EQ(TraceEvents("Refused", "game_revive"), 1);
+  EXPECT_EQ(failedPopups, std::vector<std::string>{"ReviveOfferClosed"}) << "the player is told";
+  EXPECT_EQ(Reports("iap_funnel_complete"), 0);
+
+  // Without a main scene (delivered again at start-up) it is refused the same way.
+  Make(/*keepStore=*/true);
+  iap->scene().revive = nullptr;
+  iap->InitNbIAP();
+  scheduler.RunAll();
+  EXPECT_EQ(store->pending(), std::set<std::string>{"game_revive"});
+}
+
+TEST_F(InAppPurchaseFixture, APurchaseReportsItsFunnelItsIntentAndItsSpend) {
+  StartOnline();
+  global.levelId = 1;
+  Buy(InAppPurchase::SKU_CASTLE_2);
+  const auto* start = Report("iap_funnel_start");
+  ASSERT_NE(start, nullptr);
+  ASSERT_NE(start->Find("button"), nullptr);
+  EXPECT_EQ(*start->Find("button"), "ram_level2");
+  EXPECT_EQ(*start->Find("location_number"), "2");
+  EXPECT_EQ(start->Find("iap_status_returned"), nullptr);
+  const auto* complete = Report("iap_funnel_complete");
+  ASSERT_NE(complete, nullptr);
+  EXPECT_EQ(*complete->Find("current_screen"), "locationselect");
+  EXPECT_EQ(*complete->Find("iap_status_returned"), "PurchaseSuccessful");
+  const std::string intent = FlurryClass::RecordEventName(FlurryRecord::DIRECT_BUY_LEVEL_2_START);
+  const std::string spend = FlurryClass::RecordEventName(FlurryRecord::DIRECT_BUY_Level_2_COMPLETE);
+  ASSERT_NE(Report(intent), nullptr);
+  EXPECT_EQ(*Report(intent)->Find("product_detail_2"), "Start");
+  ASSERT_NE(Report(spend), nullptr);
+  EXPECT_EQ(*Report(spend)->Find("product_detail_3"), "0.99");
+
+  Buy(InAppPurchase::SKU_NO_ADS);
+  const std::string noAds = FlurryClass::RecordEventName(FlurryRecord::DIRECT_BUY_REMOVE_ADS_COMPLETE);
+  ASSERT_NE(Report(noAds), nullptr);
+  EXPECT_EQ(*Report(noAds)->Find("product_detail_3"), "1.99");
+
+  // A cancelled purchase starts the funnel and does not complete it.
+  reports->Clear();
+  iap->ProceedToPurchase(InAppPurchase::SKU_ENERGY_PACK_1);
+  Answer(false);
+  EXPECT_EQ(Reports("iap_funnel_start"), 1);
+  EXPECT_EQ(Reports("iap_funnel_complete"), 0);
+}
+
+// The store that counts the writes made outside a batch.
+struct BatchWatchStore : platform::MemoryPreferenceStore {
+  int depth = 0, loose = 0;
+  void BeginBatch() override { ++depth; }
+  void CommitBatch() override { --depth; }
+  void SetInt(std::string_view key, int32_t value) override {
+    loose += depth == 0;
+    MemoryPreferenceStore::SetInt(key, value);
+  }
+  void SetString(std::string_view key, std::string_view value) override {
+    loose += depth == 0;
+    MemoryPreferenceStore::SetString(key, value);
+  }
+};
+
+TEST_F(InAppPurchaseFixture, ACastlesGrantIsWrittenInOneBatch) {
+  BatchWatchStore watched;
+  Global watchedGlobal{watched, settings, logger};
+  MakeService();
+  InAppPurchase::ProcessHooks hooks;
+  InAppPurchase grant(*manager, watchedGlobal, reachability, logger, trace, nullptr, hooks);
+  grant.InitNbIAP();
+  scheduler.RunAll();
+  watched.loose = 0;
+  grant.ProceedToPurchase(InAppPurchase::SKU_CASTLE_3);
+  Answer(true);
+  EXPECT_TRUE(watched.GetString("isPurchasedLevel3", "") != "");
+  EXPECT_EQ(watched.loose, 0) << "every value of the grant lands in one transaction";
 }
 
 TEST_F(InAppPurchaseFixture, RestoreThatDeliversAnOwnedCastleShowsNoPopup) {
