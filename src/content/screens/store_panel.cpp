@@ -41,16 +41,21 @@ game::StoreMenuState& BuildStoreScreen(engine::Scene& s, const Screens& screens)
   GameObject& panel = Panel(s, *root.canvasGroupManager, "StoreMenu", screens.canvas, {0, 0}, {W, H});
   panel.AddComponent<engine::Image>(kDim).raycastTarget = true;
   store.storeMenu = &panel;
-  GameObject& board = Ui(s, "StoreBoard", &panel, {0, 0}, {900, 660});
-  Picture(board, Board(900, 660), true);
-  GameObject& ribbon = Ui(s, "StoreRibbon", &board, {0, 320}, {480, 96});
+  // The board fits the rows shown: the energy packs only while energy is on.
+  const std::vector<std::string> products = game::StoreMenuState::Products();
+  const bool energy = root.ctx.global.isEnergyEnabled();
+  const auto shown = static_cast<float>(energy ? products.size() : 3);
+  const float height = 240 + shown * 82;
+  GameObject& board = Ui(s, "StoreBoard", &panel, {0, -10}, {900, height});
+  Picture(board, Board(900, height), true);
+  GameObject& ribbon = Ui(s, "StoreRibbon", &board, {0, height / 2 - 10}, {480, 96});
   Picture(ribbon, Ribbon(kBlueTop, kBlueBottom));
   Label(s, "StoreTitle", &ribbon, {0, 8}, {420, 76}, "STORE", 56, Color::white(), kInk, 4);
 
   // One row per product, the buy buttons first so the first navigation
   // press selects the first product.
-  float y = 205;
-  for (const std::string& sku : game::StoreMenuState::Products()) {
+  float y = height / 2 - 110;
+  for (const std::string& sku : products) {
     const StoreItem item = ItemOf(sku, root.ctx.global);
     game::StoreMenuState::Row row;
     row.sku = sku;
@@ -74,13 +79,13 @@ game::StoreMenuState& BuildStoreScreen(engine::Scene& s, const Screens& screens)
                      .gameObject();
     row.owned->SetActive(false);
     store.rows.push_back(row);
-    y -= 82;
+    if (energy || sku.rfind("ram_energy_pack", 0) != 0) y -= 82;
   }
 
   MenuButton(s, &board,
-             {"StoreRestoreButton", {0, -280}, {300, 70}, "RESTORE", nullptr, "StoreMenuState.OnClickRestore",
+             {"StoreRestoreButton", {0, -height / 2 + 70}, {300, 70}, "RESTORE", nullptr, "StoreMenuState.OnClickRestore",
               ButtonLook::Secondary, 30});
-  MenuButton(s, &board, {"StoreCloseButton", {420, 300}, {80, 80}, "", IconClose(), "StoreMenuState.OnBack"});
+  MenuButton(s, &board, {"StoreCloseButton", {430, height / 2 - 15}, {80, 80}, "", IconClose(), "StoreMenuState.OnBack"});
   store.SetNoInternetPopup(s.Find("NoInternetConnectionPopup"));
   panel.SetActive(false);
   return store;
