@@ -272,7 +272,8 @@ void InAppPurchase::RestoreAllTransactions() {
 
 void InAppPurchase::OnRestoreSuccess() {
   isRestore = false;
-  Event("RestoreSuccess", "");
+  if (trace_.Enabled())
+    trace_.Event("iap", {{"event", "RestoreSuccess"}, {"product", ""}, {"restoreCounter", restoreCounter}});
   if (restoreCounter > 0) return;
   global_.prefs().SetInt("RestoredStatus", 1);
   if (scene_.showRestorePopup) {
