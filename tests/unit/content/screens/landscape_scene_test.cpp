@@ -684,3 +684,44 @@ TEST_F(LandscapeSceneTest, TheBattlesReviveRequestOpensTheReviveOffer) {
 
 }  // namespace
 }  // namespace ir::content
+
+namespace ir::content {
+namespace {
+
+// The results' store button: offline only the notice (the store needs the
+// network); online the store screen, its rows walked by arrows from the
+// first product down to Restore, and back (Escape) home to the castle map.
+TEST_F(LandscapeSceneTest, TheResultsStoreButtonOpensTheStoreScreenAndBackGoesHome) {
+  ToResults();
+  ASSERT_TRUE(Click("ResultsStoreButton"));
+  Frames(1);
+  EXPECT_EQ(Current(), StateID::DeathMenuState);
+  EXPECT_TRUE(Shown("NoInternetConnectionPopup"));
+  Seconds(1.5);
+
+  game().reachability().Set(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+  ASSERT_TRUE(Click("ResultsStoreButton"));
+  Frames(1);
+  ASSERT_EQ(Current(), StateID::StoreMenuState);
+  EXPECT_TRUE(Shown("StoreMenu"));
+  EXPECT_FALSE(Shown("DeathMenu"));
+  EXPECT_FALSE(Shown("StoreRow.ram_energy_pack1")) << "energy is off";
+  WalkByArrows("store", "StoreBuy.no_ads_iron_rampart",
+               {{"StoreBuy.no_ads_iron_rampart", kDown, "StoreBuy.ram_level2"},
+                {"StoreBuy.ram_level2", kDown, "StoreBuy.ram_level3"},
+                {"StoreBuy.ram_level3", kDown, "StoreRestoreButton"},
+                {"StoreRestoreButton", kUp, "StoreBuy.ram_level3"}});
+
+  // A castle the player owns reads OWNED in place of its buy button.
+  game().global().isPurchasedLevel2 = true;
+  Frames(1);
+  EXPECT_FALSE(Shown("StoreBuy.ram_level2"));
+  EXPECT_TRUE(Shown("StoreOwned.ram_level2"));
+
+  Tap("<Keyboard>/escape");
+  EXPECT_EQ(Current(), StateID::LevelSelectionState);
+  EXPECT_FALSE(Shown("StoreMenu"));
+}
+
+}  // namespace
+}  // namespace ir::content
