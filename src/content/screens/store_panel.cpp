@@ -75,17 +75,24 @@ game::StoreMenuState& BuildStoreScreen(engine::Scene& s, const Screens& screens)
                             28});
     row.buyButton = &buy.gameObject();
     row.buyLabel = buy.gameObject().GetComponentInChildren<engine::Text>(/*includeInactive=*/true);
-    row.owned = &Label(s, "StoreOwned." + sku, &plate, {280, 0}, {210, 56}, "OWNED", 30, kGreenTop, kInk, 2)
-                     .gameObject();
+    row.owned =
+        &Label(s, "StoreOwned." + sku, &plate, {280, 0}, {210, 56}, "OWNED", 30, kGreenTop, kInk, 2).gameObject();
     row.owned->SetActive(false);
     store.rows.push_back(row);
     if (energy || sku.rfind("ram_energy_pack", 0) != 0) y -= 82;
   }
 
   MenuButton(s, &board,
-             {"StoreRestoreButton", {0, -height / 2 + 70}, {300, 70}, "RESTORE", nullptr, "StoreMenuState.OnClickRestore",
-              ButtonLook::Secondary, 30});
-  MenuButton(s, &board, {"StoreCloseButton", {430, height / 2 - 15}, {80, 80}, "", IconClose(), "StoreMenuState.OnBack"});
+             {"StoreRestoreButton",
+              {0, -height / 2 + 70},
+              {300, 70},
+              "RESTORE",
+              nullptr,
+              "StoreMenuState.OnClickRestore",
+              ButtonLook::Secondary,
+              30});
+  MenuButton(s, &board,
+             {"StoreCloseButton", {430, height / 2 - 15}, {80, 80}, "", IconClose(), "StoreMenuState.OnBack"});
   store.SetNoInternetPopup(s.Find("NoInternetConnectionPopup"));
   panel.SetActive(false);
   return store;

@@ -19,7 +19,9 @@ bool IsEnergyPack(const std::string& sku) { return sku == kPacks[0] || sku == kP
 
 }  // namespace
 
-std::vector<std::string> StoreMenuState::Products() { return {kNoAds, kCastle2, kCastle3, kPacks[0], kPacks[1], kPacks[2]}; }
+std::vector<std::string> StoreMenuState::Products() {
+  return {kNoAds, kCastle2, kCastle3, kPacks[0], kPacks[1], kPacks[2]};
+}
 
 std::string StoreMenuState::BuyHandler(const std::string& sku) { return "StoreMenuState.OnClickBuy." + sku; }
 
@@ -109,8 +111,7 @@ void StoreMenuState::Refresh() {
   for (Row& r : rows) {
     Show(r.row, !IsEnergyPack(r.sku) || energy);
     const bool owned = Owned(r.sku);
-    if (owned && Shown(r.buyButton) && events && events->currentSelectedGameObject() == r.buyButton)
-      focusLost = true;
+    if (owned && Shown(r.buyButton) && events && events->currentSelectedGameObject() == r.buyButton) focusLost = true;
     Show(r.buyButton, !owned);
     Show(r.owned, owned);
     const std::string price = PriceOf(r.sku);
