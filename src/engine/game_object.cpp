@@ -28,6 +28,12 @@ void GameObject::RefreshHierarchy(bool parentActive) {
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->RefreshHierarchy(activeInHierarchy_);
 }
 
+void GameObject::SetAsLastSibling() {
+  auto& list = parent_ ? parent_->children_ : scene_->roots_;
+  list.erase(std::remove(list.begin(), list.end(), this), list.end());
+  list.push_back(this);
+}
+
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   if (parent == parent_) return;
   for (GameObject* p = parent; p; p = p->parent_) {

@@ -45,6 +45,8 @@ public:
   // nullptr makes it a root. The local values are kept unless
   // worldPositionStays, which keeps the world position and rotation.
   void SetParent(GameObject* parent, bool worldPositionStays = false);
+  // Moves it to the end of its parent's children (drawn over its siblings).
+  void SetAsLastSibling();
   // Relative path below this object, "A/B/C"; nullptr when missing.
   GameObject* Find(std::string_view path) const;
   // Full path from the root, "Root/A/B".

@@ -95,6 +95,10 @@ game::StoreMenuState& BuildStoreScreen(engine::Scene& s, const Screens& screens)
              {"StoreCloseButton", {430, height / 2 - 15}, {80, 80}, "", IconClose(), "StoreMenuState.OnBack"});
   store.SetNoInternetPopup(s.Find("NoInternetConnectionPopup"));
   panel.SetActive(false);
+  // The shared popups and blockers stay over every panel, this one too (the
+  // no-internet popup of a purchase tried offline from here).
+  for (const char* top : {"NoInternetConnectionPopup", "LoadingScreen", "ButtonBlocker"})
+    if (GameObject* o = s.Find(top); o && o->parent() == screens.canvas) o->SetAsLastSibling();
   return store;
 }
 

@@ -712,6 +712,17 @@ TEST_F(LandscapeSceneTest, TheResultsStoreButtonOpensTheStoreScreenAndBackGoesHo
                 {"StoreBuy.ram_level3", kDown, "StoreRestoreButton"},
                 {"StoreRestoreButton", kUp, "StoreBuy.ram_level3"}});
 
+  // Offline a purchase tried here shows the no-internet popup over the store.
+  game().reachability().Set(platform::NetworkReachability::NotReachable);
+  ASSERT_TRUE(Click("StoreBuy.ram_level3"));
+  Frames(1);
+  EXPECT_TRUE(Shown("NoInternetConnectionPopup"));
+  const auto& layers = scene().Find("ScreensCanvas")->children();
+  const auto at = [&](const char* name) { return std::find(layers.begin(), layers.end(), scene().Find(name)); };
+  EXPECT_LT(at("StoreMenu"), at("NoInternetConnectionPopup")) << "drawn over the store";
+  Seconds(2.5);
+  game().reachability().Set(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
+
   // A castle the player owns reads OWNED in place of its buy button.
   game().global().isPurchasedLevel2 = true;
   Frames(1);
