@@ -404,7 +404,7 @@ TEST_F(InAppPurchaseFixture, ACastlesGrantIsWrittenInOneBatch) {
   watched.loose = 0;
   grant.ProceedToPurchase(InAppPurchase::SKU_CASTLE_3);
   Answer(true);
-  EXPECT_TRUE(watched.GetString("isPurchasedLevel3", "") != "");
+  EXPECT_FALSE(watched.GetString("isPurchasedLevel3", "").empty());
   EXPECT_EQ(watched.loose, 0) << "every value of the grant lands in one transaction";
 }
 
