@@ -723,6 +723,15 @@ TEST_F(LandscapeSceneTest, TheResultsStoreButtonOpensTheStoreScreenAndBackGoesHo
   Seconds(2.5);
   game().reachability().Set(platform::NetworkReachability::ReachableViaLocalAreaNetwork);
 
+  // Before the store answers, a row shows the price saved from an earlier answer, else "BUY".
+  game().global().localizedPriceValue[1] = "3,33 €";
+  Frames(1);
+  auto label = [&](const char* name) {
+    return scene().Find(name)->GetComponentInChildren<engine::Text>(/*includeInactive=*/true)->text();
+  };
+  EXPECT_EQ(label("StoreBuy.ram_level3"), "3,33 €");
+  EXPECT_EQ(label("StoreBuy.no_ads_iron_rampart"), "BUY");
+
   // A castle the player owns reads OWNED in place of its buy button.
   game().global().isPurchasedLevel2 = true;
   Frames(1);
