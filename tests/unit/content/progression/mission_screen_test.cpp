@@ -40,8 +40,8 @@ protected:
     // The scene's process-wide values without the synthesised sounds (a
     // silent battle builds in a fraction of the time).
     auto process = std::make_shared<LandscapeProcess>();
-    process->later = std::make_unique<ProgressionLaterParts>(g.trace(), g.engine().sceneManager(), g.log(),
-                                                             g.missionHandlerStatics(), &g.achievementManager());
+    process->later =
+        std::make_unique<ProgressionLaterParts>(g.trace(), g.engine().sceneManager(), g.log(), &g.achievementManager());
     g.services().resolver.Register<LandscapeProcess>(process);
   }
 
