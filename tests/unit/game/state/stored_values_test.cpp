@@ -25,7 +25,7 @@ struct DocRow {
 };
 using KeyAndCount = std::pair<std::string, int>;
 
-std::string Trim(std::string s) {
+std::string Trim(const std::string& s) {
   const auto first = s.find_first_not_of(" \t");
   const auto last = s.find_last_not_of(" \t");
   return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
