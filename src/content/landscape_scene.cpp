@@ -42,13 +42,14 @@ std::vector<std::string> Texts(auto&& list) {
 
 // ---- Later parts ---------------------------------------------------------------
 // The calls into parts that are not built yet. A part that arrives (energy,
-// purchases, play services, missions, rating, sharing) derives from
-// game::LaterParts, overrides what it serves, and is made here. (Ads have
-// their own interface, game::IAdManager: content/ads/ads_process.h.)
+// play services, rating, sharing) derives from game::LaterParts, overrides
+// what it serves, and is made here. (Ads, purchases and missions have their
+// own interfaces: content/ads/ads_process.h, content/purchases/,
+// content/progression/progression_missions.h.)
 std::unique_ptr<game::LaterParts> MakeLaterParts(game::Game& game) {
-  // Missions, ranks and achievements (content/progression).
+  // Achievements (content/progression).
   return std::make_unique<ProgressionLaterParts>(game.trace(), game.engine().sceneManager(), game.log(),
-                                                 game.missionHandlerStatics(), &game.achievementManager());
+                                                 &game.achievementManager());
 }
 
 }  // namespace
@@ -101,8 +102,7 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   // Missions and achievements answer their requests first and pass the rest
   // on to the screens' seams; the mission handler repairs the ladder here.
   ProgressionScene& progression =
-      BuildProgressionParts(scene, game, process.seams.get(), dynamic_cast<ProgressionLaterParts*>(process.later.get()),
-                            &game.screensStatics().pauseMissionIndex);
+      BuildProgressionParts(scene, game, process.seams.get(), &game.screensStatics().pauseMissionIndex);
   process.battleContext = std::make_unique<game::BattleContext>(
       game::BattleContext{game.global(), game.balanceTables(), game.aiHandlerStatics(), game.trace(), game.random(),
                           game.reachability(), *progression.seams});
@@ -150,7 +150,8 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
                               game.device().IsTv(),
                               process.clientVersion,
                               EnsureAds(game).manager.get(),
-                              EnsurePurchases(game).purchase.get()};
+                              EnsurePurchases(game).purchase.get(),
+                              &EnsureMissions(game)};
   screens::Screens built = screens::BuildScreens(scene, context, in);
   scene.CreateGameObject("PlayClock").AddComponent<game::PlayClockBehaviour>(game.global());
   screenSeams.root = built.root;

@@ -422,7 +422,7 @@ game::MissionMenuState& Build(engine::Scene& s, const MissionScreenInput& in) {
   screen.SetPlayerRankText();
   parts.screen = &screen;
   if (in.seams) in.seams->screen = &screen;
-  if (parts.later) parts.later->Attach(parts.handler.get(), parts.model.get(), &screen);
+  if (parts.missions) parts.missions->Attach(parts.handler.get(), parts.model.get(), &screen);
   if (sc.menuSystem) sc.menuSystem->AddState(&screen);
   return screen;
 }

@@ -84,7 +84,7 @@ struct MissionScreenInput {
 };
 
 // Builds the screen and its popups, adds it to the state machine and
-// connects handler, model, seams and LaterParts to it.
+// connects handler, model, seams and the process's missions to it.
 game::MissionMenuState& BuildMissionScreen(engine::Scene& scene, const MissionScreenInput& input);
 
 }  // namespace ir::content

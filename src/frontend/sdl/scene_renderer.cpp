@@ -421,21 +421,8 @@ void SceneRenderer::SetRetainedOutput(bool keepsPixels) {
   damage_.Forget();
 }
 
-// NOLINTNEXTLINE(readability-function-size): not yet split into its passes
 void SceneRenderer::Render(const engine::Scene* scene, int outW, int outH, Color fill) {
-  view_ = LetterboxViewport(outW, outH);
-  canvasToPixel_ = CanvasToPixel(view_);
-  pxPerCanvasUnit_ = view_.h / engine::Canvas::kHeight;
-  buttonTints_.clear();
-  stats_ = {};
-  vertices_.clear();
-  indices_.clear();
-  ops_.clear();
-  batch_.clear();
-  blend_ = SDL_BLENDMODE_BLEND;
-  SDL_SetRenderDrawBlendMode(renderer_, blend_);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-
+  BeginFrame(outW, outH);
   const engine::Camera* camera = scene ? scene->mainCamera() : nullptr;
   const SDL_Color f = ToSdl(fill);
   const SDL_Color bg = ToSdl(camera ? camera->backgroundColor : Color::black());
@@ -455,11 +442,35 @@ void SceneRenderer::Render(const engine::Scene* scene, int outW, int outH, Color
   background_ = bg;
   Record(*scene, camera);
   CullHidden(viewClip);
+  if (ChoosePartialRedraw(OutputState{outW, outH, f.r, f.g, f.b, bg.r, bg.g, bg.b}, viewClip)) {
+    DrawDamaged();
+  } else {
+    DrawWhole(clip, f, bg, edges);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  text_.EndFrame();
+}
 
-  // What the output still shows from the last frame decides how much is
-  // drawn: only the damaged rectangles when it keeps its pixels and nothing
-  // around the draws (size, edge and background colours) changed.
-  const OutputState state{outW, outH, f.r, f.g, f.b, bg.r, bg.g, bg.b};
+void SceneRenderer::BeginFrame(int outW, int outH) {
+  view_ = LetterboxViewport(outW, outH);
+  canvasToPixel_ = CanvasToPixel(view_);
+  pxPerCanvasUnit_ = view_.h / engine::Canvas::kHeight;
+  buttonTints_.clear();
+  stats_ = {};
+  vertices_.clear();
+  indices_.clear();
+  ops_.clear();
+  batch_.clear();
+  blend_ = SDL_BLENDMODE_BLEND;
+  SDL_SetRenderDrawBlendMode(renderer_, blend_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+// What the output still shows from the last frame decides how much is
+// drawn: only the damaged rectangles when it keeps its pixels and nothing
+// around the draws (size, edge and background colours) changed.
+bool SceneRenderer::ChoosePartialRedraw(const OutputState& state, const PixelClip& viewClip) {
   records_.clear();
   for (const DrawOp& op : ops_)
     if (op.visible) records_.push_back({op.key, op.signature, op.box});
@@ -473,42 +484,42 @@ void SceneRenderer::Render(const engine::Scene* scene, int outW, int outH, Color
     long long area = 0;
     for (const PixelClip& r : damageRects_) area += static_cast<long long>(r.w) * r.h;
     // Past half the view, one pass over everything costs less.
-    if (2 * area > static_cast<long long>(clip.w) * clip.h) partial = false;
+    if (2 * area > static_cast<long long>(viewClip.w) * viewClip.h) partial = false;
     stats_.damagedPixels = area;
   }
   lastState_ = state;
+  return partial;
+}
 
-  if (partial) {
-    ++framesSinceWhole_;
-    for (const PixelClip& r : damageRects_) {
-      const SDL_Rect rect{r.x, r.y, r.w, r.h};
-      SDL_RenderSetClipRect(renderer_, &rect);
-      Emit(&r);
-    }
-  } else {
-    framesSinceWhole_ = 0;
-    stats_.fullRedraw = true;
-    stats_.damagedPixels = static_cast<long long>(clip.w) * clip.h;
-    if (edges) {
-      SDL_SetRenderDrawColor(renderer_, f.r, f.g, f.b, 255);
-      SDL_RenderClear(renderer_);
-    }
-    // The view in the camera's colour: a clear when it covers the output (the
-    // cheapest fill there is), else an opaque rectangle over the edges' colour.
-    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-    if (edges) {
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-      SDL_RenderFillRect(renderer_, &clip);
-      SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    } else {
-      SDL_RenderClear(renderer_);
-    }
-    SDL_RenderSetClipRect(renderer_, &clip);
-    Emit(nullptr);
+void SceneRenderer::DrawDamaged() {
+  ++framesSinceWhole_;
+  for (const PixelClip& r : damageRects_) {
+    const SDL_Rect rect{r.x, r.y, r.w, r.h};
+    SDL_RenderSetClipRect(renderer_, &rect);
+    Emit(&r);
   }
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  text_.EndFrame();
+}
+
+void SceneRenderer::DrawWhole(const SDL_Rect& clip, SDL_Color fill, SDL_Color background, bool edges) {
+  framesSinceWhole_ = 0;
+  stats_.fullRedraw = true;
+  stats_.damagedPixels = static_cast<long long>(clip.w) * clip.h;
+  if (edges) {
+    SDL_SetRenderDrawColor(renderer_, fill.r, fill.g, fill.b, 255);
+    SDL_RenderClear(renderer_);
+  }
+  // The view in the camera's colour: a clear when it covers the output (the
+  // cheapest fill there is), else an opaque rectangle over the edges' colour.
+  SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
+  if (edges) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRect(renderer_, &clip);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  } else {
+    SDL_RenderClear(renderer_);
+  }
+  SDL_RenderSetClipRect(renderer_, &clip);
+  Emit(nullptr);
 }
 
 void SceneRenderer::Record(const engine::Scene& scene, const engine::Camera* camera) {

@@ -124,6 +124,14 @@ private:
   void EndOp(bool occluderCandidate = false);
   void AddFan(const std::vector<ColoredPoint>& poly);                                            // in pixels
   void AddOutline(const std::vector<engine::Vector2>& pts, float widthPx, engine::Color color);  // in pixels
+  // Render's passes: reset the frame's buffers; record the draws (Record,
+  // CullHidden); choose between the damaged rectangles and the whole view;
+  // draw.
+  void BeginFrame(int outW, int outH);
+  struct OutputState;
+  bool ChoosePartialRedraw(const OutputState& state, const PixelClip& viewClip);
+  void DrawDamaged();
+  void DrawWhole(const SDL_Rect& clip, SDL_Color fill, SDL_Color background, bool edges);
   void Record(const engine::Scene& scene, const engine::Camera* camera);
   void SetSource(const void* source);
   uint64_t NextKey();

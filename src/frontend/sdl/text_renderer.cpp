@@ -113,7 +113,6 @@ TTF_Font* TextRenderer::Font(int face, int pt) {
   return font;
 }
 
-// NOLINTNEXTLINE(readability-function-size): not yet split into its passes
 const TextRenderer::Layout& TextRenderer::LayoutFor(const engine::Text& text, float pxPerUnit, float wrapWidth) {
   const int basePx = static_cast<int>(std::lround(text.fontSize * pxPerUnit * 8));  // 1/8 px steps
   const int wrap = wrapWidth > 0 ? static_cast<int>(std::lround(wrapWidth)) : 0;
@@ -132,55 +131,61 @@ const TextRenderer::Layout& TextRenderer::LayoutFor(const engine::Text& text, fl
   Layout layout;
   layout.lastUsed = frame_;
   layout.lines.emplace_back();
-  auto newLine = [&] { layout.lines.emplace_back(); };
   for (const engine::TextRun& run : text.runs()) {
     const int face = ((run.bold || styleBold) ? 1 : 0) + ((run.italic || styleItalic) ? 2 : 0);
     const float px = (run.size > 0 ? run.size : text.fontSize) * pxPerUnit;
     const int pt = PointSizeFor(px);
-    TTF_Font* font = Font(face, pt);
-    if (!font) continue;
-    const float ascent = static_cast<float>(TTF_FontAscent(font));
-    const float height = static_cast<float>(TTF_FontHeight(font));
-    for (const std::string& token : Tokens(run.text)) {
-      if (token == "\n") {
-        Line& line = layout.lines.back();
-        if (line.items.empty()) {
-          line.h = std::max(line.h, height);
-          line.ascent = std::max(line.ascent, ascent);
-        }
-        newLine();
-        continue;
-      }
-      int w = 0, h = 0;
-      TTF_SizeUTF8(font, token.c_str(), &w, &h);
-      Line* line = &layout.lines.back();
-      if (wrap > 0 && !line->items.empty() && line->w + static_cast<float>(w) > static_cast<float>(wrap)) {
-        // A space that ends the line takes no room.
-        newLine();
-        line = &layout.lines.back();
-      }
-      Item* last = line->items.empty() ? nullptr : &line->items.back();
-      if (last && last->face == face && last->pt == pt && last->color == run.color) {
-        last->text += token;
-        int mw = 0, mh = 0;
-        TTF_SizeUTF8(font, last->text.c_str(), &mw, &mh);
-        last->w = static_cast<float>(mw);
-      } else {
-        Item item;
-        item.text = token;
-        item.face = face;
-        item.pt = pt;
-        item.color = run.color;
-        item.x = line->w;
-        item.w = static_cast<float>(w);
-        item.ascent = ascent;
-        line->items.push_back(std::move(item));
-      }
-      line->w = line->items.back().x + line->items.back().w;
-      line->h = std::max(line->h, height);
-      line->ascent = std::max(line->ascent, ascent);
-    }
+    if (TTF_Font* font = Font(face, pt)) PlaceRun(layout, run, font, face, pt, wrap);
   }
+  FinishLines(layout);
+  return layouts_.emplace(std::move(key), std::move(layout)).first->second;
+}
+
+void TextRenderer::PlaceRun(Layout& layout, const engine::TextRun& run, TTF_Font* font, int face, int pt, int wrap) {
+  const float ascent = static_cast<float>(TTF_FontAscent(font));
+  const float height = static_cast<float>(TTF_FontHeight(font));
+  for (const std::string& token : Tokens(run.text)) {
+    if (token == "\n") {
+      Line& line = layout.lines.back();
+      if (line.items.empty()) {
+        line.h = std::max(line.h, height);
+        line.ascent = std::max(line.ascent, ascent);
+      }
+      layout.lines.emplace_back();
+      continue;
+    }
+    int w = 0, h = 0;
+    TTF_SizeUTF8(font, token.c_str(), &w, &h);
+    Line* line = &layout.lines.back();
+    if (wrap > 0 && !line->items.empty() && line->w + static_cast<float>(w) > static_cast<float>(wrap)) {
+      // A space that ends the line takes no room.
+      layout.lines.emplace_back();
+      line = &layout.lines.back();
+    }
+    Item* last = line->items.empty() ? nullptr : &line->items.back();
+    if (last && last->face == face && last->pt == pt && last->color == run.color) {
+      last->text += token;
+      int mw = 0, mh = 0;
+      TTF_SizeUTF8(font, last->text.c_str(), &mw, &mh);
+      last->w = static_cast<float>(mw);
+    } else {
+      Item item;
+      item.text = token;
+      item.face = face;
+      item.pt = pt;
+      item.color = run.color;
+      item.x = line->w;
+      item.w = static_cast<float>(w);
+      item.ascent = ascent;
+      line->items.push_back(std::move(item));
+    }
+    line->w = line->items.back().x + line->items.back().w;
+    line->h = std::max(line->h, height);
+    line->ascent = std::max(line->ascent, ascent);
+  }
+}
+
+void TextRenderer::FinishLines(Layout& layout) {
   for (Line& line : layout.lines) {
     // Trailing spaces do not count for alignment.
     if (!line.items.empty()) {
@@ -196,7 +201,6 @@ const TextRenderer::Layout& TextRenderer::LayoutFor(const engine::Text& text, fl
     }
     layout.h += line.h;
   }
-  return layouts_.emplace(std::move(key), std::move(layout)).first->second;
 }
 
 TextRenderer::Piece* TextRenderer::PieceFor(const Item& item) {

@@ -24,7 +24,8 @@ class Logger;
 
 namespace ir::engine {
 class Text;
-}
+struct TextRun;
+}  // namespace ir::engine
 
 namespace ir::frontend {
 
@@ -85,6 +86,11 @@ private:
   TTF_Font* Font(int face, int pt);
   int PointSizeFor(float pixels) const;
   const Layout& LayoutFor(const engine::Text& text, float pxPerUnit, float wrapWidth);
+  // LayoutFor's passes: one run's words into the lines (a new line at '\n'
+  // or where the next word passes `wrap` pixels), then the lines' widths
+  // without trailing spaces and the layout's height.
+  void PlaceRun(Layout& layout, const engine::TextRun& run, TTF_Font* font, int face, int pt, int wrap);
+  void FinishLines(Layout& layout);
   Piece* PieceFor(const Item& item);
 
   SDL_Renderer* renderer_;

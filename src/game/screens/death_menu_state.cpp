@@ -71,7 +71,7 @@ void DeathMenuState::OnEnter() {
     later.ShowEnergyHUD(true);
     later.RefreshEnergyDisplay();
   }
-  if (later.AnyItemUnlocked())
+  if (Missions().AnyItemUnlocked())
     CheckUnlockedPopup();
   else if (isLevelUnlocked)
     ShowCastlePopup();
@@ -133,7 +133,7 @@ void DeathMenuState::OnEnter() {
 void DeathMenuState::Start() {
   Global& g = ctx().global;
   AIHandlerStatics& ai = ctx().aiHandler;
-  ctx().later.AddTotalGameplayTime(
+  Missions().AddTotalGameplayTime(
       static_cast<int64_t>(ctx().engine.time().time() - static_cast<double>(ai.GamePlayStartTime)));
   if (!(Online() && g.isAdFree)) {
     const int32_t divisor = g.interstitialShowOnAttemptNumber;
@@ -182,13 +182,13 @@ void DeathMenuState::checkToShowAppRater() {
 
 void DeathMenuState::CheckUnlockedPopup() {
   LaterParts& later = ctx().later;
-  if (!later.AnyItemUnlocked()) {
+  if (!Missions().AnyItemUnlocked()) {
     ShowDeathMenu();
     return;
   }
-  later.SetAnyItemUnlocked(false);
+  Missions().SetAnyItemUnlocked(false);
   Show(plusButton, false);
-  const int32_t points = later.EnergyPoints() - later.GetCurrentMissionEnergyPoints();
+  const int32_t points = later.EnergyPoints() - Missions().GetCurrentMissionEnergyPoints();
   SetText(EPHUDText, std::to_string(points));
   later.SetHUDEPText(points);
   later.SetPlusButtonEnabled(false);
@@ -209,7 +209,7 @@ void DeathMenuState::playMissionParticle() {
 
 void DeathMenuState::OnClickCollectiblePopup() {
   LaterParts& later = ctx().later;
-  later.SetAnyItemUnlocked(false);
+  Missions().SetAnyItemUnlocked(false);
   if (isMissionUnlockPopupShown) {
     if (isLevelUnlocked)
       ShowCastlePopup();
@@ -223,17 +223,16 @@ void DeathMenuState::OnClickCollectiblePopup() {
     CheckForRankUpgrade();
     return;
   }
-  later.ShowAddEffect(later.GetCurrentMissionEnergyPoints(), "CollectiblePopup", [this] {
+  later.ShowAddEffect(Missions().GetCurrentMissionEnergyPoints(), "CollectiblePopup", [this] {
     if (Shown(itemUnlockPopup)) CheckForRankUpgrade();
   });
 }
 
 void DeathMenuState::CheckForRankUpgrade() {
   Show(itemUnlockPopup, false);
-  LaterParts& later = ctx().later;
-  if (later.IsRankUpgrade()) {
-    later.ClearRankUpgrade();
-    later.SetUnlockMissionFlag(true);
+  if (Missions().IsRankUpgrade()) {
+    Missions().ClearRankUpgrade();
+    Missions().SetUnlockMissionFlag(true);
     if (collectibleButton) collectibleButton->interactable = true;
     Show(itemUnlockPopup, true);
     EnableUi(itemUnlockPopup);
@@ -301,8 +300,8 @@ void DeathMenuState::LoadGamePlayAfterEPEffect() {
 
 void DeathMenuState::onClickHome() {
   LaterParts& later = ctx().later;
-  if (later.StatisticsScreenShown()) {
-    later.HideStatisticsScreen();
+  if (Missions().StatisticsScreenShown()) {
+    Missions().HideStatisticsScreen();
     return;
   }
   if (Shown(settingPopup)) {

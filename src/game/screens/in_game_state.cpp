@@ -52,14 +52,13 @@ void InGameState::OnEnter() {
     if (fillCamera) fillCamera->backgroundColor = kFillColors[static_cast<size_t>(g.levelId)];
   }
   Invoke("hideBlocker", 0.5f);
-  LaterParts& later = ctx().later;
-  if (later.IsHelmetUpgrade() && !isHelmChangeAnimationDone) {
+  if (Missions().IsHelmetUpgrade() && !isHelmChangeAnimationDone) {
     Show(helmetUpgradeParticle, true);
-    later.ClearHelmetUpgrade();
+    Missions().ClearHelmetUpgrade();
     Sound(ScreenCue::REVIVE);
   }
   isHelmChangeAnimationDone = true;
-  if (root().battle && root().battle->isPlayerReady()) later.HideInGameMissionPopup();
+  if (root().battle && root().battle->isPlayerReady()) Missions().HideInGameMissionPopup();
 }
 
 void InGameState::OnExit() {
@@ -160,7 +159,7 @@ void InGameState::OnBackButtonUsed() {
     return;
   }
   battle->HideFightButton();
-  ctx().later.HideInGameMissionPopup();
+  Missions().HideInGameMissionPopup();
   ChangeState(StateID::LevelSelectionState, false);
 }
 

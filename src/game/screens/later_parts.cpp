@@ -63,36 +63,6 @@ bool LaterParts::FacebookLoggedIn() { return false; }
 UserFriendData LaterParts::FriendData() { return {}; }
 void LaterParts::LoadFriendPicture(const std::string&) { Record("WatchVideoState.LoadTexture"); }
 
-bool LaterParts::AnyItemUnlocked() { return anyItemUnlocked_; }
-void LaterParts::SetAnyItemUnlocked(bool value) { anyItemUnlocked_ = value; }
-void LaterParts::ShowInGameMissionPopup(StateID screen, int missionIndex) {
-  if (trace_.Enabled())
-    trace_.Event("seam", {{"call", "MissionMenuState.ShowInGameMissionPopup"},
-                          {"screen", static_cast<int>(screen)},
-                          {"missionIndex", missionIndex}});
-}
-void LaterParts::HideInGameMissionPopup() { Record("MissionMenuState.currentMissionPopup.hide"); }
-void LaterParts::ShowInGameMissionTick(int) { Record("MissionMenuState.tickCompleted"); }
-bool LaterParts::StatisticsScreenShown() { return false; }
-void LaterParts::HideStatisticsScreen() { Record("MissionMenuState.statisticsScreen.hide"); }
-void LaterParts::ResetSingleRunVariables() { Record("MissionHandler.ResetSingleRunVariables"); }
-void LaterParts::SetLevelScreenMissionProgress() { Record("MissionMenuState.SetLevelScreenMissionProgress"); }
-bool LaterParts::IsHelmetUpgrade() { return false; }
-void LaterParts::ClearHelmetUpgrade() { Record("MissionHandler.IsHelmetUpgrade.clear"); }
-bool LaterParts::IsRankUpgrade() { return false; }
-void LaterParts::ClearRankUpgrade() { Record("MissionHandler.isRankUpgrade.clear"); }
-int32_t LaterParts::GetCurrentMissionEnergyPoints() { return 0; }
-void LaterParts::SetUnlockMissionFlag(bool) { Record("MissionMenuState.SetUnlockMissionFlag"); }
-void LaterParts::AddTotalGameplayTime(int64_t seconds) {
-  if (trace_.Enabled()) trace_.Event("seam", {{"call", "MissionHandler.TotalGameplayTimeAllCastel"}, {"add", seconds}});
-}
-
-ReviveMissionText LaterParts::SetMissionTextForRevive() {
-  Record("MissionHandler.SetMissionTextForRevive");
-  return {};
-}
-void LaterParts::AddTotalRevive() { Record("MissionHandler.TotalRevive"); }
-
 void LaterParts::EnableRateUsPopup() { Record("RateUs.EnableRateUsPopup"); }
 bool LaterParts::RateUsOnBack() { return false; }
 void LaterParts::OniOSMediaSharingClick() { Record("GeneralSharing.OniOSMediaSharingClick"); }

@@ -1,20 +1,20 @@
 #pragma once
 // The screens' calls into parts of the game that later work builds: the
-// energy system, play services, Facebook, the mission
-// screen and handler, the rating prompt and sharing. (Ads are reached
-// through game::IAdManager, game/ads/i_ad_manager.h, purchases through
-// game::IInAppPurchase, game/purchases/i_in_app_purchase.h.) Each call is a virtual operation whose default does what
-// the game does while that part is absent - nothing, or the neutral answer -
-// and reports a "seam" trace event naming the call, so a tester sees it was
-// reached. A later part derives from this class (or replaces the instance in
-// the screen context) and overrides the calls it serves. docs/screens.md
-// lists every call and its default.
+// energy system, play services, Facebook, the rating prompt and sharing.
+// (Ads are reached through game::IAdManager, game/ads/i_ad_manager.h,
+// purchases through game::IInAppPurchase, game/purchases/i_in_app_purchase.h,
+// missions through game::IMissions, game/progression/i_missions.h.)
+// Each call is a virtual operation whose default does what the game does
+// while that part is absent - nothing, or the neutral answer - and reports
+// a "seam" trace event naming the call, so a tester sees it was reached. A
+// later part derives from this class (or replaces the instance in the
+// screen context) and overrides the calls it serves. docs/screens.md lists
+// every call and its default.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
-#include "game/progression/mission_handler.h"
 #include "game/social/user_friend_data.h"
 #include "game/state/state_id.h"
 
@@ -84,30 +84,6 @@ public:
   // loads nothing.
   virtual void LoadFriendPicture(const std::string& url);
 
-  // --- MissionMenuState / MissionHandler -----------------------------------------
-  virtual bool AnyItemUnlocked();
-  virtual void SetAnyItemUnlocked(bool value);
-  virtual void ShowInGameMissionPopup(StateID screen, int missionIndex);
-  virtual void HideInGameMissionPopup();
-  // ResetInGameMissionPopup: the collectible's unlocked picture and the tick.
-  virtual void ShowInGameMissionTick(int missionIndex);
-  virtual bool StatisticsScreenShown();
-  virtual void HideStatisticsScreen();
-  virtual void ResetSingleRunVariables();
-  virtual void SetLevelScreenMissionProgress();
-  virtual bool IsHelmetUpgrade();
-  virtual void ClearHelmetUpgrade();
-  virtual bool IsRankUpgrade();
-  virtual void ClearRankUpgrade();
-  virtual int32_t GetCurrentMissionEnergyPoints();
-  virtual void SetUnlockMissionFlag(bool value);
-  virtual void AddTotalGameplayTime(int64_t seconds);
-  // MissionHandler.SetMissionTextForRevive: what is missing to the current
-  // mission (the default: nothing, so no mission is pitched).
-  virtual ReviveMissionText SetMissionTextForRevive();
-  // MissionHandler.TotalRevive += 1 (stored under "TotalRevive").
-  virtual void AddTotalRevive();
-
   // --- RateUs, GeneralSharing -----------------------------------------------------
   virtual void EnableRateUsPopup();
   // True when the rating prompt consumed a back press.
@@ -123,7 +99,6 @@ protected:
   engine::SceneManager& scenes_;
 
 private:
-  bool anyItemUnlocked_ = false;
   bool checkAuthentication_ = false;
 };
 

@@ -80,8 +80,8 @@ void LevelSelection::OnEnter() {
   const bool energy = g.isEnergyEnabled();
   if (energy) later.RefreshEnergyDisplay();
   DeathMenuState* death = root().deathMenu;
-  if (later.AnyItemUnlocked()) {
-    later.SetHUDEPText(later.EnergyPoints() - later.GetCurrentMissionEnergyPoints());
+  if (Missions().AnyItemUnlocked()) {
+    later.SetHUDEPText(later.EnergyPoints() - Missions().GetCurrentMissionEnergyPoints());
     if (death) death->CheckUnlockedPopup();
   } else if (death && death->isLevelUnlocked) {
     death->isLevelUnlocked = false;
@@ -91,7 +91,7 @@ void LevelSelection::OnEnter() {
     death->playMissionParticle();
   }
   ctx().statics.pauseMissionIndex = -1;
-  later.SetAnyItemUnlocked(false);
+  Missions().SetAnyItemUnlocked(false);
   FtueStep(7);
   Sound(ScreenCue::MENU_BG);
   checkSound();
@@ -105,8 +105,8 @@ void LevelSelection::OnEnter() {
   if (later.FacebookExists()) later.CheckFBButtonStatus();
   for (auto* o : unlockedLevelsSprite) Show(o, false);
   ShowLevelBestScore();
-  later.ResetSingleRunVariables();
-  later.SetLevelScreenMissionProgress();
+  Missions().ResetSingleRunVariables();
+  Missions().SetLevelScreenMissionProgress();
   if (energy) {
     later.SetVideoAdsButton();
     if (later.EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) later.ShowEPTimeBar(false);
@@ -497,8 +497,8 @@ void LevelSelection::OnBack() {
     later.CloseEnergyPopup();
     return;
   }
-  if (later.StatisticsScreenShown()) {
-    later.HideStatisticsScreen();
+  if (Missions().StatisticsScreenShown()) {
+    Missions().HideStatisticsScreen();
     return;
   }
   if (Shown(settingPopup)) {

@@ -57,6 +57,7 @@ public:
   ScreenContext& ctx() const { return root_->ctx; }
   IAdManager& Ads() const { return root_->ads(); }
   IInAppPurchase& Purchases() const { return root_->purchases(); }
+  IMissions& Missions() const { return root_->missions(); }
 
 protected:
   void Awake() override;

@@ -40,12 +40,13 @@ void PauseMenuState::OnEnter() {
   SetEnabled(true);
   g.isGamePaused = true;
   checkSound();
-  if (!later.AnyItemUnlocked()) later.ShowInGameMissionPopup(StateID::PauseMenuState, -1);
+  if (!Missions().AnyItemUnlocked()) Missions().ShowInGameMissionPopup(StateID::PauseMenuState, -1);
   if (energy) {
     later.RefreshEnergyDisplay();
     later.SetVideoAdsButton();
     if (later.EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) later.ShowEPTimeBar(false);
-    if (later.AnyItemUnlocked()) later.SetHUDEPText(later.EnergyPoints() - later.GetCurrentMissionEnergyPoints());
+    if (Missions().AnyItemUnlocked())
+      later.SetHUDEPText(later.EnergyPoints() - Missions().GetCurrentMissionEnergyPoints());
   }
 }
 
@@ -56,12 +57,13 @@ void PauseMenuState::OnExit() {
   if (ctx().global.isEnergyEnabled()) later.ShowEnergyHUD(false);
   ResetInGameMissionPopup();
   SetEnabled(false);
-  if (later.AnyItemUnlocked()) later.SetHUDEPText(later.EnergyPoints() - later.GetCurrentMissionEnergyPoints());
+  if (Missions().AnyItemUnlocked())
+    later.SetHUDEPText(later.EnergyPoints() - Missions().GetCurrentMissionEnergyPoints());
 }
 
 void PauseMenuState::ResetInGameMissionPopup() {
   const int index = ctx().statics.pauseMissionIndex;
-  if (ctx().later.AnyItemUnlocked() && index != -1) ctx().later.ShowInGameMissionTick(index);
+  if (Missions().AnyItemUnlocked() && index != -1) Missions().ShowInGameMissionTick(index);
 }
 
 void PauseMenuState::ArmResume() {
@@ -70,7 +72,7 @@ void PauseMenuState::ArmResume() {
 }
 
 void PauseMenuState::OnClickResumeButton() {
-  ctx().later.HideInGameMissionPopup();
+  Missions().HideInGameMissionPopup();
   Global& g = ctx().global;
   g.currentScreen = "game_pause";
   g.buttonClicked = "pause_resume";
@@ -130,9 +132,8 @@ void PauseMenuState::OnClickRetryGame() {
 }
 
 void PauseMenuState::onClickHome() {
-  LaterParts& later = ctx().later;
   if (Ads().AdsValues().showInterstitialAdsInPlacements.homeOnPauseMenu) Ads().ShowInterstitial("home_on_pause_menu");
-  later.HideInGameMissionPopup();
+  Missions().HideInGameMissionPopup();
   Global& g = ctx().global;
   g.currentScreen = "game_pause";
   g.buttonClicked = "pause_home";

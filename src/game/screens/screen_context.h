@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "game/ads/i_ad_manager.h"
 #include "game/analytics/analytics.h"
+#include "game/progression/i_missions.h"
 #include "game/purchases/i_in_app_purchase.h"
 #include "game/screens/battle_link.h"
 #include "game/screens/later_parts.h"
@@ -65,6 +66,8 @@ struct ScreenContext {
   IAdManager* ads = nullptr;
   // The purchase service; null: none serves (AbsentInAppPurchase answers).
   IInAppPurchase* purchases = nullptr;
+  // The missions; null: none serves (AbsentMissions answers).
+  IMissions* missions = nullptr;
 };
 
 // The scene's screen references, one object per scene. The builder sets the
@@ -89,10 +92,13 @@ public:
   IAdManager& ads() { return ctx.ads ? *ctx.ads : absentAds_; }
   // The purchase service the screens buy through.
   IInAppPurchase& purchases() { return ctx.purchases ? *ctx.purchases : absentPurchases_; }
+  // The mission screen's popups and the mission handler's run records.
+  IMissions& missions() { return ctx.missions ? *ctx.missions : absentMissions_; }
 
 private:
   AbsentAdManager absentAds_{ctx.trace};
   AbsentInAppPurchase absentPurchases_{ctx.trace};
+  AbsentMissions absentMissions_{ctx.trace};
 };
 
 }  // namespace ir::game

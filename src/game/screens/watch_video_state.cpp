@@ -120,7 +120,7 @@ void WatchVideoState::SetReviveText() {
 }
 
 void WatchVideoState::CheckMissionAndHighScore() {
-  const ReviveMissionText mission = ctx().later.SetMissionTextForRevive();
+  const ReviveMissionText mission = Missions().SetMissionTextForRevive();
   missionOneType = mission.missionOneType;
   differenceInMissionValueOne = mission.differenceInMissionValueOne;
   differenceInMissionValue = differenceInMissionValueOne;
@@ -284,7 +284,7 @@ void WatchVideoState::ReviveNow() {
   // The screen is disabled once it is left: the shield's count runs on the
   // scene's screen root, which stays enabled.
   root().StartCoroutine(ShowReviveCounter());
-  ctx().later.AddTotalRevive();
+  Missions().AddTotalRevive();
   if (ctx().trace.Enabled()) ctx().trace.Event("revive_shield", {{"shown", true}});
 }
 

@@ -31,6 +31,13 @@ std::string Indexed(std::string_view base, int index) { return fmt::format("{}{}
 
 }  // namespace
 
+// The fields the routines keep in step with indexed keys have one entry per key.
+static_assert(std::tuple_size_v<decltype(Global::levelHighestScore)> == stored::kHighestScore.count);
+static_assert(std::tuple_size_v<decltype(Global::levelsUnlocked)> == stored::kUnlockedLevels.count);
+static_assert(std::tuple_size_v<decltype(Global::localizedPriceValue)> == stored::kLocalizedPriceValue.count);
+static_assert(std::tuple_size_v<decltype(Global::energyDefaultPackValues)> == stored::kEnergyPackValue.count);
+static_assert(std::tuple_size_v<decltype(Global::ftueEventCalled)> == stored::kFtueEventCalled.count);
+
 Global::Global(platform::PreferenceStore& prefs, const platform::BuildSettings& settings, platform::Logger& logger)
     : flurryID(settings.analyticsKey),
       GameURL(settings.storePageUrl),
@@ -83,31 +90,32 @@ void Global::setSecureInt(std::string_view key, std::string_view companionKey, i
 
 void Global::LoadGamePrefs() {
   LoadLevelHighScore();
-  isAdFree = aes_.DecryptBool(prefs_.GetString("isAdFree", ""));
-  isPurchasedLevel2 = aes_.DecryptBool(prefs_.GetString("isPurchasedLevel2", ""));
-  isPurchasedLevel3 = aes_.DecryptBool(prefs_.GetString("isPurchasedLevel3", ""));
-  currentScore = aes_.DecryptInt(prefs_.GetString("currentScore", ""));
-  isGamePlayState = aes_.DecryptBool(prefs_.GetString("isGamePlayState", ""));
+  isAdFree = aes_.DecryptBool(prefs_.GetString(stored::kIsAdFree.key, ""));
+  isPurchasedLevel2 = aes_.DecryptBool(prefs_.GetString(stored::kIsPurchasedLevel2.key, ""));
+  isPurchasedLevel3 = aes_.DecryptBool(prefs_.GetString(stored::kIsPurchasedLevel3.key, ""));
+  currentScore = aes_.DecryptInt(prefs_.GetString(stored::kCurrentScore.key, ""));
+  isGamePlayState = aes_.DecryptBool(prefs_.GetString(stored::kIsGamePlayState.key, ""));
   LoadRespawnFromDeathPrefs();
 }
 
 void Global::SaveGamePrefs() {
   platform::PreferenceBatch batch(prefs_);
-  prefs_.SetString("isAdFree", aes_.EncryptBool(isAdFree));
-  prefs_.SetString("isPurchasedLevel2", aes_.EncryptBool(isPurchasedLevel2));
-  prefs_.SetString("isPurchasedLevel3", aes_.EncryptBool(isPurchasedLevel3));
-  if (prefs_.HasKey("highestScore")) prefs_.DeleteKey("highestScore");
-  prefs_.SetString("currentScore", aes_.EncryptInt(currentScore));
-  prefs_.SetString("isGamePlayState", aes_.EncryptBool(isGamePlayState));
+  prefs_.SetString(stored::kIsAdFree.key, aes_.EncryptBool(isAdFree));
+  prefs_.SetString(stored::kIsPurchasedLevel2.key, aes_.EncryptBool(isPurchasedLevel2));
+  prefs_.SetString(stored::kIsPurchasedLevel3.key, aes_.EncryptBool(isPurchasedLevel3));
+  if (prefs_.HasKey(stored::kLegacyHighestScore.key)) prefs_.DeleteKey(stored::kLegacyHighestScore.key);
+  prefs_.SetString(stored::kCurrentScore.key, aes_.EncryptInt(currentScore));
+  prefs_.SetString(stored::kIsGamePlayState.key, aes_.EncryptBool(isGamePlayState));
   SaveLevelHighScore();
   SaveRespawnFromDeathPrefs();
 }
 
-void Global::SaveGamePlayState() { prefs_.SetString("isGamePlayState", aes_.EncryptBool(isGamePlayState)); }
+void Global::SaveGamePlayState() { prefs_.SetString(stored::kIsGamePlayState.key, aes_.EncryptBool(isGamePlayState)); }
 
 void Global::LoadLevelHighScore() {
   for (int i = 0; i < 3; ++i) {
-    levelHighestScore[static_cast<std::size_t>(i)] = aes_.DecryptLong(prefs_.GetString(Indexed("highestScore", i), ""));
+    levelHighestScore[static_cast<std::size_t>(i)] =
+        aes_.DecryptLong(prefs_.GetString(Indexed(stored::kHighestScore.key, i), ""));
   }
   struct Legacy {
     std::string_view key;
@@ -115,9 +123,9 @@ void Global::LoadLevelHighScore() {
     std::string_view line;
   };
   const Legacy legacy[] = {
-      {"SFEAR_E", 0, "Data Load: Spear Fear High-score: {0} loaded from previous version"},
-      {"CBOOM_E", 1, "Data Load: Canon boom High-score: {0} loaded from previous version"},
-      {"DBRUP_E", 2, "Data Load: Dragon Burp High-score: {0} loaded from previous version"},
+      {stored::kLegacySpearFear.key, 0, "Data Load: Spear Fear High-score: {0} loaded from previous version"},
+      {stored::kLegacyCannonBoom.key, 1, "Data Load: Canon boom High-score: {0} loaded from previous version"},
+      {stored::kLegacyDragonBurp.key, 2, "Data Load: Dragon Burp High-score: {0} loaded from previous version"},
   };
   for (const Legacy& entry : legacy) {
     if (!prefs_.HasKey(entry.key)) continue;
@@ -133,70 +141,72 @@ void Global::SaveLevelHighScore() {
   platform::PreferenceBatch batch(prefs_);
   logger_.Debug(fmt::format("RAM: High-score updated to Player pref: {}.", kSealedInLog));
   for (int i = 0; i < 3; ++i) {
-    prefs_.SetString(Indexed("highestScore", i), aes_.EncryptLong(levelHighestScore[static_cast<std::size_t>(i)]));
+    prefs_.SetString(Indexed(stored::kHighestScore.key, i),
+                     aes_.EncryptLong(levelHighestScore[static_cast<std::size_t>(i)]));
   }
 }
 
 void Global::LoadUnlockedLevels() {
   for (std::size_t i = 0; i < levelsUnlocked.size(); ++i) {
-    levelsUnlocked[i] = aes_.DecryptBool(prefs_.GetString(Indexed("UnlockedLevels", static_cast<int>(i)), ""));
+    levelsUnlocked[i] =
+        aes_.DecryptBool(prefs_.GetString(Indexed(stored::kUnlockedLevels.key, static_cast<int>(i)), ""));
   }
 }
 
 void Global::SaveUnlockedLevels() {
   platform::PreferenceBatch batch(prefs_);
   for (std::size_t i = 0; i < levelsUnlocked.size(); ++i) {
-    prefs_.SetString(Indexed("UnlockedLevels", static_cast<int>(i)), aes_.EncryptBool(levelsUnlocked[i]));
+    prefs_.SetString(Indexed(stored::kUnlockedLevels.key, static_cast<int>(i)), aes_.EncryptBool(levelsUnlocked[i]));
   }
 }
 
 void Global::LoadIapPrices() {
   for (std::size_t i = 0; i < localizedPriceValue.size(); ++i) {
-    localizedPriceValue[i] = prefs_.GetString(Indexed("localizedPriceValue", static_cast<int>(i)), "");
+    localizedPriceValue[i] = prefs_.GetString(Indexed(stored::kLocalizedPriceValue.key, static_cast<int>(i)), "");
   }
   for (std::size_t i = 0; i < energyPackValue.size(); ++i) {
     std::string_view fallback = i < energyDefaultPackValues.size() ? std::string_view(energyDefaultPackValues[i]) : "";
-    energyPackValue[i][1] = prefs_.GetString(Indexed("energyPackValue", static_cast<int>(i)), fallback);
+    energyPackValue[i][1] = prefs_.GetString(Indexed(stored::kEnergyPackValue.key, static_cast<int>(i)), fallback);
   }
 }
 
 void Global::SaveIapPrices() {
   platform::PreferenceBatch batch(prefs_);
   for (std::size_t i = 0; i < localizedPriceValue.size(); ++i) {
-    prefs_.SetString(Indexed("localizedPriceValue", static_cast<int>(i)), localizedPriceValue[i]);
+    prefs_.SetString(Indexed(stored::kLocalizedPriceValue.key, static_cast<int>(i)), localizedPriceValue[i]);
   }
   for (std::size_t i = 0; i < energyPackValue.size(); ++i) {
-    prefs_.SetString(Indexed("energyPackValue", static_cast<int>(i)), energyPackValue[i][1]);
+    prefs_.SetString(Indexed(stored::kEnergyPackValue.key, static_cast<int>(i)), energyPackValue[i][1]);
   }
   prefs_.Flush();
 }
 
 void Global::LoadFlurryFirstTimeEvents() {
   for (int i = 0; i < kFtueEventCount; ++i) {
-    ftueEventCalled[static_cast<std::size_t>(i)] = ReadBool(Indexed("ftueEventCalled", i), false);
+    ftueEventCalled[static_cast<std::size_t>(i)] = ReadBool(Indexed(stored::kFtueEventCalled.key, i), false);
   }
 }
 
 void Global::SaveFlurryFirstTimeEvents() {
   platform::PreferenceBatch batch(prefs_);
   for (int i = 0; i < kFtueEventCount; ++i) {
-    WriteBool(Indexed("ftueEventCalled", i), ftueEventCalled[static_cast<std::size_t>(i)]);
+    WriteBool(Indexed(stored::kFtueEventCalled.key, i), ftueEventCalled[static_cast<std::size_t>(i)]);
   }
   prefs_.Flush();
 }
 
 void Global::LoadRespawnFromDeathPrefs() {
-  Respawn_From_Death_Anim_ID = aes_.DecryptInt(prefs_.GetString("RespawnFromDeathAnimId", ""));
+  Respawn_From_Death_Anim_ID = aes_.DecryptInt(prefs_.GetString(stored::kRespawnFromDeathAnimId.key, ""));
 }
 
 void Global::SaveRespawnFromDeathPrefs() {
-  prefs_.SetString("RespawnFromDeathAnimId", aes_.EncryptInt(Respawn_From_Death_Anim_ID));
+  prefs_.SetString(stored::kRespawnFromDeathAnimId.key, aes_.EncryptInt(Respawn_From_Death_Anim_ID));
 }
 
 void Global::SaveBestScoreFromApp42(int levelIndex, std::string_view score) {
   platform::PreferenceBatch batch(prefs_);
   logger_.Debug(fmt::format("Save Score to App42 for Level: {0} Score: {1}", levelIndex, kSealedInLog));
-  prefs_.SetString(Indexed("bestScoreApp42", levelIndex), aes_.EncryptString(score));
+  prefs_.SetString(Indexed(stored::kBestScoreApp42.key, levelIndex), aes_.EncryptString(score));
   std::optional<int32_t> value = ParseInt32Text(score);
   if (!value) {
     // Not a number: the sealed text is kept, the secure int is left as it was.
@@ -212,7 +222,7 @@ void Global::SaveBestScoreFromApp42(int levelIndex, std::string_view score) {
 }
 
 std::string Global::getBestScoreFromApp42(int levelIndex) {
-  std::string text = aes_.DecryptString(prefs_.GetString(Indexed("bestScoreApp42", levelIndex), ""));
+  std::string text = aes_.DecryptString(prefs_.GetString(Indexed(stored::kBestScoreApp42.key, levelIndex), ""));
   logger_.Debug(fmt::format("Load Score from App42 for Level: {0} Score: {1}", levelIndex, kSealedInLog));
   switch (levelIndex) {
     case 0: text = std::to_string(SFEARA42()); break;

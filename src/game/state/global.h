@@ -8,7 +8,8 @@
 //
 // Stored forms (see docs/state.md): plain int / float / text; bool as 1 or
 // 0; scrambled int (Shuffle); secure int (scrambled, with a sealed companion
-// key "<key>_E" that must agree); sealed bool / int / long / text.
+// key "<key>_E" that must agree); sealed bool / int / long / text. Every key
+// and its form is in the table of stored_values.h.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "game/state/aes_encryption.h"
 #include "game/state/player_state.h"
 #include "game/state/state_id.h"
+#include "game/state/stored_values.h"
 #include "platform/build_settings.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -31,7 +33,7 @@ inline constexpr std::string_view kSealedInLog = "(sealed)";
 
 class Global {
 public:
-  static constexpr int kFtueEventCount = 29;
+  static constexpr int kFtueEventCount = stored::kFtueEventCalled.count;
 
   Global(platform::PreferenceStore& prefs, const platform::BuildSettings& settings, platform::Logger& logger);
 
@@ -101,78 +103,37 @@ public:
   std::array<std::string, 3> leaderBoardIds;  // the build's leaderboard ids
   int32_t waveCounterForAchievement = 0;
 
-  // ---- Stored values: getter and set_ setter per key ----
-  // int
-  int32_t deathCounter() const { return prefs_.GetInt("deathCounter", 0); }
-  void set_deathCounter(int32_t v) { prefs_.SetInt("deathCounter", v); }
-  int32_t beatHighScoreCounter() const { return prefs_.GetInt("beatHighScoreCounter", 0); }
-  void set_beatHighScoreCounter(int32_t v) { prefs_.SetInt("beatHighScoreCounter", v); }
-  int32_t deflectCounter() const { return prefs_.GetInt("deflectCounter", 0); }
-  void set_deflectCounter(int32_t v) { prefs_.SetInt("deflectCounter", v); }
-  int32_t bombDeflectCounter() const { return prefs_.GetInt("bombDeflectCounter", 0); }
-  void set_bombDeflectCounter(int32_t v) { prefs_.SetInt("bombDeflectCounter", v); }
-  int32_t fireballDeflectCounter() const { return prefs_.GetInt("fireballDeflectCounter", 0); }
-  void set_fireballDeflectCounter(int32_t v) { prefs_.SetInt("fireballDeflectCounter", v); }
-  int32_t jumpOverCounter() const { return prefs_.GetInt("jumpOverCounter", 0); }
-  void set_jumpOverCounter(int32_t v) { prefs_.SetInt("jumpOverCounter", v); }
-  int32_t waveCounter() const { return prefs_.GetInt("waveCounter", 0); }
-  void set_waveCounter(int32_t v) { prefs_.SetInt("waveCounter", v); }
-  int32_t totalScoreCounter() const { return prefs_.GetInt("totalScoreCounter", 0); }
-  void set_totalScoreCounter(int32_t v) { prefs_.SetInt("totalScoreCounter", v); }
-  int32_t adWatchCount() const { return prefs_.GetInt("adWatchCount", 0); }
-  void set_adWatchCount(int32_t v) { prefs_.SetInt("adWatchCount", v); }
-  int32_t fbFriendInviteCount() const { return prefs_.GetInt("fbFriendInviteCount", 0); }
-  void set_fbFriendInviteCount(int32_t v) { prefs_.SetInt("fbFriendInviteCount", v); }
-  int32_t lifetimeRewardedAdWatchStarted() const { return prefs_.GetInt("lifetimeRewardedAdWatchStarted", 0); }
-  void set_lifetimeRewardedAdWatchStarted(int32_t v) { prefs_.SetInt("lifetimeRewardedAdWatchStarted", v); }
-  int32_t lifetimeRewardedAdWatchCompleted() const { return prefs_.GetInt("lifetimeRewardedAdWatchCompleted", 0); }
-  void set_lifetimeRewardedAdWatchCompleted(int32_t v) { prefs_.SetInt("lifetimeRewardedAdWatchCompleted", v); }
-
-  // bool (1 / 0)
-  bool isTutorial() const { return ReadBool("isTutorial", true); }
-  void set_isTutorial(bool v) { WriteBool("isTutorial", v); }
-  bool isTutorialForBomb() const { return ReadBool("isTutorialForBomb", true); }
-  void set_isTutorialForBomb(bool v) { WriteBool("isTutorialForBomb", v); }
-  bool isTutorialForDragon() const { return ReadBool("isTutorialForDragon", true); }
-  void set_isTutorialForDragon(bool v) { WriteBool("isTutorialForDragon", v); }
-  bool isDeathInDragonBurp() const { return ReadBool("isDeathInDragonBurp", false); }
-  void set_isDeathInDragonBurp(bool v) { WriteBool("isDeathInDragonBurp", v); }
-  bool sound() const { return ReadBool("sound", true); }
-  void set_sound(bool v) { WriteBool("sound", v); }
-  bool isEnergyEnabled() const { return ReadBool("isEnergyEnabled", false); }
-  void set_isEnergyEnabled(bool v) { WriteBool("isEnergyEnabled", v); }
-
-  // float
-  float SessionDurationForFlurry() const { return prefs_.GetFloat("SessionDurationForFlurry", 0.0f); }
-  void set_SessionDurationForFlurry(float v) { prefs_.SetFloat("SessionDurationForFlurry", v); }
-
-  // text
-  std::string fbname() const { return prefs_.GetString("fbname", ""); }
-  void set_fbname(std::string_view v) { prefs_.SetString("fbname", v); }
-  std::string fbUserId() const { return prefs_.GetString("fbUserId", ""); }
-  void set_fbUserId(std::string_view v) { prefs_.SetString("fbUserId", v); }
-  std::string fbPicUrl() const { return prefs_.GetString("fbPicUrl", ""); }
-  void set_fbPicUrl(std::string_view v) { prefs_.SetString("fbPicUrl", v); }
-
-  // scrambled int
-  int32_t SessionCount() const { return ReadScrambled("SessionCount"); }
-  void set_SessionCount(int32_t v) { WriteScrambled("SessionCount", v); }
-  int32_t SessionDuration() const { return ReadScrambled("SessionDuration"); }
-  void set_SessionDuration(int32_t v) { WriteScrambled("SessionDuration", v); }
-  int32_t GameDurationForRatingPitch() const { return ReadScrambled("GameDurationForRatingPitch"); }
-  void set_GameDurationForRatingPitch(int32_t v) { WriteScrambled("GameDurationForRatingPitch", v); }
-  int32_t deathCounterForInterstitialSlot() const { return ReadScrambled("deathCounterForInterstitialSlot"); }
-  void set_deathCounterForInterstitialSlot(int32_t v) { WriteScrambled("deathCounterForInterstitialSlot", v); }
-
-  // secure int (the read may create the companion key, so it is not const)
-  int32_t KESTRELST() { return getSecureInt("KESTRELST", "KESTRELST_E", 0); }
-  void set_KESTRELST(int32_t v) { setSecureInt("KESTRELST", "KESTRELST_E", v); }
-  int32_t SFEARA42() { return getSecureInt("SFEARA42", "SFEARA42_E", 0); }
-  void set_SFEARA42(int32_t v) { setSecureInt("SFEARA42", "SFEARA42_E", v); }
-  int32_t CBOOMA42() { return getSecureInt("CBOOMA42", "CBOOMA42_E", 0); }
-  void set_CBOOMA42(int32_t v) { setSecureInt("CBOOMA42", "CBOOMA42_E", v); }
-  int32_t DBRUPA42() { return getSecureInt("DBRUPA42", "DBRUPA42_E", 0); }
-  void set_DBRUPA42(int32_t v) { setSecureInt("DBRUPA42", "DBRUPA42_E", v); }
+  // ---- Stored values: a getter named like the key and a set_ setter ----
+  // One line per key in IR_GLOBAL_ACCESSOR_KEYS (stored_values.h); each form
+  // is stamped as below. A secure int's getter is not const: the first read
+  // may create the companion key "<key>_E".
+#define IR_GLOBAL_ACCESSOR_Int(name, fallback)                    \
+  int32_t name() const { return prefs_.GetInt(#name, fallback); } \
+  void set_##name(int32_t v) { prefs_.SetInt(#name, v); }
+#define IR_GLOBAL_ACCESSOR_Bool(name, fallback)           \
+  bool name() const { return ReadBool(#name, fallback); } \
+  void set_##name(bool v) { WriteBool(#name, v); }
+#define IR_GLOBAL_ACCESSOR_Float(name, fallback)                  \
+  float name() const { return prefs_.GetFloat(#name, fallback); } \
+  void set_##name(float v) { prefs_.SetFloat(#name, v); }
+#define IR_GLOBAL_ACCESSOR_Text(name, fallback)                          \
+  std::string name() const { return prefs_.GetString(#name, fallback); } \
+  void set_##name(std::string_view v) { prefs_.SetString(#name, v); }
+#define IR_GLOBAL_ACCESSOR_ScrambledInt(name, fallback) \
+  int32_t name() const { return ReadScrambled(#name); } \
+  void set_##name(int32_t v) { WriteScrambled(#name, v); }
+#define IR_GLOBAL_ACCESSOR_SecureInt(name, fallback)                   \
+  int32_t name() { return getSecureInt(#name, #name "_E", fallback); } \
+  void set_##name(int32_t v) { setSecureInt(#name, #name "_E", v); }
+#define IR_GLOBAL_ACCESSOR(form, name, fallback) IR_GLOBAL_ACCESSOR_##form(name, fallback)
+  IR_GLOBAL_ACCESSOR_KEYS(IR_GLOBAL_ACCESSOR)
+#undef IR_GLOBAL_ACCESSOR
+#undef IR_GLOBAL_ACCESSOR_Int
+#undef IR_GLOBAL_ACCESSOR_Bool
+#undef IR_GLOBAL_ACCESSOR_Float
+#undef IR_GLOBAL_ACCESSOR_Text
+#undef IR_GLOBAL_ACCESSOR_ScrambledInt
+#undef IR_GLOBAL_ACCESSOR_SecureInt
 
   // ---- Routines ----
   void LoadGamePrefs();

@@ -12,6 +12,8 @@
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "game/analytics/analytics_sink.h"
+#include "game/foundation/dependency_resolver.h"
+#include "game/progression/i_missions.h"
 #include "game/progression/mission_ladder.h"
 #include "game/screens/menu_system.h"
 #include "game/screens/mission_menu_state.h"
@@ -40,8 +42,8 @@ protected:
     // The scene's process-wide values without the synthesised sounds (a
     // silent battle builds in a fraction of the time).
     auto process = std::make_shared<LandscapeProcess>();
-    process->later = std::make_unique<ProgressionLaterParts>(g.trace(), g.engine().sceneManager(), g.log(),
-                                                             g.missionHandlerStatics(), &g.achievementManager());
+    process->later =
+        std::make_unique<ProgressionLaterParts>(g.trace(), g.engine().sceneManager(), g.log(), &g.achievementManager());
     g.services().resolver.Register<LandscapeProcess>(process);
   }
 
@@ -305,6 +307,23 @@ TEST_F(MissionScreenTest, MissionButtonReportsTheRankScreenAndItsFirstTapOnce) {
   ASSERT_NE(shown->Find("current_screen"), nullptr);
   EXPECT_EQ(*shown->Find("current_screen"), "rank_screen");
   EXPECT_EQ(*shown->Find("source_screen"), "locationscreen");
+}
+
+// The screens reach the missions registered in the service registry, and a
+// reload leaves them attached to the new scene's parts (the old scene's end
+// must not detach what the new build attached).
+TEST_F(MissionScreenTest, TheScreensReachTheRegisteredMissionsAcrossAReload) {
+  Load();
+  const std::shared_ptr<game::IMissions> registered = game::ResolveMissions(g.services().resolver);
+  ASSERT_NE(registered, nullptr);
+  EXPECT_EQ(&screen().root().missions(), registered.get());
+
+  Load(true);
+  EXPECT_EQ(&screen().root().missions(), registered.get());
+  parts().model->set_anyItemUnlocked(true);
+  EXPECT_TRUE(registered->AnyItemUnlocked());
+  parts().model->set_anyItemUnlocked(false);
+  EXPECT_FALSE(registered->AnyItemUnlocked());
 }
 
 }  // namespace

@@ -235,15 +235,15 @@ TEST_F(ResultsTest, RunsThatBeatTheBestCountTowardsTheirAchievement) {
 }
 
 TEST_F(ResultsTest, PopupChainRunsItemRankCastleThenPanel) {
-  later.SetAnyItemUnlocked(true);
-  later.rankUpgrade = true;
+  missions.SetAnyItemUnlocked(true);
+  missions.rankUpgrade = true;
   Build(true);
   root->deathMenu->isLevelUnlocked = true;
   fsm().changeState(StateID::DeathMenuState, false);
   std::vector<std::string> seen;
   auto snapshot = [&] {
     if (panels.itemPopup->activeSelf())
-      seen.push_back(later.IsRankUpgrade() ? "item" : "rank");
+      seen.push_back(missions.IsRankUpgrade() ? "item" : "rank");
     else if (panels.castlePopup->activeSelf())
       seen.push_back("castle");
     else if (panels.deathMenu->activeSelf())

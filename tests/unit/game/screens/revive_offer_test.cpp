@@ -110,7 +110,7 @@ TEST_F(ReviveOfferTest, ThePitchFollowsTheMissionAndTheBestScore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    later.mission = c.mission;
+    missions.mission = c.mission;
     Open(c.score, c.best);
     EXPECT_EQ(EventCount(c.event), 1);
     EXPECT_EQ(PitchShown(), c.pitch != nullptr);
@@ -127,12 +127,12 @@ TEST_F(ReviveOfferTest, ThePitchFollowsTheMissionAndTheBestScore) {
 }
 
 TEST_F(ReviveOfferTest, PitchEventsCarryWhatIsOffered) {
-  later.mission = {"DRAGON", 2, 0, ""};
+  missions.mission = {"DRAGON", 2, 0, ""};
   Open(12, 40);
   EXPECT_EQ(Param("pitch_revive_beat_mission", "iap_available"), "false");
   EXPECT_EQ(Param("pitch_revive_beat_mission", "ad_available"), "true");
   EXPECT_EQ(Param("pitch_revive_beat_mission", "chosen_conversion"), "ad");
-  later.mission = {};
+  missions.mission = {};
   Open(12, 20);
   EXPECT_EQ(Param("pitch_revive_self_high_score", "iap_available"), "") << "the self pitch sends empty texts";
   EXPECT_EQ(Param("pitch_revive_self_high_score", "ad_available"), "");

@@ -97,24 +97,31 @@ struct FakeBattle : BattleLink {
   int updates = 0, fixedUpdates = 0;
 };
 
-// Mission and rank answers a test can set.
+// The energy, Facebook and friend answers a test can set.
 struct TestLaterParts : LaterParts {
   using LaterParts::LaterParts;
   bool enoughEnergy = true;
   bool CheckEnergyPoints() override { return enoughEnergy; }
-  bool rankUpgrade = false;
-  bool IsRankUpgrade() override { return rankUpgrade; }
-  // The revive offer's pitches: the mission system's answer, Facebook and the friend.
-  ReviveMissionText mission;
-  ReviveMissionText SetMissionTextForRevive() override { return mission; }
+  // The revive offer's pitches: Facebook and the friend.
   bool facebook = false;
   bool FacebookLoggedIn() override { return facebook; }
   UserFriendData friendData;
   UserFriendData FriendData() override { return friendData; }
+};
+
+// The mission and rank answers a test can set; the rest as no mission
+// system serves.
+struct TestMissions : AbsentMissions {
+  using AbsentMissions::AbsentMissions;
+  bool rankUpgrade = false;
+  bool IsRankUpgrade() override { return rankUpgrade; }
   void ClearRankUpgrade() override {
     rankUpgrade = false;
-    LaterParts::ClearRankUpgrade();
+    AbsentMissions::ClearRankUpgrade();
   }
+  // The revive offer's mission pitch.
+  ReviveMissionText mission;
+  ReviveMissionText SetMissionTextForRevive() override { return mission; }
 };
 
 // The ad manager as the screens see it: records every request, answers with
@@ -181,6 +188,7 @@ public:
                       logger};
   std::shared_ptr<CaptureAnalyticsSink> events = std::make_shared<CaptureAnalyticsSink>();
   TestLaterParts later{trace, engine.sceneManager()};
+  TestMissions missions{trace};
   FakeAds ads;
   ScreensStatics statics;
   FakeBattle battle;
@@ -232,9 +240,9 @@ private:
 
   void BuildScene(engine::Scene& s) {
     auto& rootObject = s.CreateGameObject("Screens");
-    root =
-        &rootObject.AddComponent<ScreenRoot>(ScreenContext{engine, global, tables, ai, analytics, logger, reachability,
-                                                           trace, clock, later, statics, isTV, "1.2.0", &ads});
+    root = &rootObject.AddComponent<ScreenRoot>(ScreenContext{engine, global, tables, ai, analytics, logger,
+                                                              reachability, trace, clock, later, statics, isTV, "1.2.0",
+                                                              &ads, nullptr, &missions});
     root->battle = &battle;
     rootObject.AddComponent<engine::EventSystem>();
     root->canvasGroupManager = &rootObject.AddComponent<CanvasGroupManager>(*root);
