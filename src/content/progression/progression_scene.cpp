@@ -135,17 +135,6 @@ void ProgressionLaterParts::AddTotalGameplayTime(int64_t seconds) {
   handler_->set_TotalGameplayTimeAllCastel(static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
 }
 
-void ProgressionLaterParts::CheckAchievement(const std::string& achievement) {
-  if (!achievements_) {
-    LaterParts::CheckAchievement(achievement);
-    return;
-  }
-  if (std::optional<game::Achievements> a = game::AchievementFromName(achievement))
-    achievements_->CheckAchievement(*a);
-  else
-    log_.Warning("AchievementManager: a screen reported an unknown achievement \"" + achievement + "\"");
-}
-
 bool MissionBattleSeams::ShowMissionPopup() {
   if (!screen) return ProgressionBattleSeams::ShowMissionPopup();
   const bool shown = screen->ShowInGameMissionPopup(game::StateID::InGameMenuState, -1);

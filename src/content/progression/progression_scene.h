@@ -56,7 +56,6 @@ public:
   int32_t GetCurrentMissionEnergyPoints() override;
   void SetUnlockMissionFlag(bool value) override;
   void AddTotalGameplayTime(int64_t seconds) override;
-  void CheckAchievement(const std::string& achievement) override;
   game::ReviveMissionText SetMissionTextForRevive() override;
   void AddTotalRevive() override;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The screens' calls into parts of the game that later work builds: the
-// energy system, play services, Facebook, the mission
+// energy system, Facebook, the mission
 // screen and handler, the rating prompt and sharing. (Ads are reached
 // through game::IAdManager, game/ads/i_ad_manager.h, purchases through
 // game::IInAppPurchase, game/purchases/i_in_app_purchase.h.) Each call is a virtual operation whose default does what
@@ -56,17 +56,6 @@ public:
   // Runs `onLastHeart` when the effect's last heart arrives; the default
   // (no effect to show) runs it at once.
   virtual void ShowAddEffect(int32_t points, const std::string& origin, std::function<void()> onLastHeart);
-
-  // --- GooglePlayServices / AchievementManager -----------------------------------
-  virtual bool LocalUserAuthenticated();
-  virtual bool CheckAuthentication();
-  virtual void SetCheckAuthentication(bool value);
-  virtual void DisplayLeaderboard();
-  virtual void DisplayAchievement();
-  virtual void GPGLogin();
-  virtual void GPGInit();
-  virtual void ReportScore(int64_t score, const std::string& leaderboardId);
-  virtual void CheckAchievement(const std::string& achievement);
 
   // --- FacebookManger --------------------------------------------------------------
   virtual bool FacebookExists();
@@ -124,7 +113,6 @@ protected:
 
 private:
   bool anyItemUnlocked_ = false;
-  bool checkAuthentication_ = false;
 };
 
 }  // namespace ir::game

@@ -11,6 +11,7 @@
 #include "game/analytics/analytics.h"
 #include "game/purchases/i_in_app_purchase.h"
 #include "game/screens/battle_link.h"
+#include "game/social/i_play_services.h"
 #include "game/screens/later_parts.h"
 #include "game/state/ai_handler_statics.h"
 #include "game/state/balance_tables.h"
@@ -22,6 +23,7 @@
 
 namespace ir::game {
 
+class AchievementManager;
 class CanvasGroupManager;
 class DeathMenuState;
 class InGameState;
@@ -65,6 +67,10 @@ struct ScreenContext {
   IAdManager* ads = nullptr;
   // The purchase service; null: none serves (AbsentInAppPurchase answers).
   IInAppPurchase* purchases = nullptr;
+  // The play services; null: none serve (AbsentPlayServices answers).
+  IPlayServices* playServices = nullptr;
+  // The achievements the screens check; null: the check is only traced.
+  AchievementManager* achievements = nullptr;
 };
 
 // The scene's screen references, one object per scene. The builder sets the
@@ -89,10 +95,13 @@ public:
   IAdManager& ads() { return ctx.ads ? *ctx.ads : absentAds_; }
   // The purchase service the screens buy through.
   IInAppPurchase& purchases() { return ctx.purchases ? *ctx.purchases : absentPurchases_; }
+  // The play services the screens sign in and show leaderboards through.
+  IPlayServices& playServices() { return ctx.playServices ? *ctx.playServices : absentPlayServices_; }
 
 private:
   AbsentAdManager absentAds_{ctx.trace};
   AbsentInAppPurchase absentPurchases_{ctx.trace};
+  AbsentPlayServices absentPlayServices_{ctx.trace};
 };
 
 }  // namespace ir::game
