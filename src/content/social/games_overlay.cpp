@@ -172,9 +172,9 @@ GamesOverlay& BuildGamesOverlay(engine::Scene& s, platform::LocalGamesService& s
   const float listColumnW = (W - 220) / 3;
   for (std::size_t i = 0; i < GamesOverlay::kAchievementCount; ++i) {
     const float x = (static_cast<float>(i / kPerColumn) - 1.0f) * listColumnW;
-    const float y = 150 - 50 * static_cast<float>(i % kPerColumn);
-    view.achievementTexts[i] = &Label(s, fmt::format("GamesAchievement{}", i), &list, {x, y}, {listColumnW - 20, 44},
-                                      "", 22, Color::white(), kInk, 2);
+    const float y = 150 - 46 * static_cast<float>(i % kPerColumn);
+    view.achievementTexts[i] = &Label(s, fmt::format("GamesAchievement{}", i), &list, {x, y}, {listColumnW, 40},
+                                      "", 21, Color::white(), kInk, 2);
   }
   view.achievements = &list;
 
