@@ -81,7 +81,8 @@ void GamesOverlay::Fill(platform::GamesScreen screen) {
       const std::vector<platform::GamesScoreEntry> top = service_.Top(leaderboardIds_[c], kBoardRows);
       for (std::size_t r = 0; r < kBoardRows; ++r) {
         if (!rows[c][r]) continue;
-        rows[c][r]->SetText(r < top.size() ? fmt::format("{}. {}  {}", top[r].rank, top[r].userName, top[r].value) : "");
+        rows[c][r]->SetText(r < top.size() ? fmt::format("{}. {}  {}", top[r].rank, top[r].userName, top[r].value)
+                                           : "");
         const bool self = r < top.size() && top[r].userId == platform::LocalGamesService::kPlayerId;
         rows[c][r]->color = self ? kGold : Color::white();
       }
@@ -173,8 +174,8 @@ GamesOverlay& BuildGamesOverlay(engine::Scene& s, platform::LocalGamesService& s
   for (std::size_t i = 0; i < GamesOverlay::kAchievementCount; ++i) {
     const float x = (static_cast<float>(i / kPerColumn) - 1.0f) * listColumnW;
     const float y = 150 - 46 * static_cast<float>(i % kPerColumn);
-    view.achievementTexts[i] = &Label(s, fmt::format("GamesAchievement{}", i), &list, {x, y}, {listColumnW, 40},
-                                      "", 21, Color::white(), kInk, 2);
+    view.achievementTexts[i] = &Label(s, fmt::format("GamesAchievement{}", i), &list, {x, y}, {listColumnW, 40}, "", 21,
+                                      Color::white(), kInk, 2);
   }
   view.achievements = &list;
 

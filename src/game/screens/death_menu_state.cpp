@@ -127,7 +127,7 @@ void DeathMenuState::OnEnter() {
   if (g.isAdFree) g.deathCounterShowAd = 0;
   const auto& thresholds = ctx().tables.AchievementManager.achievementUnlockValue;
   static constexpr Achievements kDie[3] = {Achievements::Die_50_times, Achievements::Die_250_times,
-                                          Achievements::Die_500_times};
+                                           Achievements::Die_500_times};
   for (size_t i = 0; i < 3; ++i)
     if (9 + i < thresholds.size() && g.deathCounter() >= thresholds[9 + i]) CheckAchievement(kDie[i]);
 }

@@ -389,9 +389,7 @@ void LevelSelection::OnHelpCloseButton() {
   Sound(ScreenCue::UI_BTN);
 }
 
-bool LevelSelection::PlayServicesSignedIn() {
-  return root().playServices().SignedIn();
-}
+bool LevelSelection::PlayServicesSignedIn() { return root().playServices().SignedIn(); }
 
 void LevelSelection::OnSettingClick() {
   Global& g = ctx().global;

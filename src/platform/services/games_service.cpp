@@ -250,7 +250,7 @@ void LocalGamesService::Authenticate(std::function<void(bool success, const std:
       done(false, "SIGN_IN_CANCELLED: the player closed the sign-in");
     } else {
       done(false, activated ? "SIGN_IN_FAILED: the service could not sign the player in"
-                             : "NOT_ACTIVATED: the platform was not activated");
+                            : "NOT_ACTIVATED: the platform was not activated");
     }
   });
 }
@@ -310,15 +310,17 @@ void LocalGamesService::LoadScores(const std::string& leaderboardId, int rows,
     answer.leaderboardId = leaderboardId;
     {
       std::lock_guard lock(mutex_);
-      answer.valid = authenticated_ && settings_.load != GamesLoadOutcome::Failed && leaderboards_.contains(leaderboardId);
+      answer.valid =
+          authenticated_ && settings_.load != GamesLoadOutcome::Failed && leaderboards_.contains(leaderboardId);
       if (answer.valid) {
         std::vector<GamesScoreEntry> ranked = RankedLocked(leaderboardId);
-        const auto self = std::find_if(ranked.begin(), ranked.end(),
-                                       [](const GamesScoreEntry& e) { return e.userId == kPlayerId; });
+        const auto self =
+            std::find_if(ranked.begin(), ranked.end(), [](const GamesScoreEntry& e) { return e.userId == kPlayerId; });
         const std::ptrdiff_t at = self == ranked.end() ? 0 : self - ranked.begin();
         const std::ptrdiff_t count = std::max(1, rows);
         const std::ptrdiff_t size = static_cast<std::ptrdiff_t>(ranked.size());
-        const std::ptrdiff_t first = std::clamp<std::ptrdiff_t>(at - count / 2, 0, std::max<std::ptrdiff_t>(0, size - count));
+        const std::ptrdiff_t first =
+            std::clamp<std::ptrdiff_t>(at - count / 2, 0, std::max<std::ptrdiff_t>(0, size - count));
         for (std::ptrdiff_t i = first; i < std::min(size, first + count); ++i)
           answer.scores.push_back(ranked[static_cast<std::size_t>(i)]);
         if (self != ranked.end() && settings_.load == GamesLoadOutcome::Ok) answer.own = *self;

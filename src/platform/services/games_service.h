@@ -155,9 +155,9 @@ private:
   mutable std::mutex mutex_;
   bool activated_ = false;
   bool authenticated_ = false;
-  std::map<std::string, std::string> names_;                             // user id -> shown name
-  std::map<std::string, std::map<std::string, int64_t>> leaderboards_;   // id -> user id -> best
-  std::map<std::string, std::set<std::string>> achievements_;            // user id -> unlocked ids
+  std::map<std::string, std::string> names_;                            // user id -> shown name
+  std::map<std::string, std::map<std::string, int64_t>> leaderboards_;  // id -> user id -> best
+  std::map<std::string, std::set<std::string>> achievements_;           // user id -> unlocked ids
   std::optional<GamesScreen> screen_;
   // Scheduled work runs under this guard and only while the service lives.
   struct Guard {

@@ -263,7 +263,7 @@ TEST_F(MissionScreenTest, ResultsCountTheRunOnceWhateverScreensAreVisited) {
   g.trace().AddListener(&trace);
   g.balanceTables().AchievementManager.achievementUnlockValue[8] = 2;  // beat the best twice
   Load(true);
-  GameFrames(30);  // signed in to the games service
+  GameFrames(30);                             // signed in to the games service
   g.global().beatenHighScoreThisGame = true;  // this run set a record
   fsm().changeState(StateID::DeathMenuState, false);
   Frames(2);

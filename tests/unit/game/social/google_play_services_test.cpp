@@ -16,8 +16,8 @@
 #include "game/energy/i_energy.h"
 #include "game/foundation/dependency_resolver.h"
 #include "platform/device_info.h"
-#include "platform/trace.h"
 #include "platform/services/games_service.h"
+#include "platform/trace.h"
 #include "unit/platform/temp_folder.h"
 
 namespace ir::game::testing {
