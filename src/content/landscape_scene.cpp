@@ -168,7 +168,7 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   BuildStoreDialog(scene, *purchases.store, *purchases.purchase, built.root, &input.MenuSystem().Get(),
                    &input.UI().Navigate);
   BuildGamesOverlay(scene, *EnsurePlayServices(game).service, game.global().leaderBoardIds,
-                    game::IronRampartIds::InIndexOrder(), &input.MenuSystem().Get());
+                    game::IronRampartIds::InIndexOrder(), &input.MenuSystem().Get(), &game.trace());
 
   // ---- Mission screen (progression) -----------------------------------------------
   MissionScreenInput mission;

@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "game/progression/achievements.h"
+#include "platform/trace.h"
 
 namespace ir::content {
 
@@ -21,11 +22,11 @@ using namespace screens::palette;
 
 namespace {
 
-constexpr const char* kCastleNames[3] = {"SPEAR FEAR", "CANNON KABOOM", "DRAGON BURP"};
-const Color kLocked = Color::RGBA8(150, 150, 160);
+constexpr const char* kGamesCastleNames[3] = {"SPEAR FEAR", "CANNON KABOOM", "DRAGON BURP"};
+const Color kGamesLocked = Color::RGBA8(150, 150, 160);
 
 // "Survive_the_first_wave" -> "Survive the first wave".
-std::string Title(std::size_t index) {
+std::string AchievementTitle(std::size_t index) {
   std::string name(game::AchievementName(static_cast<game::Achievements>(index)));
   for (char& c : name)
     if (c == '_') c = ' ';
@@ -65,6 +66,7 @@ void GamesOverlay::Refresh() {
   const std::optional<platform::GamesScreen> screen = service_.Screen();
   if (screen == shown_) return;
   if (screen) Fill(*screen);
+  if (!screen && trace_ && trace_->Enabled()) trace_->Event("games", {{"event", "ScreenClosed"}});
   if (root) root->SetActive(screen.has_value());
   Cover(screen.has_value());
   shown_ = screen;
@@ -97,8 +99,8 @@ void GamesOverlay::Fill(platform::GamesScreen screen) {
     const bool done = unlocked.contains(achievementIds_[i]);
     count += done ? 1 : 0;
     if (!achievementTexts[i]) continue;
-    achievementTexts[i]->SetText((done ? "* " : "- ") + Title(i));
-    achievementTexts[i]->color = done ? kGold : kLocked;
+    achievementTexts[i]->SetText((done ? "* " : "- ") + AchievementTitle(i));
+    achievementTexts[i]->color = done ? kGold : kGamesLocked;
   }
   if (summary) summary->SetText(fmt::format("{} OF {} UNLOCKED", count, kAchievementCount));
 }
@@ -139,12 +141,12 @@ engine::Coroutine GamesOverlay::KeepFocus() {
 GamesOverlay& BuildGamesOverlay(engine::Scene& s, platform::LocalGamesService& service,
                                 std::array<std::string, 3> leaderboardIds,
                                 std::array<std::string, GamesOverlay::kAchievementCount> achievementIds,
-                                engine::InputActionMap* gameActions) {
+                                engine::InputActionMap* gameActions, platform::Trace* trace) {
   constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
   GameObject& layer = s.CreateGameObject("GamesCanvas");
   layer.AddComponent<engine::Canvas>().sortingOrder = 205;
-  auto& view =
-      layer.AddComponent<GamesOverlay>(service, std::move(leaderboardIds), std::move(achievementIds), gameActions);
+  auto& view = layer.AddComponent<GamesOverlay>(service, std::move(leaderboardIds), std::move(achievementIds),
+                                                gameActions, trace);
 
   GameObject& dim = Ui(s, "GamesScreen", &layer, {0, 0}, {W, H});
   dim.AddComponent<engine::Image>(Color::RGBA8(8, 10, 18, 235)).raycastTarget = true;
@@ -160,7 +162,7 @@ GamesOverlay& BuildGamesOverlay(engine::Scene& s, platform::LocalGamesService& s
   for (std::size_t c = 0; c < 3; ++c) {
     const float x = (static_cast<float>(c) - 1.0f) * columnW;
     const std::string col = fmt::format("GamesBoard{}", c);
-    Label(s, col + "Title", &boards, {x, 150}, {columnW - 20, 50}, kCastleNames[c], 34, kGold, kGoldDark, 3);
+    Label(s, col + "Title", &boards, {x, 150}, {columnW - 20, 50}, kGamesCastleNames[c], 34, kGold, kGoldDark, 3);
     for (std::size_t r = 0; r < GamesOverlay::kBoardRows; ++r)
       view.rows[c][r] = &Label(s, fmt::format("{}Row{}", col, r), &boards, {x, 90 - 46 * static_cast<float>(r)},
                                {columnW - 20, 46}, "", 28, Color::white(), kInk, 2);

@@ -8,7 +8,8 @@
 // While a screen is up it swallows the pointer, the game's own back, move
 // and jump actions are off and the focus stays on its close button
 // (GamesCloseButton): Enter / the pad's A press it, Escape / B / a remote's
-// back close the screen, and the mouse clicks it.
+// back close the screen, and the mouse clicks it. Closing is traced as a
+// "games" event "ScreenClosed".
 #include <array>
 #include <memory>
 #include <optional>
@@ -18,6 +19,9 @@
 #include "engine/behaviour.h"
 #include "platform/services/games_service.h"
 
+namespace ir::platform {
+class Trace;
+}
 namespace ir::engine {
 class GameObject;
 class InputActionMap;
@@ -32,11 +36,13 @@ public:
   static constexpr std::size_t kAchievementCount = 24;
 
   GamesOverlay(platform::LocalGamesService& service, std::array<std::string, 3> leaderboardIds,
-               std::array<std::string, kAchievementCount> achievementIds, engine::InputActionMap* gameActions)
+               std::array<std::string, kAchievementCount> achievementIds, engine::InputActionMap* gameActions,
+               platform::Trace* trace)
       : service_(service),
         leaderboardIds_(std::move(leaderboardIds)),
         achievementIds_(std::move(achievementIds)),
-        gameActions_(gameActions) {}
+        gameActions_(gameActions),
+        trace_(trace) {}
 
   engine::GameObject* root = nullptr;
   engine::GameObject* leaderboards = nullptr;
@@ -68,6 +74,7 @@ private:
   const std::array<std::string, 3> leaderboardIds_;
   const std::array<std::string, kAchievementCount> achievementIds_;
   engine::InputActionMap* gameActions_;
+  platform::Trace* trace_;
   std::optional<platform::GamesScreen> shown_;
   bool actionsWereOn_ = false;
   engine::GameObject* selectedBefore_ = nullptr;
@@ -78,6 +85,6 @@ private:
 GamesOverlay& BuildGamesOverlay(engine::Scene& scene, platform::LocalGamesService& service,
                                 std::array<std::string, 3> leaderboardIds,
                                 std::array<std::string, GamesOverlay::kAchievementCount> achievementIds,
-                                engine::InputActionMap* gameActions);
+                                engine::InputActionMap* gameActions, platform::Trace* trace);
 
 }  // namespace ir::content

@@ -23,8 +23,6 @@ void GooglePlayServices::Event(std::string_view event, nlohmann::json fields) {
   p_.trace.Event("games", fields);
 }
 
-void GooglePlayServices::Later(std::function<void()> work) { p_.mainThread.Post(alive_.Guard(), std::move(work)); }
-
 void GooglePlayServices::Start() {
   if (CheckAuthentication()) {
     GPGInit();
@@ -57,8 +55,10 @@ void GooglePlayServices::GPGLogin() {
   p_.flurry.ReportFtueStep(2);
   p_.log.Debug(std::string(kLog) + "Authenticating");
   Event("SignIn");
-  p_.platform.Authenticate([this, guard = alive_.Guard()](bool success, const std::string& message) {
-    p_.mainThread.Post(guard, [this, success, message] {
+  // The answers come on the service's thread: only the queue is touched there.
+  MainThreadQueue* queue = &p_.mainThread;
+  p_.platform.Authenticate([this, queue, guard = alive_.Guard()](bool success, const std::string& message) {
+    queue->Post(guard, [this, success, message] {
       if (success)
         AuthenticationSuccess();
       else
@@ -148,8 +148,9 @@ void GooglePlayServices::ReportAchievement(std::string_view achievementId) {
   if (!p_.platform.IsAuthenticated()) return;
   const std::string id(achievementId);
   Event("Achievement", {{"id", id}});
-  p_.platform.ReportProgress(id, 100.0, [this, id, guard = alive_.Guard()](bool success) {
-    p_.mainThread.Post(guard, [this, id, success] {
+  MainThreadQueue* queue = &p_.mainThread;
+  p_.platform.ReportProgress(id, 100.0, [this, queue, id, guard = alive_.Guard()](bool success) {
+    queue->Post(guard, [this, id, success] {
       p_.log.Debug(fmt::format("{}Achievement {} {}", kLog, id, success ? "reported" : "report failed"));
     });
   });
@@ -161,24 +162,29 @@ void GooglePlayServices::ReportScore(int64_t score, const std::string& leaderboa
     return;
   }
   Event("ReportScore", {{"score", score}, {"leaderboard", leaderboardId}});
-  p_.platform.ReportScore(score, leaderboardId, [this, score, leaderboardId, guard = alive_.Guard()](bool success) {
-    p_.mainThread.Post(guard, [this, score, leaderboardId, success] {
-      if (success)
-        p_.log.Debug(fmt::format("Google Play Service: Score: {} is posted in leaderboard: {}", score, leaderboardId));
-      else
-        p_.log.Debug(fmt::format("Google Play Service: Score: posting failed for in leaderboard: {} with value: {}",
-                                 leaderboardId, score));
-      Event(success ? "ScorePosted" : "ScorePostFailed", {{"score", score}, {"leaderboard", leaderboardId}});
-    });
-  });
+  MainThreadQueue* queue = &p_.mainThread;
+  p_.platform.ReportScore(
+      score, leaderboardId, [this, queue, score, leaderboardId, guard = alive_.Guard()](bool success) {
+        queue->Post(guard, [this, score, leaderboardId, success] {
+          if (success)
+            p_.log.Debug(
+                fmt::format("Google Play Service: Score: {} is posted in leaderboard: {}", score, leaderboardId));
+          else
+            p_.log.Debug(fmt::format("Google Play Service: Score: posting failed for in leaderboard: {} with value: {}",
+                                     leaderboardId, score));
+          Event(success ? "ScorePosted" : "ScorePostFailed", {{"score", score}, {"leaderboard", leaderboardId}});
+        });
+      });
 }
 
 void GooglePlayServices::SyncScores() {
   p_.global.LoadLevelHighScore();
+  MainThreadQueue* queue = &p_.mainThread;
   for (const std::string& id : p_.global.leaderBoardIds) {
-    p_.platform.LoadScores(id, kScoreRows, [this, guard = alive_.Guard()](const platform::GamesScoresAnswer& answer) {
-      p_.mainThread.Post(guard, [this, answer] { OnScoresLoaded(answer); });
-    });
+    p_.platform.LoadScores(id, kScoreRows,
+                           [this, queue, guard = alive_.Guard()](const platform::GamesScoresAnswer& answer) {
+                             queue->Post(guard, [this, answer] { OnScoresLoaded(answer); });
+                           });
   }
 }
 

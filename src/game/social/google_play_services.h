@@ -87,7 +87,6 @@ private:
   void SyncScores();
   void OnScoresLoaded(const platform::GamesScoresAnswer& answer);
   void Event(std::string_view event, nlohmann::json fields = nlohmann::json::object());
-  void Later(std::function<void()> work);
 
   Parts p_;
   std::map<int, PlayServicesListener> listeners_;
