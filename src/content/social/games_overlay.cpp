@@ -174,7 +174,8 @@ GamesOverlay& BuildGamesOverlay(engine::Scene& s, platform::LocalGamesService& s
   constexpr std::size_t kPerColumn = 8;
   const float listColumnW = (W - 220) / 3;
   for (std::size_t i = 0; i < GamesOverlay::kAchievementCount; ++i) {
-    const float x = (static_cast<float>(i / kPerColumn) - 1.0f) * listColumnW;
+    const std::size_t column = i / kPerColumn;  // eight to a column, three columns
+    const float x = (static_cast<float>(column) - 1.0f) * listColumnW;
     const float y = 150 - 46 * static_cast<float>(i % kPerColumn);
     view.achievementTexts[i] = &Label(s, fmt::format("GamesAchievement{}", i), &list, {x, y}, {listColumnW, 40}, "", 21,
                                       Color::white(), kInk, 2);

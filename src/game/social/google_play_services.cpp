@@ -166,12 +166,13 @@ void GooglePlayServices::ReportScore(int64_t score, const std::string& leaderboa
   p_.platform.ReportScore(
       score, leaderboardId, [this, queue, score, leaderboardId, guard = alive_.Guard()](bool success) {
         queue->Post(guard, [this, score, leaderboardId, success] {
+          // The best scores are sealed values: the log names them, never their value.
           if (success)
-            p_.log.Debug(
-                fmt::format("Google Play Service: Score: {} is posted in leaderboard: {}", score, leaderboardId));
+            p_.log.Debug(fmt::format("Google Play Service: Score: {} is posted in leaderboard: {}", kSealedInLog,
+                                     leaderboardId));
           else
             p_.log.Debug(fmt::format("Google Play Service: Score: posting failed for in leaderboard: {} with value: {}",
-                                     leaderboardId, score));
+                                     leaderboardId, kSealedInLog));
           Event(success ? "ScorePosted" : "ScorePostFailed", {{"score", score}, {"leaderboard", leaderboardId}});
         });
       });
@@ -218,7 +219,8 @@ void GooglePlayServices::OnScoresLoaded(const platform::GamesScoresAnswer& answe
   }
   g.levelHighestScore[castle] = server;
   g.SaveLevelHighScore();
-  p_.log.Debug(fmt::format("{}Score loaded for leaderboard: {} with score: {}", kLog, answer.leaderboardId, server));
+  p_.log.Debug(
+      fmt::format("{}Score loaded for leaderboard: {} with score: {}", kLog, answer.leaderboardId, kSealedInLog));
   Event("ScoreLoaded", {{"leaderboard", answer.leaderboardId}, {"castle", castle}, {"score", server}});
   const auto listeners = listeners_;
   for (const auto& [handle, listener] : listeners)
