@@ -95,10 +95,18 @@ bool IsOwnDataFile(const std::string& name) {
   for (const char* own :
        {"device_id", "device_id.invalid", "window.json", "window.json.tmp", "messaging_token",
         "remote_config_cache.json", "remote_config_cache.json.tmp", "remote_config_cache.json.corrupt",
-        "sandbox_store.json", "sandbox_store.json.tmp", "sandbox_store.json.bad"}) {
+        "sandbox_store.json", "sandbox_store.json.tmp", "sandbox_store.json.bad", "games_service.json",
+        "games_service.json.tmp", "games_service.json.bad"}) {
     if (name == own) return true;
   }
   return false;
+}
+
+// What the online stand-ins keep for the player's accounts with the services
+// (the games service's account, the store's owned products): a reinstall
+// leaves them, as a phone's services keep them when the game is reinstalled.
+bool IsServiceAccountFile(const std::string& name) {
+  return name == "games_service.json" || name == "sandbox_store.json";
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -112,7 +120,7 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 }  // namespace
 
-std::string EmptyDataFolder(const std::filesystem::path& folder) {
+std::string EmptyDataFolder(const std::filesystem::path& folder, bool keepServiceAccounts) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::exists(folder, ec)) return {};
@@ -134,6 +142,8 @@ std::string EmptyDataFolder(const std::filesystem::path& folder) {
       continue;  // the crash reports, which the player may still want to send
     } else if (entry.is_directory() && name == "cache") {
       continue;  // made again when missing, and no part of the game's state
+    } else if (keepServiceAccounts && entry.is_regular_file() && IsServiceAccountFile(name)) {
+      continue;
     } else if (entry.is_regular_file() && IsOwnDataFile(name)) {
       remove.push_back(entry.path());
     } else {
@@ -198,9 +208,9 @@ std::unique_ptr<game::Game> CreateGame(const AppOptions& options, std::ostream& 
     err << "iron-rampart: no data folder (HOME and XDG_DATA_HOME are not set); give one with --data-dir DIR\n";
     return nullptr;
   }
-  if (options.freshData) {
-    if (std::string problem = EmptyDataFolder(dataDir); !problem.empty()) {
-      err << "iron-rampart: --fresh-data: " << problem << "\n";
+  if (options.freshData || options.reinstall) {
+    if (std::string problem = EmptyDataFolder(dataDir, options.reinstall); !problem.empty()) {
+      err << "iron-rampart: " << (options.reinstall ? "--reinstall: " : "--fresh-data: ") << problem << "\n";
       return nullptr;
     }
   }
@@ -217,6 +227,7 @@ std::unique_ptr<game::Game> CreateGame(const AppOptions& options, std::ostream& 
   gameOptions.remoteConfigFile = options.remoteConfigFile;
   gameOptions.adNetworkFile = options.adNetworkFile;
   gameOptions.storeFile = options.storeFile;
+  gameOptions.gamesServiceFile = options.gamesServiceFile;
   gameOptions.balanceSheetFile = options.balanceSheetFile;
   game::GameParts parts;
   parts.logSinks.emplace_back(std::make_shared<platform::StderrSink>(), platform::LogLevel::Info);

@@ -30,6 +30,8 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
 // companions and moved-aside copies, the device id, window.json, the log
 // folder). Refuses, deleting nothing, when the folder holds anything else;
 // a missing folder is fine. Returns an error text, empty on success.
-std::string EmptyDataFolder(const std::filesystem::path& folder);
+// With `keepServiceAccounts` (--reinstall) the online stand-ins' account
+// files (games_service.json, sandbox_store.json) stay.
+std::string EmptyDataFolder(const std::filesystem::path& folder, bool keepServiceAccounts = false);
 
 }  // namespace ir::app

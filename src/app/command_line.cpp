@@ -132,6 +132,7 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
       {"--version", Flag(&AppOptions::version)},
       {"--headless", Flag(&AppOptions::headless)},
       {"--fresh-data", Flag(&AppOptions::freshData)},
+      {"--reinstall", Flag(&AppOptions::reinstall)},
       {"--tv", Flag(&AppOptions::tv)},
       {"--fullscreen", Flag(&AppOptions::fullscreen)},
       {"--reduced-motion", Flag(&AppOptions::reducedMotion)},
@@ -196,6 +197,7 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
       {"--remote-config", FilePath(&AppOptions::remoteConfigFile)},
       {"--ad-network", FilePath(&AppOptions::adNetworkFile)},
       {"--store", FilePath(&AppOptions::storeFile)},
+      {"--games-service", FilePath(&AppOptions::gamesServiceFile)},
       {"--balance-sheet", FilePath(&AppOptions::balanceSheetFile)},
       {"--screenshot", FilePath(&AppOptions::screenshotFile)},
       {"--check-balance", FilePath(&AppOptions::checkBalanceFile)},
@@ -257,6 +259,8 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
     return {std::nullopt, "--screenshot-at needs --screenshot FILE"};
   if (options.freshData && options.dataDir.empty())
     return {std::nullopt, "--fresh-data needs --data-dir DIR (it never empties the default data folder)"};
+  if (options.reinstall && options.dataDir.empty())
+    return {std::nullopt, "--reinstall needs --data-dir DIR (it never empties the default data folder)"};
   // A script watches the trace too, so it may ask for log lines and frames
   // without a trace file.
   if ((options.traceLog || options.traceFrames) && options.traceFile.empty() && options.scriptFile.empty())
@@ -297,6 +301,8 @@ Data:
                           with DIR the log file goes to DIR/logs
   --fresh-data            start from an empty DIR (needs --data-dir); refused unless DIR
                           holds only the game's own files
+  --reinstall             as --fresh-data, but the games service's account and the
+                          sandbox store's purchases stay (the game reinstalled)
   --seed N                seed of the random source (default: from the clock; the seed
                           is logged as "seed: N" so a run can be repeated)
   --remote-config FILE    serve the remote-configuration values of FILE
@@ -304,6 +310,9 @@ Data:
                           load errors, failing shows; see docs/automation.md)
   --store FILE            the sandbox store behaves as FILE says (unreachable, cancelled,
                           declined, unavailable, already owned, slow; docs/purchases.md)
+  --games-service FILE    the local games service behaves as FILE says (sign-in failed or
+                          cancelled, loads failed or without the player, slow;
+                          docs/play-services.md)
   --analytics FILE        write every analytics event to FILE, one JSON object a line
   --balance-sheet FILE    play with the balance sheet FILE instead of the shipped one
   --check-balance FILE    check a balance sheet and exit (0 valid, 1 not)

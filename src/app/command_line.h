@@ -52,6 +52,8 @@ struct AppOptions {
   std::optional<double> seconds;
   std::string dataDir;
   bool freshData = false;
+  // --fresh-data that keeps the online services' accounts (a reinstall).
+  bool reinstall = false;
   std::optional<uint64_t> seed;
   platform::NetworkReachability network = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
   bool tv = false;
@@ -72,6 +74,7 @@ struct AppOptions {
   std::string remoteConfigFile;
   std::string adNetworkFile;
   std::string storeFile;
+  std::string gamesServiceFile;
   std::string balanceSheetFile;
   std::string screenshotFile;
   std::optional<double> screenshotAt;

@@ -14,6 +14,8 @@
 #include "content/screens/revive_offer_panel.h"
 #include "content/screens/screens_scene.h"
 #include "content/screens/store_panel.h"
+#include "content/social/games_overlay.h"
+#include "content/social/play_services_process.h"
 #include "content/texts/battle_texts.h"
 #include "engine/event_system.h"
 #include "engine/scene.h"
@@ -41,15 +43,13 @@ std::vector<std::string> Texts(auto&& list) {
 }
 
 // ---- Later parts ---------------------------------------------------------------
-// The calls into parts that are not built yet. A part that arrives (energy,
-// play services, rating, sharing) derives from game::LaterParts, overrides
-// what it serves, and is made here. (Ads, purchases and missions have their
-// own interfaces: content/ads/ads_process.h, content/purchases/,
-// content/progression/progression_missions.h.)
+// The calls into parts that are not built yet, with their absent defaults.
+// A part that arrives takes its calls out of game::LaterParts into an
+// interface of its own (ads, purchases, missions and play services have
+// theirs: content/ads/ads_process.h, content/purchases/,
+// content/progression/progression_missions.h, content/social/).
 std::unique_ptr<game::LaterParts> MakeLaterParts(game::Game& game) {
-  // Achievements (content/progression).
-  return std::make_unique<ProgressionLaterParts>(game.trace(), game.engine().sceneManager(), game.log(),
-                                                 &game.achievementManager());
+  return std::make_unique<game::LaterParts>(game.trace(), game.engine().sceneManager());
 }
 
 }  // namespace
@@ -151,7 +151,9 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
                               process.clientVersion,
                               EnsureAds(game).manager.get(),
                               EnsurePurchases(game).purchase.get(),
-                              &EnsureMissions(game)};
+                              &EnsureMissions(game),
+                              EnsurePlayServices(game).play.get(),
+                              &game.achievementManager()};
   screens::Screens built = screens::BuildScreens(scene, context, in);
   scene.CreateGameObject("PlayClock").AddComponent<game::PlayClockBehaviour>(game.global());
   screenSeams.root = built.root;
@@ -167,6 +169,8 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   PurchasesProcess& purchases = EnsurePurchases(game);
   BuildStoreDialog(scene, *purchases.store, *purchases.purchase, built.root, &input.MenuSystem().Get(),
                    &input.UI().Navigate);
+  BuildGamesOverlay(scene, *EnsurePlayServices(game).service, game.global().leaderBoardIds,
+                    game::IronRampartIds::InIndexOrder(), &input.MenuSystem().Get(), &game.trace());
 
   // ---- Mission screen (progression) -----------------------------------------------
   MissionScreenInput mission;

@@ -1,6 +1,7 @@
 #include "content/boot/loading_scene.h"
 #include "content/ads/ads_process.h"
 #include "content/purchases/purchases_process.h"
+#include "content/social/play_services_process.h"
 
 #include <cmath>
 #include <fstream>
@@ -309,6 +310,8 @@ void Build(engine::Scene& scene, game::Game& game) {
   EnsureAds(game);
   // Purchasing starts with the boot too (the start-up object's InitNbIAP).
   EnsurePurchases(game);
+  // The play services sign in at launch (unless the player turned that off).
+  EnsurePlayServices(game);
   game.engine().time().SetTargetFrameRate(30);
 
   GameObject& events = scene.CreateGameObject("EventSystem");

@@ -8,21 +8,6 @@
 
 namespace ir::content {
 
-ProgressionLaterParts::ProgressionLaterParts(platform::Trace& trace, engine::SceneManager& scenes,
-                                             platform::Logger& log, game::AchievementManager* achievements)
-    : LaterParts(trace, scenes), log_(log), achievements_(achievements) {}
-
-void ProgressionLaterParts::CheckAchievement(const std::string& achievement) {
-  if (!achievements_) {
-    LaterParts::CheckAchievement(achievement);
-    return;
-  }
-  if (std::optional<game::Achievements> a = game::AchievementFromName(achievement))
-    achievements_->CheckAchievement(*a);
-  else
-    log_.Warning("AchievementManager: a screen reported an unknown achievement \"" + achievement + "\"");
-}
-
 bool MissionBattleSeams::ShowMissionPopup() {
   if (!screen) return ProgressionBattleSeams::ShowMissionPopup();
   const bool shown = screen->ShowInGameMissionPopup(game::StateID::InGameMenuState, -1);

@@ -2,8 +2,7 @@
 // The progression inside the main scene: the mission screen's model, the
 // mission handler and the battle's progression seams (one set per scene
 // load, owned by a ProgressionScene component) with the process's missions
-// (ProgressionMissions) pointed at them at every build, and the screens'
-// achievement reports (ProgressionLaterParts).
+// (ProgressionMissions) pointed at them at every build.
 //
 // The main scene's builder uses it in two steps: BuildProgressionParts
 // before the battle world (the battle's seams must exist first), then
@@ -28,21 +27,6 @@ class MissionMenuState;
 }  // namespace ir::game
 
 namespace ir::content {
-
-// The screens' achievement reports (LaterParts.CheckAchievement) served by
-// the achievement manager. The missions have their own interface
-// (game::IMissions, progression_missions.h).
-class ProgressionLaterParts : public game::LaterParts {
-public:
-  ProgressionLaterParts(platform::Trace& trace, engine::SceneManager& scenes, platform::Logger& log,
-                        game::AchievementManager* achievements);
-
-  void CheckAchievement(const std::string& achievement) override;
-
-private:
-  platform::Logger& log_;
-  game::AchievementManager* achievements_;
-};
 
 // The battle's seams with the mission screen's run-start popup: the popup
 // is shown (and hidden when the fight starts) on the screen's objects.

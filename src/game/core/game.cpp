@@ -8,6 +8,7 @@
 #include "platform/rotating_file_sink.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/app_store.h"
+#include "platform/services/games_service.h"
 #include "platform/services/remote_config.h"
 #include "platform/sqlite_preference_store.h"
 
@@ -100,6 +101,14 @@ bool CheckNamedFiles(const GameOptions& options, std::string& error) {
     const platform::SandboxStoreSettingsResult store = platform::LoadSandboxStoreSettings(options.storeFile);
     if (!store.settings) {
       error = "--store: " + store.error;
+      return false;
+    }
+  }
+  if (!options.gamesServiceFile.empty()) {
+    const platform::LocalGamesServiceSettingsResult games =
+        platform::LoadLocalGamesServiceSettings(options.gamesServiceFile);
+    if (!games.settings) {
+      error = "--games-service: " + games.error;
       return false;
     }
   }

@@ -77,6 +77,9 @@ struct GameOptions {
   // How the sandbox store behaves (failures, delays); empty: as built.
   // Checked at start; the purchase service reads it.
   std::filesystem::path storeFile;
+  // How the local games service behaves (sign-in and load failures, delays);
+  // empty: as built. Checked at start; the play services read it.
+  std::filesystem::path gamesServiceFile;
   // The balance sheet the loading scene reads; empty: assetsDir's
   // balance_sheet.json. Read (and checked) by the boot, not here.
   std::filesystem::path balanceSheetFile;

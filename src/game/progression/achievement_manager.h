@@ -41,6 +41,8 @@ public:
   // beaten high score, then achievement 8 against its threshold.
   void beatHighScoreAchievement();
   void SetAchivementDisplay(Achievements) {}
+  // The play services take over the reports when they start (null: none).
+  void SetGamesService(IGamesService* gamesService) { gamesService_ = gamesService; }
 
   void AchievementDone(Achievements achievement);
   void LoadAchievements();

@@ -11,6 +11,7 @@
 #include "engine/particle_system.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "game/progression/achievement_manager.h"
 #include "game/screens/in_game_state.h"
 #include "game/screens/level_selection.h"
 #include "game/screens/menu_system.h"
@@ -80,7 +81,7 @@ void DeathMenuState::OnEnter() {
   if (later.EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) later.ShowEPTimeBar(false);
   const bool validLevel = g.levelId >= 0 && g.levelId < 3;
   const auto level = static_cast<size_t>(validLevel ? g.levelId : 0);
-  if (validLevel && runEnd) later.ReportScore(g.levelHighestScore[level], g.leaderBoardIds[level]);
+  if (validLevel && runEnd) root().playServices().ReportScore(g.levelHighestScore[level], g.leaderBoardIds[level]);
   if (Shown(newLevelUnlockedObj) && !playedLevelUnlockedParticle) {
     if (levelUnlockedParticle) levelUnlockedParticle->Play();
     Sound(ScreenCue::HIGH_SCORE);
@@ -125,9 +126,10 @@ void DeathMenuState::OnEnter() {
   g.deathCounterShowAd += 1;
   if (g.isAdFree) g.deathCounterShowAd = 0;
   const auto& thresholds = ctx().tables.AchievementManager.achievementUnlockValue;
-  static constexpr const char* kDie[3] = {"Die_50_times", "Die_250_times", "Die_500_times"};
+  static constexpr Achievements kDie[3] = {Achievements::Die_50_times, Achievements::Die_250_times,
+                                           Achievements::Die_500_times};
   for (size_t i = 0; i < 3; ++i)
-    if (9 + i < thresholds.size() && g.deathCounter() >= thresholds[9 + i]) later.CheckAchievement(kDie[i]);
+    if (9 + i < thresholds.size() && g.deathCounter() >= thresholds[9 + i]) CheckAchievement(kDie[i]);
 }
 
 void DeathMenuState::Start() {
@@ -374,7 +376,7 @@ void DeathMenuState::OnClickLeaderboardButton() {
   Sound(ScreenCue::UI_BTN);
   Global& g = ctx().global;
   if (Online()) {
-    ctx().later.DisplayLeaderboard();
+    root().playServices().DisplayLeaderboard();
     g.sourceScreen = "game_over";
     g.currentScreen = "leaderboards";
     NavigScreenShown();
@@ -395,7 +397,7 @@ void DeathMenuState::OnClickAchievementButton() {
   g.sourceScreen = "game_over";
   g.currentScreen = "achievements";
   NavigScreenShown();
-  ctx().later.DisplayAchievement();
+  root().playServices().DisplayAchievement();
 }
 
 void DeathMenuState::OnClickGooglePlayBtn() {
@@ -404,8 +406,7 @@ void DeathMenuState::OnClickGooglePlayBtn() {
 }
 
 void DeathMenuState::updateGooglePlayBtn() {
-  LaterParts& later = ctx().later;
-  const bool signedIn = later.LocalUserAuthenticated() && later.CheckAuthentication();
+  const bool signedIn = root().playServices().SignedIn();
   const bool energy = ctx().global.isEnergyEnabled();
   for (auto* o : googlePlaySignInEnergyReward) Show(o, energy);
   for (auto* o : connectBtn) Show(o, !signedIn);
@@ -439,7 +440,16 @@ void DeathMenuState::beatHighScoreAchievement() {
   // At or past the threshold: a sheet that lowers it below a counter already
   // reached must not make the achievement unreachable (it is recorded once).
   if (thresholds.size() > 8 && g.beatHighScoreCounter() >= thresholds[8])
-    ctx().later.CheckAchievement("Beat_your_high_score_10_times");
+    CheckAchievement(Achievements::Beat_your_high_score_10_times);
+}
+
+void DeathMenuState::CheckAchievement(Achievements achievement) {
+  if (AchievementManager* manager = ctx().achievements) {
+    manager->CheckAchievement(achievement);
+  } else if (ctx().trace.Enabled()) {
+    ctx().trace.Event("seam",
+                      {{"call", "AchievementManager.CheckAchievement"}, {"achievement", AchievementName(achievement)}});
+  }
 }
 
 void DeathMenuState::OnApplicationFocusChanged(bool isFocused) {

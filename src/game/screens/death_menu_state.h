@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/sprite_renderer.h"
+#include "game/progression/achievements.h"
 #include "game/screens/menu_state.h"
 #include "platform/wall_clock.h"
 
@@ -88,6 +89,8 @@ public:
   void OnClickStoreButton();
   void OnClickSoundButton();
   void beatHighScoreAchievement();
+  // Records (or, with no achievement manager, only traces) the achievement.
+  void CheckAchievement(Achievements achievement);
   // Application focus changes, passed to the battle screen.
   void OnApplicationFocusChanged(bool isFocused);
 

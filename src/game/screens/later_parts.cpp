@@ -35,26 +35,6 @@ void LaterParts::ShowAddEffect(int32_t, const std::string&, std::function<void()
   if (onLastHeart) onLastHeart();
 }
 
-bool LaterParts::LocalUserAuthenticated() { return false; }
-bool LaterParts::CheckAuthentication() { return checkAuthentication_; }
-void LaterParts::SetCheckAuthentication(bool value) {
-  Record("GooglePlayServices.CheckAuthentication");
-  checkAuthentication_ = value;
-}
-void LaterParts::DisplayLeaderboard() { Record("GooglePlayServices.DisplayLeaderboard"); }
-void LaterParts::DisplayAchievement() { Record("GooglePlayServices.DisplayAchievement"); }
-void LaterParts::GPGLogin() { Record("GooglePlayServices.GPGLogin"); }
-void LaterParts::GPGInit() { Record("GooglePlayServices.GPGInit"); }
-void LaterParts::ReportScore(int64_t score, const std::string& leaderboardId) {
-  if (trace_.Enabled())
-    trace_.Event("seam",
-                 {{"call", "GooglePlayServices.ReportScore"}, {"score", score}, {"leaderboard", leaderboardId}});
-}
-void LaterParts::CheckAchievement(const std::string& achievement) {
-  if (trace_.Enabled())
-    trace_.Event("seam", {{"call", "AchievementManager.CheckAchievement"}, {"achievement", achievement}});
-}
-
 bool LaterParts::FacebookExists() { return false; }
 void LaterParts::CheckFBButtonStatus() { Record("FacebookManger.CheckFBButtonStatus"); }
 bool LaterParts::FacebookPopupShown() { return false; }

@@ -1,9 +1,10 @@
 #pragma once
 // The screens' calls into parts of the game that later work builds: the
-// energy system, play services, Facebook, the rating prompt and sharing.
+// energy system, Facebook, the rating prompt and sharing.
 // (Ads are reached through game::IAdManager, game/ads/i_ad_manager.h,
 // purchases through game::IInAppPurchase, game/purchases/i_in_app_purchase.h,
-// missions through game::IMissions, game/progression/i_missions.h.)
+// missions through game::IMissions, game/progression/i_missions.h,
+// play services through game::IPlayServices, game/social/i_play_services.h.)
 // Each call is a virtual operation whose default does what the game does
 // while that part is absent - nothing, or the neutral answer - and reports
 // a "seam" trace event naming the call, so a tester sees it was reached. A
@@ -57,17 +58,6 @@ public:
   // (no effect to show) runs it at once.
   virtual void ShowAddEffect(int32_t points, const std::string& origin, std::function<void()> onLastHeart);
 
-  // --- GooglePlayServices / AchievementManager -----------------------------------
-  virtual bool LocalUserAuthenticated();
-  virtual bool CheckAuthentication();
-  virtual void SetCheckAuthentication(bool value);
-  virtual void DisplayLeaderboard();
-  virtual void DisplayAchievement();
-  virtual void GPGLogin();
-  virtual void GPGInit();
-  virtual void ReportScore(int64_t score, const std::string& leaderboardId);
-  virtual void CheckAchievement(const std::string& achievement);
-
   // --- FacebookManger --------------------------------------------------------------
   virtual bool FacebookExists();
   virtual void CheckFBButtonStatus();
@@ -97,9 +87,6 @@ protected:
 
   platform::Trace& trace_;
   engine::SceneManager& scenes_;
-
-private:
-  bool checkAuthentication_ = false;
 };
 
 }  // namespace ir::game

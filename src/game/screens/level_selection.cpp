@@ -21,6 +21,15 @@ void LevelSelection::Awake() {
   Global& g = ctx().global;
   g.LoadLevelHighScore();
   g.LoadUnlockedLevels();
+  PlayServicesListener listener;
+  listener.scoreLoaded = [this](const std::string& id, int64_t score) { OnGooglePlayScoreUpdated(id, score); };
+  // A sign-in (or its failure) refreshes the social buttons of the map, the
+  // settings and the results screen.
+  listener.buttonsChanged = [this] {
+    if (root().deathMenu) root().deathMenu->updateGooglePlayBtn();
+    UpdateSocialButton();
+  };
+  playServicesListener_ = root().playServices().AddListener(std::move(listener));
   RegisterMethod("EnableButtonClick", [this] { ctx().global.isMenuButtonsClickable = true; });
   RegisterMethod("ShowLoadingScreen", [this] { Show(loadingScreen, true); });
   RegisterMethod("ProceedPurchase", [this] { ProceedPurchase(); });
@@ -122,6 +131,17 @@ void LevelSelection::OnExit() {
   if (ctx().global.isEnergyEnabled()) ctx().later.ShowEnergyHUD(false);
   SetEnabled(false);
   ctx().global.newLevelUnlocked = false;
+}
+
+void LevelSelection::OnDestroy() {
+  root().playServices().RemoveListener(playServicesListener_);
+  MenuState::OnDestroy();
+}
+
+void LevelSelection::OnGooglePlayScoreUpdated(const std::string& leaderboardId, int64_t score) {
+  ctx().log.Debug(fmt::format("LevelSelection: best score of leaderboard {} loaded: {}", leaderboardId, kSealedInLog));
+  (void)score;
+  UpdateScoreOnUi();
 }
 
 void LevelSelection::UpdateScoreOnUi() {
@@ -369,9 +389,7 @@ void LevelSelection::OnHelpCloseButton() {
   Sound(ScreenCue::UI_BTN);
 }
 
-bool LevelSelection::PlayServicesSignedIn() {
-  return ctx().later.LocalUserAuthenticated() && ctx().later.CheckAuthentication();
-}
+bool LevelSelection::PlayServicesSignedIn() { return root().playServices().SignedIn(); }
 
 void LevelSelection::OnSettingClick() {
   Global& g = ctx().global;
@@ -438,7 +456,7 @@ void LevelSelection::OnClickLeaderboardButton() {
   FtueStep(9);
   g.sourceScreen = "locationscreen";
   g.currentScreen = "leaderboards";
-  ctx().later.DisplayLeaderboard();
+  root().playServices().DisplayLeaderboard();
   NavigScreenShown();
 }
 
@@ -452,7 +470,7 @@ void LevelSelection::OnClickAchievementButton() {
   FtueStep(10);
   g.sourceScreen = "locationscreen";
   g.currentScreen = "achievements";
-  ctx().later.DisplayAchievement();
+  root().playServices().DisplayAchievement();
   NavigScreenShown();
 }
 

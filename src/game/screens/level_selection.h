@@ -88,8 +88,11 @@ protected:
   void Awake() override;
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
 private:
+  // ScoreLoadedEvent: the service's best replaced a castle's local best.
+  void OnGooglePlayScoreUpdated(const std::string& leaderboardId, int64_t score);
   // minLevelScore[k] as a float, or nothing when the sheet has no entry.
   bool MinScore(size_t k, float& out) const;
   // Castle k + 1 is drawn open and starts when tapped: unlocked by score, or
@@ -99,6 +102,7 @@ private:
   void FillInfoPopup(int castle);
   bool PlayServicesSignedIn();
   int highlighted_ = 0;
+  int playServicesListener_ = 0;
 };
 
 }  // namespace ir::game

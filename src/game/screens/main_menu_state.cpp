@@ -95,7 +95,7 @@ void MainMenuState::OnClickIntentShare() {
 void MainMenuState::OnClickLeaderboardButton() {
   Sound(ScreenCue::UI_BTN);
   if (Online())
-    ctx().later.DisplayLeaderboard();
+    root().playServices().DisplayLeaderboard();
   else
     NoInternetNotice("mainscreen");
 }
@@ -103,7 +103,7 @@ void MainMenuState::OnClickLeaderboardButton() {
 void MainMenuState::OnClickAchievementButton() {
   Sound(ScreenCue::UI_BTN);
   if (Online())
-    ctx().later.DisplayAchievement();
+    root().playServices().DisplayAchievement();
   else
     NoInternetNotice("mainscreen");
 }

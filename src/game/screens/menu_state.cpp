@@ -82,14 +82,14 @@ void MenuState::NoInternetNotice(const std::string& sourceScreen) {
 
 void MenuState::GamesServiceButton(const std::string& sourceScreen) {
   Sound(ScreenCue::UI_BTN);
-  LaterParts& later = ctx().later;
-  if (later.LocalUserAuthenticated()) {
-    if (later.CheckAuthentication())
-      later.SetCheckAuthentication(false);
+  IPlayServices& play = root().playServices();
+  if (play.LocalUserAuthenticated()) {
+    if (play.CheckAuthentication())
+      play.SetCheckAuthentication(false);
     else
-      later.GPGLogin();
+      play.GPGLogin();
   } else if (Online()) {
-    later.GPGInit();
+    play.GPGInit();
   } else {
     NoInternetNotice(sourceScreen);
   }

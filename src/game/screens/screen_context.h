@@ -13,6 +13,7 @@
 #include "game/purchases/i_in_app_purchase.h"
 #include "game/screens/battle_link.h"
 #include "game/screens/later_parts.h"
+#include "game/social/i_play_services.h"
 #include "game/state/ai_handler_statics.h"
 #include "game/state/balance_tables.h"
 #include "game/state/global.h"
@@ -23,6 +24,7 @@
 
 namespace ir::game {
 
+class AchievementManager;
 class CanvasGroupManager;
 class DeathMenuState;
 class InGameState;
@@ -68,6 +70,10 @@ struct ScreenContext {
   IInAppPurchase* purchases = nullptr;
   // The missions; null: none serves (AbsentMissions answers).
   IMissions* missions = nullptr;
+  // The play services; null: none serve (AbsentPlayServices answers).
+  IPlayServices* playServices = nullptr;
+  // The achievements the screens check; null: the check is only traced.
+  AchievementManager* achievements = nullptr;
 };
 
 // The scene's screen references, one object per scene. The builder sets the
@@ -94,11 +100,14 @@ public:
   IInAppPurchase& purchases() { return ctx.purchases ? *ctx.purchases : absentPurchases_; }
   // The mission screen's popups and the mission handler's run records.
   IMissions& missions() { return ctx.missions ? *ctx.missions : absentMissions_; }
+  // The play services the screens sign in and show leaderboards through.
+  IPlayServices& playServices() { return ctx.playServices ? *ctx.playServices : absentPlayServices_; }
 
 private:
   AbsentAdManager absentAds_{ctx.trace};
   AbsentInAppPurchase absentPurchases_{ctx.trace};
   AbsentMissions absentMissions_{ctx.trace};
+  AbsentPlayServices absentPlayServices_{ctx.trace};
 };
 
 }  // namespace ir::game

@@ -200,6 +200,15 @@ TEST(EmptyDataFolder, DeletesOnlyTheGamesOwnFiles) {
   EXPECT_TRUE(fs::exists(dir / "screenshots" / "screenshot-0001.png"));
   EXPECT_TRUE(fs::exists(dir / "cache" / "sounds-1234.bin"));
 
+  // A reinstall: the game's files go, the online services' accounts stay.
+  for (const char* name : {"preferences.db", "games_service.json", "sandbox_store.json"}) Write(dir / name, "x");
+  EXPECT_EQ(EmptyDataFolder(dir, /*keepServiceAccounts=*/true), "");
+  EXPECT_FALSE(fs::exists(dir / "preferences.db"));
+  EXPECT_TRUE(fs::exists(dir / "games_service.json"));
+  EXPECT_TRUE(fs::exists(dir / "sandbox_store.json"));
+  EXPECT_EQ(EmptyDataFolder(dir), "");
+  EXPECT_FALSE(fs::exists(dir / "games_service.json"));
+
   Write(dir / "preferences.db", "x");
   Write(dir / "notes.txt", "mine");
   std::string problem = EmptyDataFolder(dir);
@@ -412,6 +421,7 @@ TEST(RunApp, ExitCodes) {
   Write(tmp.Path() / "long.script", "wait 5\n");
   Write(tmp.Path() / "sheet.json", "{ not json");
   Write(tmp.Path() / "remote_truncated.json", "{\"values\": ");
+  Write(tmp.Path() / "games_bad.json", "{\"signIn\": \"perhaps\"}");
   Write(tmp.Path() / "remote_huge.json", "{\"values\": {\"x\": 1e400}}");
   fs::create_directories(tmp.Path() / "foreign");
   Write(tmp.Path() / "foreign" / "thesis.tex", "x");
@@ -446,6 +456,8 @@ TEST(RunApp, ExitCodes) {
        "a number is out of range"},
       {[&](AppOptions& o) { o.remoteConfigFile = (tmp.Path() / "absent.json").string(); }, kExitStartupFailed,
        "absent.json: cannot be opened"},
+      {[&](AppOptions& o) { o.gamesServiceFile = (tmp.Path() / "games_bad.json").string(); }, kExitStartupFailed,
+       "--games-service: " + (tmp.Path() / "games_bad.json").string() + ": \"signIn\" must be one of"},
       // The boot stops on a sheet that does not parse; the headless run ends at once with the reason.
       {[&](AppOptions& o) {
          o.balanceSheetFile = (tmp.Path() / "sheet.json").string();

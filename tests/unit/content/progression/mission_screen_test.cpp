@@ -4,9 +4,12 @@
 // chain after a rank-up mission.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "content/landscape_scene.h"
 #include "content/progression/progression_scene.h"
 #include "content/scene_registry.h"
+#include "content/social/play_services_process.h"
 #include "engine/button.h"
 #include "engine/image.h"
 #include "engine/scene.h"
@@ -42,8 +45,7 @@ protected:
     // The scene's process-wide values without the synthesised sounds (a
     // silent battle builds in a fraction of the time).
     auto process = std::make_shared<LandscapeProcess>();
-    process->later =
-        std::make_unique<ProgressionLaterParts>(g.trace(), g.engine().sceneManager(), g.log(), &g.achievementManager());
+    process->later = std::make_unique<game::LaterParts>(g.trace(), g.engine().sceneManager());
     g.services().resolver.Register<LandscapeProcess>(process);
   }
 
@@ -55,6 +57,10 @@ protected:
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) g.engine().Frame();
+  }
+  // Frames that also let the outside services' stand-ins answer.
+  void GameFrames(int n) {
+    for (int i = 0; i < n; ++i) g.Frame();
   }
   engine::Scene& scene() { return *g.engine().activeScene(); }
   MissionMenuState& screen() { return *scene().Find("MissionMenuState")->GetComponent<MissionMenuState>(); }
@@ -238,12 +244,13 @@ TEST_F(MissionScreenTest, ResultsScreenRecordsDeathAchievementsAndPlayTime) {
   g.global().set_deathCounter(49);
   Load(true);
   g.engine().time().SetTimeScale(1);
-  Frames(300);  // ten seconds of the run
+  GameFrames(300);  // ten seconds of the run; the play services sign in meanwhile
   fsm().changeState(StateID::DeathMenuState, false);
-  Frames(2);
+  GameFrames(10);
   EXPECT_EQ(Int("achivementCompletedUpdated9"), 1);  // Die_50_times
   EXPECT_EQ(Int("achivementCompletedUpdated10"), 0);
-  ASSERT_EQ(g.gamesService().reported.size(), 1u);
+  EXPECT_EQ(EnsurePlayServices(g).service->UnlockedAchievements(),
+            (std::set<std::string>{g.achievementManager().achievementIds[9]}));
   EXPECT_GE(Int("TotalGameplayTimeAllCastel"), 9);
   EXPECT_LE(Int("TotalGameplayTimeAllCastel"), 11);
 }
@@ -257,6 +264,7 @@ TEST_F(MissionScreenTest, ResultsCountTheRunOnceWhateverScreensAreVisited) {
   g.trace().AddListener(&trace);
   g.balanceTables().AchievementManager.achievementUnlockValue[8] = 2;  // beat the best twice
   Load(true);
+  GameFrames(30);                             // signed in to the games service
   g.global().beatenHighScoreThisGame = true;  // this run set a record
   fsm().changeState(StateID::DeathMenuState, false);
   Frames(2);
@@ -279,7 +287,7 @@ TEST_F(MissionScreenTest, ResultsCountTheRunOnceWhateverScreensAreVisited) {
   EXPECT_EQ(count("game_over"), 1);
   EXPECT_EQ(count("performance_gameplay_over"), 1);
   int scores = 0;
-  for (const auto& e : trace.Of("seam")) scores += e.fields.value("call", "") == "GooglePlayServices.ReportScore";
+  for (const auto& e : trace.Of("games")) scores += e.fields.value("event", "") == "ReportScore";
   EXPECT_EQ(scores, 1);
 }
 
