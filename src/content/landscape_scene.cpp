@@ -10,7 +10,9 @@
 #include "content/progression/progression_scene.h"
 #include "content/purchases/purchases_process.h"
 #include "content/purchases/store_dialog.h"
+#include "content/social/bridge_process.h"
 #include "content/screens/battle_link_adapter.h"
+#include "content/screens/rate_us_panel.h"
 #include "content/screens/revive_offer_panel.h"
 #include "content/screens/screens_scene.h"
 #include "content/texts/battle_texts.h"
@@ -27,6 +29,7 @@
 #include "game/state/play_clock.h"
 #include "platform/build_id.h"
 #include "platform/memory.h"
+#include "game/social/tv_check.h"
 
 namespace ir::content {
 
@@ -145,11 +148,15 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
                               game.wallClock(),
                               *process.later,
                               game.screensStatics(),
-                              game.device().IsTv(),
+                              game::TVCheck(game.device()).IsTv(),
                               process.clientVersion,
                               EnsureAds(game).manager.get(),
                               EnsurePurchases(game).purchase.get()};
+  EnsureBridge(game);
+  context.rating = game::ResolveRatingAndSharing(game.services().resolver).get();
+  context.toasts = &game.toasts();
   screens::Screens built = screens::BuildScreens(scene, context, in);
+  screens::BuildRatingAndSharing(scene, game, built);
   scene.CreateGameObject("PlayClock").AddComponent<game::PlayClockBehaviour>(game.global());
   screenSeams.root = built.root;
 

@@ -23,10 +23,10 @@ namespace {
 constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
 
 // The window's toast: a dark plate low on the screen, over everything.
-game::Toast& BuildToast(engine::Scene& s, platform::Trace& trace) {
+game::Toast& BuildToast(engine::Scene& s, platform::Toasts& toasts) {
   GameObject& layer = s.CreateGameObject("ToastCanvas");
   layer.AddComponent<engine::Canvas>().sortingOrder = 100;
-  auto& toast = layer.AddComponent<game::Toast>(trace);
+  auto& toast = layer.AddComponent<game::Toast>(toasts);
   GameObject& panel = Ui(s, "ToastPanel", &layer, {0, -250}, {520, 64});
   Picture(panel, DarkBoard(520, 64));
   toast.label = &Label(s, "ToastText", &panel, {0, 0}, {500, 56}, "", 30, Color::white(), kInk, 2);
@@ -111,8 +111,8 @@ Screens BuildScreens(engine::Scene& s, const game::ScreenContext& context, const
   map.loadingScreen = pause.loadingScreen = shared.loadingScreen;
   map.buttonBlocker = pause.buttonBlocker = results.buttonBlocker = results.btnBlocker = shared.buttonBlocker;
   main.levelScreen = map.levelScreen;
-  root.toast = &BuildToast(s, context.trace);
-  root.toast->gameObject().AddComponent<game::SaveProblemNotice>(context.global.prefs(), context.statics, *root.toast);
+  root.toast = &BuildToast(s, root.toasts());
+  root.toast->gameObject().AddComponent<game::SaveProblemNotice>(context.global.prefs(), context.statics, root.toasts());
 
   GameObject& fsmObject = s.CreateGameObject("MenuSystem");
   auto& fsm = fsmObject.AddComponent<game::MenuSystem>(root);

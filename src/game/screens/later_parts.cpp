@@ -93,9 +93,4 @@ ReviveMissionText LaterParts::SetMissionTextForRevive() {
 }
 void LaterParts::AddTotalRevive() { Record("MissionHandler.TotalRevive"); }
 
-void LaterParts::EnableRateUsPopup() { Record("RateUs.EnableRateUsPopup"); }
-bool LaterParts::RateUsOnBack() { return false; }
-void LaterParts::OniOSMediaSharingClick() { Record("GeneralSharing.OniOSMediaSharingClick"); }
-void LaterParts::OnAndroidMediaSharingClick() { Record("GeneralSharing.OnAndroidMediaSharingClick"); }
-
 }  // namespace ir::game

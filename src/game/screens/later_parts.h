@@ -1,9 +1,11 @@
 #pragma once
 // The screens' calls into parts of the game that later work builds: the
 // energy system, play services, Facebook, the mission
-// screen and handler, the rating prompt and sharing. (Ads are reached
+// screen and handler. (Ads are reached
 // through game::IAdManager, game/ads/i_ad_manager.h, purchases through
-// game::IInAppPurchase, game/purchases/i_in_app_purchase.h.) Each call is a virtual operation whose default does what
+// game::IInAppPurchase, game/purchases/i_in_app_purchase.h, the rating
+// prompt and sharing through game::IRatingAndSharing,
+// game/rating/i_rating_and_sharing.h.) Each call is a virtual operation whose default does what
 // the game does while that part is absent - nothing, or the neutral answer -
 // and reports a "seam" trace event naming the call, so a tester sees it was
 // reached. A later part derives from this class (or replaces the instance in
@@ -107,13 +109,6 @@ public:
   virtual ReviveMissionText SetMissionTextForRevive();
   // MissionHandler.TotalRevive += 1 (stored under "TotalRevive").
   virtual void AddTotalRevive();
-
-  // --- RateUs, GeneralSharing -----------------------------------------------------
-  virtual void EnableRateUsPopup();
-  // True when the rating prompt consumed a back press.
-  virtual bool RateUsOnBack();
-  virtual void OniOSMediaSharingClick();
-  virtual void OnAndroidMediaSharingClick();
 
 protected:
   // Reports {"call": call} as a "seam" trace event.

@@ -48,7 +48,7 @@ void MenuState::LogInactiveBack() {
 }
 
 void MenuState::showToast(const std::string& msg) {
-  if (root_->toast) root_->toast->ShowToast(msg);
+  root_->toasts().Show(msg);
 }
 
 void MenuState::ExitDoublePress(bool castleMap) {
@@ -61,7 +61,7 @@ void MenuState::ExitDoublePress(bool castleMap) {
   }
   CancelInvoke("resetExitValue");
   ctx().analytics.flurry.SendFlurryData(FlurryRecord::GAME_EXIT_SESSION_DURATION);
-  if (root_->toast) root_->toast->CancelToast();
+  root_->toasts().Cancel();
   Global& g = ctx().global;
   if (!ctx().statics.sessionDurationAdded) {
     ctx().statics.sessionDurationAdded = true;

@@ -10,6 +10,7 @@
 #include "game/ads/i_ad_manager.h"
 #include "game/analytics/analytics.h"
 #include "game/purchases/i_in_app_purchase.h"
+#include "game/rating/i_rating_and_sharing.h"
 #include "game/screens/battle_link.h"
 #include "game/screens/later_parts.h"
 #include "game/state/ai_handler_statics.h"
@@ -17,6 +18,7 @@
 #include "game/state/global.h"
 #include "platform/log.h"
 #include "platform/reachability.h"
+#include "platform/toasts.h"
 #include "platform/trace.h"
 #include "platform/wall_clock.h"
 
@@ -65,6 +67,10 @@ struct ScreenContext {
   IAdManager* ads = nullptr;
   // The purchase service; null: none serves (AbsentInAppPurchase answers).
   IInAppPurchase* purchases = nullptr;
+  // The rating prompt and sharing; null: none serves (AbsentRatingAndSharing answers).
+  IRatingAndSharing* rating = nullptr;
+  // The game's toast service; null: the screen root keeps one of its own.
+  platform::Toasts* toasts = nullptr;
 };
 
 // The scene's screen references, one object per scene. The builder sets the
@@ -89,10 +95,16 @@ public:
   IAdManager& ads() { return ctx.ads ? *ctx.ads : absentAds_; }
   // The purchase service the screens buy through.
   IInAppPurchase& purchases() { return ctx.purchases ? *ctx.purchases : absentPurchases_; }
+  // The rating prompt and the share service.
+  IRatingAndSharing& rating() { return ctx.rating ? *ctx.rating : absentRating_; }
+  // Every toast of the screens goes through this.
+  platform::Toasts& toasts() { return ctx.toasts ? *ctx.toasts : ownToasts_; }
 
 private:
   AbsentAdManager absentAds_{ctx.trace};
   AbsentInAppPurchase absentPurchases_{ctx.trace};
+  AbsentRatingAndSharing absentRating_{ctx.trace};
+  platform::Toasts ownToasts_{ctx.trace};
 };
 
 }  // namespace ir::game
