@@ -6,7 +6,6 @@ namespace ir::platform {
 
 void Toasts::Show(const std::string& text, bool isShortDuration) {
   current_ = Toast{text, isShortDuration ? kShortSeconds : kLongSeconds, std::nullopt};
-  if (trace_.Enabled()) trace_.Event("toast", {{"text", text}});
   Changed();
 }
 
@@ -18,7 +17,10 @@ void Toasts::Cancel() {
 
 const Toasts::Toast* Toasts::Advance(double realtime) {
   if (!current_) return nullptr;
-  if (!current_->hideAt) current_->hideAt = realtime + current_->seconds;
+  if (!current_->hideAt) {
+    current_->hideAt = realtime + current_->seconds;
+    if (trace_.Enabled()) trace_.Event("toast", {{"text", current_->text}});
+  }
   if (realtime >= *current_->hideAt) {
     current_.reset();
     return nullptr;

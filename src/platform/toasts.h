@@ -8,7 +8,8 @@
 // first view, and a toast shown just before a scene reload goes on in the
 // next scene for the time it has left. Its clock starts when a view first
 // draws it, on real time, so it also runs out while the game clock stands.
-// Each toast asked for is reported as a "toast" trace event. Main thread only.
+// Each toast is reported as a "toast" trace event when a view first draws
+// it. Main thread only.
 #include <optional>
 #include <string>
 
