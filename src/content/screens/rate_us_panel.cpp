@@ -30,7 +30,7 @@ void BuildStars(engine::Scene& s, GameObject* board, game::RateUs& rateUs) {
                                        nullptr,
                                        fmt::format("RateUs.ClickedOnStar{}", i + 1),
                                        ButtonLook::Quiet});
-    Picture(s, name + "Grey", &star.gameObject(), {0, 0}, {70, 70}, Star()).color = Color{0.35f, 0.33f, 0.3f, 1};
+    Picture(s, name + "Grey", &star.gameObject(), {0, 0}, {70, 70}, Star()).color = Color{0.4f, 0.4f, 0.45f, 1};
     GameObject& gold = Ui(s, name + "Gold", &star.gameObject(), {0, 0}, {70, 70});
     Picture(gold, Star());
     gold.SetActive(false);
