@@ -10,11 +10,11 @@
 #include "content/progression/progression_scene.h"
 #include "content/purchases/purchases_process.h"
 #include "content/purchases/store_dialog.h"
-#include "content/social/bridge_process.h"
 #include "content/screens/battle_link_adapter.h"
 #include "content/screens/rate_us_panel.h"
 #include "content/screens/revive_offer_panel.h"
 #include "content/screens/screens_scene.h"
+#include "content/social/bridge_process.h"
 #include "content/texts/battle_texts.h"
 #include "engine/event_system.h"
 #include "engine/scene.h"
@@ -26,10 +26,10 @@
 #include "game/liveops/build_info.h"
 #include "game/screens/menu_system.h"
 #include "game/screens/watch_video_state.h"
+#include "game/social/tv_check.h"
 #include "game/state/play_clock.h"
 #include "platform/build_id.h"
 #include "platform/memory.h"
-#include "game/social/tv_check.h"
 
 namespace ir::content {
 

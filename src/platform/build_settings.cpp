@@ -160,8 +160,9 @@ std::string ReadBridgeTexts(const nlohmann::json& doc, const std::string& path, 
     auto it = doc.find(member);
     if (it == doc.end()) continue;
     if (!it->is_string() || !IsPrintableAscii(it->get<std::string>()) || it->get<std::string>().size() > 200)
-      return fmt::format("build settings \"{}\": member \"{}\" must be a text of at most 200 printable ASCII characters",
-                         path, member);
+      return fmt::format(
+          "build settings \"{}\": member \"{}\" must be a text of at most 200 printable ASCII characters", path,
+          member);
     *target = it->get<std::string>();
   }
   return {};

@@ -40,8 +40,8 @@ public:
 };
 
 struct DesktopSides {
-  Clipboard* clipboard = nullptr;     // null: the memory clipboard serves
-  ScreenCapture* capture = nullptr;   // null: no picture can be taken
+  Clipboard* clipboard = nullptr;    // null: the memory clipboard serves
+  ScreenCapture* capture = nullptr;  // null: no picture can be taken
 };
 
 }  // namespace ir::platform

@@ -46,34 +46,46 @@ void BuildRatingAndSharing(engine::Scene& s, game::Game& game, const Screens& bu
   game::ScreenRoot& root = *built.root;
   GameObject& holder = s.CreateGameObject("RatingAndSharing");
   auto& rateUs = holder.AddComponent<game::RateUs>(
-      root, game.urlOpener(), game::RateUsSettings{settings.storePageUrl, settings.supportMail, settings.feedbackSubject});
+      root, game.urlOpener(),
+      game::RateUsSettings{settings.storePageUrl, settings.supportMail, settings.feedbackSubject});
   engine::GameObject* results = built.deathMenu ? built.deathMenu->deathMenu : nullptr;
   rateUs.deathMenu = results;
 
   GameObject* board = nullptr;
-  GameObject& popup =
-      Popup(s, *root.canvasGroupManager, "RateUsPopup", built.canvas, {700, 480}, {results}, &board);
+  GameObject& popup = Popup(s, *root.canvasGroupManager, "RateUsPopup", built.canvas, {700, 480}, {results}, &board);
   GameObject& ribbon = Ui(s, "RateUsRibbon", board, {0, 215}, {520, 96});
   Picture(ribbon, Ribbon(kOrangeTop, kOrangeBottom));
   Label(s, "RateUsTitle", &ribbon, {0, 8}, {460, 76}, "ENJOYING THE FIGHT?", 40, Color::white(), kInk, 4);
   BoardText(s, "RateUsText", board, {0, 120}, {620, 60}, "Tap a star to rate Iron Rampart", 30);
   BuildStars(s, board, rateUs);
+  MenuButton(
+      s, board,
+      {"RateUsStoreButton", {-150, -95}, {260, 84}, "RATE NOW", nullptr, "RateUs.GoToStore", ButtonLook::Primary, 34});
   MenuButton(s, board,
-             {"RateUsStoreButton", {-150, -95}, {260, 84}, "RATE NOW", nullptr, "RateUs.GoToStore",
-              ButtonLook::Primary, 34});
+             {"RateUsLaterButton",
+              {150, -95},
+              {260, 84},
+              "LATER",
+              nullptr,
+              "RateUs.MayBeLaterClicked",
+              ButtonLook::Secondary,
+              34});
   MenuButton(s, board,
-             {"RateUsLaterButton", {150, -95}, {260, 84}, "LATER", nullptr, "RateUs.MayBeLaterClicked",
-              ButtonLook::Secondary, 34});
-  MenuButton(s, board,
-             {"RateUsFeedbackButton", {-150, -190}, {260, 70}, "FEEDBACK", nullptr, "RateUs.GiveFeedBack",
-              ButtonLook::Quiet, 28});
-  MenuButton(s, board,
-             {"RateUsNeverButton", {150, -190}, {260, 70}, "NEVER", nullptr, "RateUs.NeverClicked",
-              ButtonLook::Quiet, 28});
+             {"RateUsFeedbackButton",
+              {-150, -190},
+              {260, 70},
+              "FEEDBACK",
+              nullptr,
+              "RateUs.GiveFeedBack",
+              ButtonLook::Quiet,
+              28});
+  MenuButton(
+      s, board,
+      {"RateUsNeverButton", {150, -190}, {260, 70}, "NEVER", nullptr, "RateUs.NeverClicked", ButtonLook::Quiet, 28});
   rateUs.rateUsPopup = &popup;
 
-  auto& sharing = holder.AddComponent<game::GeneralSharing>(*bridge.native, game.global(), game.log(),
-                                                            game.options().dataDir);
+  auto& sharing =
+      holder.AddComponent<game::GeneralSharing>(*bridge.native, game.global(), game.log(), game.options().dataDir);
   bridge.rating->Attach(&rateUs);
   bridge.rating->Attach(&sharing);
 }

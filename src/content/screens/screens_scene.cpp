@@ -112,7 +112,8 @@ Screens BuildScreens(engine::Scene& s, const game::ScreenContext& context, const
   map.buttonBlocker = pause.buttonBlocker = results.buttonBlocker = results.btnBlocker = shared.buttonBlocker;
   main.levelScreen = map.levelScreen;
   root.toast = &BuildToast(s, root.toasts());
-  root.toast->gameObject().AddComponent<game::SaveProblemNotice>(context.global.prefs(), context.statics, root.toasts());
+  root.toast->gameObject().AddComponent<game::SaveProblemNotice>(context.global.prefs(), context.statics,
+                                                                 root.toasts());
 
   GameObject& fsmObject = s.CreateGameObject("MenuSystem");
   auto& fsm = fsmObject.AddComponent<game::MenuSystem>(root);

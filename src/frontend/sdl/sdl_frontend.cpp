@@ -12,9 +12,9 @@
 #include "frontend/sdl/input_router.h"
 #include "frontend/sdl/leak_check_libraries.h"
 #include "frontend/sdl/retained_output_probe.h"
-#include "frontend/sdl/sdl_clipboard.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/sdl_capture.h"
+#include "frontend/sdl/sdl_clipboard.h"
 #include "frontend/sdl/window_settings.h"
 #include "platform/log.h"
 

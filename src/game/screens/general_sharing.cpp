@@ -7,7 +7,9 @@
 
 namespace ir::game {
 
-void GeneralSharing::Awake() { RegisterMethod("Share", [this] { Share(); }); }
+void GeneralSharing::Awake() {
+  RegisterMethod("Share", [this] { Share(); });
+}
 
 void GeneralSharing::OnDestroy() {
   if (service) service->Detach(this);

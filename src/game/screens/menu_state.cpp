@@ -47,9 +47,7 @@ void MenuState::LogInactiveBack() {
   ctx().log.Debug(fmt::format("{}: Back Button Received, but state is not active", ClassName()));
 }
 
-void MenuState::showToast(const std::string& msg) {
-  root_->toasts().Show(msg);
-}
+void MenuState::showToast(const std::string& msg) { root_->toasts().Show(msg); }
 
 void MenuState::ExitDoublePress(bool castleMap) {
   if (exitValue <= 0) {

@@ -24,8 +24,8 @@ protected:
   platform::RecordingUrlOpener opener{platform::UrlAllowList({kStore}, {kMail})};
   RatingAndSharing service{trace};
   platform::MemoryClipboard clipboard;
-  AndroidNative native{AndroidNativeParts{toasts, trace, logger, [this]() -> platform::Clipboard& { return clipboard; },
-                                          {}, {}, {}, nullptr}};
+  AndroidNative native{AndroidNativeParts{
+      toasts, trace, logger, [this]() -> platform::Clipboard& { return clipboard; }, {}, {}, {}, nullptr}};
   RateUs* rateUs = nullptr;
   engine::GameObject* popup = nullptr;
 
