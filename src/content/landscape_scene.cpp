@@ -43,9 +43,10 @@ std::vector<std::string> Texts(auto&& list) {
 
 // ---- Later parts ---------------------------------------------------------------
 // The calls into parts that are not built yet. A part that arrives (energy,
-// purchases, play services, missions, rating, sharing) derives from
+// purchases, play services, missions) derives from
 // game::LaterParts, overrides what it serves, and is made here. (Ads have
-// their own interface, game::IAdManager: content/ads/ads_process.h.)
+// their own interface, game::IAdManager: content/ads/ads_process.h; the
+// rating prompt and sharing game::IRatingAndSharing: content/social/.)
 std::unique_ptr<game::LaterParts> MakeLaterParts(game::Game& game) {
   // Missions, ranks and achievements (content/progression).
   return std::make_unique<ProgressionLaterParts>(game.trace(), game.engine().sceneManager(), game.log(),

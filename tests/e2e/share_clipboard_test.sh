@@ -43,7 +43,8 @@ grep -q '"type":"toast","text":"Copied to the clipboard' "$work/trace.jsonl" ||
   fail "no toast telling of the clipboard within 90 s"
 
 want="$(printf 'I just scored 4 in Iron Rampart and my high score is 4. Can you beat it?\nhttps://play.example.com/store/apps/details?id=com.ironrampart.game')"
-got="$(timeout 10 "$reader")" || fail "the display's clipboard holds no text (reader status $?)"
+# The reader is a test tool: a sanitizer build does not check it for leaks.
+got="$(ASAN_OPTIONS=detect_leaks=0 timeout 10 "$reader")" || fail "the display's clipboard holds no text (reader status $?)"
 [ "$got" = "$want" ] || fail "the clipboard holds \"$got\", not the share text"
 
 kill -TERM "$game_pid"
