@@ -17,7 +17,10 @@ std::string Toast::text() const { return toasts_->current() ? toasts_->current()
 
 void Toast::Draw() {
   const platform::Toasts::Toast* shown = toasts_->Advance(engine().time().realtimeSinceStartup());
-  if (shown && label && label->text() != shown->text) label->SetText(shown->text);
+  if (shown && label && label->text() != shown->text) {
+    label->SetText(shown->text);
+    if (layout) layout(shown->text);
+  }
   if (panel && panel->activeSelf() != (shown != nullptr)) panel->SetActive(shown != nullptr);
 }
 

@@ -3,6 +3,7 @@
 // (platform::Toasts) in the window, a short message over everything, and
 // hides it when its time is up. ShowToast / CancelToast are the screens'
 // way to the service (AndroidNative.ShowToast / CancelToast).
+#include <functional>
 #include <string>
 
 #include "engine/behaviour.h"
@@ -21,6 +22,8 @@ public:
 
   engine::GameObject* panel = nullptr;  // hidden while no toast shows
   engine::Text* label = nullptr;
+  // Fits the plate to a new text (the look's own rule); may be empty.
+  std::function<void(const std::string&)> layout;
 
   void ShowToast(const std::string& msg) { toasts_->Show(msg); }
   void CancelToast() { toasts_->Cancel(); }
