@@ -22,7 +22,7 @@ namespace {
 
 constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
 
-// The window's toast: a dark plate low on the screen, over everything, one
+// The window's toast: a dark plate low on the screen (above a banner ad), one
 // line high, or two for a longer text (a path, the crash notice).
 game::Toast& BuildToast(engine::Scene& s, platform::Toasts& toasts) {
   constexpr float kW = 760, kOneLine = 64, kTwoLines = 104;
@@ -30,7 +30,7 @@ game::Toast& BuildToast(engine::Scene& s, platform::Toasts& toasts) {
   GameObject& layer = s.CreateGameObject("ToastCanvas");
   layer.AddComponent<engine::Canvas>().sortingOrder = 100;
   auto& toast = layer.AddComponent<game::Toast>(toasts);
-  GameObject& panel = Ui(s, "ToastPanel", &layer, {0, -250}, {kW, kOneLine});
+  GameObject& panel = Ui(s, "ToastPanel", &layer, {0, -200}, {kW, kOneLine});
   engine::Image& plate = Picture(panel, DarkBoard(kW, kOneLine));
   engine::Text& label = Label(s, "ToastText", &panel, {0, 0}, {kW - 20, kOneLine - 8}, "", 30, Color::white(), kInk, 2);
   toast.label = &label;
