@@ -14,7 +14,7 @@ namespace ir::game {
 namespace {
 
 // Percent-encodes all but the unreserved characters (and those in `keep`).
-std::string PercentEncoded(const std::string& text, std::string_view keep) {
+std::string PercentEncodedForMail(const std::string& text, std::string_view keep) {
   std::string out;
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
@@ -107,7 +107,8 @@ bool RateUs::OnBack() {
 }
 
 std::string RateUs::FeedbackAddress(const std::string& supportMail, const std::string& subject) {
-  return "mailto:" + PercentEncoded(supportMail, "@") + "?subject=" + PercentEncoded("Feedback: " + subject, "");
+  return "mailto:" + PercentEncodedForMail(supportMail, "@") +
+         "?subject=" + PercentEncodedForMail("Feedback: " + subject, "");
 }
 
 void RateUs::ClosePopup() {

@@ -15,7 +15,7 @@ namespace ir::game {
 namespace {
 
 // "a=b" -> "b"; a part without "=" gives an empty value.
-std::string ValueOf(const std::string& part) {
+std::string ReferrerValue(const std::string& part) {
   const auto eq = part.find('=');
   return eq == std::string::npos ? std::string() : part.substr(eq + 1);
 }
@@ -107,8 +107,9 @@ void AndroidNative::SendReferrerData() {
   const std::string& referrer = parts_.installReferrer;
   if (!referrer.empty()) {
     const auto amp = referrer.find('&');
-    acquisitionSource = ValueOf(referrer.substr(0, amp));
-    if (amp != std::string::npos) medium = ValueOf(referrer.substr(amp + 1, referrer.find('&', amp + 1) - amp - 1));
+    acquisitionSource = ReferrerValue(referrer.substr(0, amp));
+    if (amp != std::string::npos)
+      medium = ReferrerValue(referrer.substr(amp + 1, referrer.find('&', amp + 1) - amp - 1));
   }
   if (parts_.analytics) {
     parts_.analytics->acquisitionSource = acquisitionSource;

@@ -20,19 +20,19 @@
 namespace ir::game {
 namespace {
 
-struct EventTrace : platform::Trace {
+struct BridgeTrace : platform::Trace {
   std::vector<std::pair<std::string, nlohmann::json>> events;
   void Event(std::string_view type, const nlohmann::json& fields) override { events.emplace_back(type, fields); }
   bool Enabled() const override { return true; }
 };
 
-class BrokenClipboard : public platform::Clipboard {
+class RefusingClipboard : public platform::Clipboard {
 public:
   std::string SetText(const std::string&) override { return "no owner for the selection"; }
 };
 
 // Writes nothing; answers each picture with the error it is given.
-class FakeCapture : public platform::ScreenCapture {
+class FakePictureTaker : public platform::ScreenCapture {
 public:
   std::string answer;
   std::vector<std::filesystem::path> asked;
@@ -42,20 +42,20 @@ public:
   }
 };
 
-struct Bridge {
-  EventTrace trace;
+struct BridgeRig {
+  BridgeTrace trace;
   platform::Toasts toasts{trace};
   platform::Logger log;
   std::shared_ptr<platform::CaptureSink> lines = std::make_shared<platform::CaptureSink>();
   platform::MemoryClipboard memory;
-  BrokenClipboard broken;
+  RefusingClipboard broken;
   bool clipboardBroken = false;
-  FakeCapture capture;
+  FakePictureTaker capture;
   bool canCapture = true;
   AnalyticsLiveValues analytics;
   AndroidNative native;
 
-  explicit Bridge(std::string referrer = {}, std::filesystem::path screenshots = "/tmp/ir-data/screenshots")
+  explicit BridgeRig(std::string referrer = {}, std::filesystem::path screenshots = "/tmp/ir-data/screenshots")
       : native(AndroidNativeParts{toasts, trace, log,
                                   [this]() -> platform::Clipboard& {
                                     if (clipboardBroken) return broken;
@@ -69,7 +69,7 @@ struct Bridge {
 };
 
 TEST(AndroidNative, ShareTextPutsTheMessageOnTheClipboardAndSaysSo) {
-  Bridge b;
+  BridgeRig b;
   b.native.ShareText("Have you played Iron Rampart?", "My high score is 7.\nhttps://store.example", "Iron Rampart");
   EXPECT_EQ(b.memory.text(), "My high score is 7.\nhttps://store.example");
   EXPECT_EQ(b.Toast(), AndroidNative::kShareToast);
@@ -84,7 +84,7 @@ TEST(AndroidNative, ShareTextPutsTheMessageOnTheClipboardAndSaysSo) {
 }
 
 TEST(AndroidNative, GallerySavesAPictureIntoScreenshotsAndSaysWhere) {
-  Bridge b;
+  BridgeRig b;
   b.native.OpenGallery();
   ASSERT_EQ(b.capture.asked.size(), 1u);
   EXPECT_EQ(b.capture.asked[0].parent_path(), "/tmp/ir-data/screenshots");
@@ -99,7 +99,7 @@ TEST(AndroidNative, GallerySavesAPictureIntoScreenshotsAndSaysWhere) {
   b.native.OpenGallery();
   EXPECT_EQ(b.Toast(), "The screenshot could not be saved");
 
-  Bridge noFolder({}, {});
+  BridgeRig noFolder({}, {});
   noFolder.native.OpenGallery();
   EXPECT_TRUE(noFolder.capture.asked.empty());
   EXPECT_EQ(noFolder.Toast(), "No picture saved: this run has no data folder");
@@ -115,7 +115,7 @@ TEST(AndroidNative, ReferrerGivesSourceAndMedium) {
                                          {"", "", ""},
                                          {"noequals&nor", "", ""}}) {
     SCOPED_TRACE(c.referrer);
-    Bridge b(c.referrer);
+    BridgeRig b(c.referrer);
     b.native.acquisitionSource = "stale";
     b.native.SendReferrerData();
     EXPECT_EQ(b.native.acquisitionSource, c.source);
@@ -126,7 +126,7 @@ TEST(AndroidNative, ReferrerGivesSourceAndMedium) {
 }
 
 TEST(AndroidNative, GoogleAccountCheckIsFalseUntilOneIsSet) {
-  Bridge b;
+  BridgeRig b;
   EXPECT_FALSE(b.native.IsGoogleAccountAdded());
   b.native.SetGoogleAccountCheck([] { return true; });
   EXPECT_TRUE(b.native.IsGoogleAccountAdded());
