@@ -14,8 +14,8 @@
 #include "engine/scene.h"
 #include "game/core/game.h"
 #include "game/social/android_native.h"
-#include "unit/platform/temp_folder.h"
 #include "platform/trace.h"
+#include "unit/platform/temp_folder.h"
 
 namespace ir::app {
 namespace {
