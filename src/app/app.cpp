@@ -15,6 +15,7 @@
 #include "app/crash_reporting.h"
 #include "app/debug_overlay.h"
 #include "app/input_recorder.h"
+#include "app/screen_capture.h"
 #include "app/script.h"
 #include "app/trace_hooks.h"
 #include "app/trace_writer.h"
@@ -91,12 +92,13 @@ bool IsOwnDataFile(const std::string& name) {
   if (name == store || name == store + "-wal" || name == store + "-shm") return true;
   if (name.starts_with(store + ".corrupt-")) return true;
   // The online stand-ins keep the fetched remote values, the messaging token
-  // and the sandbox store's owned products beside the store (with their half-written and moved-aside copies).
+  // and the sandbox store's owned products beside the store (with their half-written and moved-aside copies);
+  // the share's picture (MyImage.png) is made again at each share.
   for (const char* own :
        {"device_id", "device_id.invalid", "window.json", "window.json.tmp", "messaging_token",
         "remote_config_cache.json", "remote_config_cache.json.tmp", "remote_config_cache.json.corrupt",
         "sandbox_store.json", "sandbox_store.json.tmp", "sandbox_store.json.bad", "games_service.json",
-        "games_service.json.tmp", "games_service.json.bad"}) {
+        "games_service.json.tmp", "games_service.json.bad", "MyImage.png"}) {
     if (name == own) return true;
   }
   return false;
@@ -256,6 +258,15 @@ struct Session {
   CrashTest crashTest{options.crashTest};
   bool debugOverlay = options.debugOverlay;  // F3 turns it on and off
   std::unique_ptr<frontend::Frontend> frontend;
+  frontend::FrontendOptions frontendOptions;  // also for an offscreen target made later
+  AppScreenCapture capture;
+  // Empties the game's window sides before the frontend goes.
+  struct DesktopGuard {
+    platform::DesktopSides* sides = nullptr;
+    ~DesktopGuard() {
+      if (sides) *sides = {};
+    }
+  } desktopGuard;
   std::optional<StopSignalGuard> signals;
 
   int exitCode = kExitOk;
@@ -347,6 +358,10 @@ std::optional<int> OpenFrontend(Session& s, const std::filesystem::path& dataDir
     s.frontend->AttachMixer(options.headless ? nullptr : &game.engine().mixer());
     game.device().SetScreen(s.frontend->outputWidth(), s.frontend->outputHeight(), game.device().ScreenDpi());
   }
+  s.frontendOptions = frontendOptions;
+  game.desktop().clipboard = s.frontend ? s.frontend->clipboard() : nullptr;
+  game.desktop().capture = &s.capture;
+  s.desktopGuard.sides = &game.desktop();
   return std::nullopt;
 }
 
@@ -404,7 +419,12 @@ void RenderFrame(Session& s, std::ostream& err) {
   const engine::Time& time = s.game.engine().time();
   const bool screenshotDue = !options.screenshotFile.empty() && !s.screenshotTaken &&
                              time.realtimeSinceStartup() >= *options.screenshotAt - 1e-9;
-  if (!s.frontend || (options.headless && !screenshotDue)) return;
+  // A headless run draws only for the pictures asked of it; the native
+  // bridge's pictures get an offscreen target of their own when needed.
+  if (s.capture.pending() && !s.frontend && options.headless)
+    s.frontend = frontend::CreateHeadlessFrontend(s.frontendOptions, s.game.log());
+  if (!s.frontend && s.capture.pending()) s.capture.Fail("no frame can be drawn for the picture");
+  if (!s.frontend || (options.headless && !screenshotDue && !s.capture.pending())) return;
   // The edges outside the 16:9 view take the scene camera's colour (the
   // battle screen's fillCamera: the castle's colour).
   const engine::Scene* shown = s.game.engine().activeScene();
@@ -412,6 +432,8 @@ void RenderFrame(Session& s, std::ostream& err) {
   s.frontend->SetFillColor(camera ? camera->backgroundColor : engine::Color::black());
   s.frontend->Render(s.game.engine().activeScene());
   if (s.debugOverlay) s.frontend->DrawDebugOverlay(BuildDebugOverlay(s.game));
+  if (s.capture.pending())
+    s.capture.Take([&s](const std::filesystem::path& path) { return s.frontend->SaveScreenshot(path); });
   if (screenshotDue) {
     s.screenshotTaken = true;
     if (std::string problem = s.frontend->SaveScreenshot(options.screenshotFile); !problem.empty()) {

@@ -8,10 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "engine/game_object.h"
-#include "engine/scene.h"
 #include "game/core/game.h"
-#include "game/screens/toast.h"
 #include "platform/crash_report.h"
 #include "platform/json_util.h"
 #include "platform/paths.h"
@@ -58,17 +55,8 @@ CrashContext::CrashContext(game::Game& game, const CrashReporting& reporting)
   game.trace().AddListener(this);
   if (notice_->empty()) return;
   game.log().Warning(*notice_);
-  // The first scene with a toast shows the notice (the loading scene has none).
-  std::shared_ptr<std::string> pending = notice_;
-  auto shown = std::make_shared<bool>(false);
-  game.engine().sceneManager().sceneLoaded.push_back([pending, shown](engine::Scene& scene) {
-    if (*shown) return;
-    engine::GameObject* canvas = scene.Find("ToastCanvas");
-    game::Toast* toast = canvas ? canvas->GetComponent<game::Toast>() : nullptr;
-    if (!toast) return;
-    toast->ShowToast(*pending);
-    *shown = true;
-  });
+  // The toast waits for the first scene that draws toasts (the loading scene has none).
+  game.toasts().Show(*notice_, false);
 }
 
 CrashContext::~CrashContext() { game_.trace().RemoveListener(this); }

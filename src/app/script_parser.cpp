@@ -73,7 +73,7 @@ struct Token {
   bool quoted = false;
 };
 
-// Splits a line into words; "..." groups (with \" and \\), and a # that
+// Splits a line into words; "..." groups (with \", \\ and \n), and a # that
 // starts a word outside quotes begins a comment. Returns an error text for
 // an unclosed quote.
 std::string Tokenize(std::string_view line, std::vector<Token>& out) {
@@ -91,6 +91,9 @@ std::string Tokenize(std::string_view line, std::vector<Token>& out) {
           char c = line[i++];
           if (c == '\\' && i < line.size() && (line[i] == '"' || line[i] == '\\')) {
             t.text += line[i++];
+          } else if (c == '\\' && i < line.size() && line[i] == 'n') {
+            t.text += '\n';  // a line break in a quoted word (a shared text has one)
+            ++i;
           } else if (c == '"') {
             closed = true;
             break;

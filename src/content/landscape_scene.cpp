@@ -11,9 +11,11 @@
 #include "content/purchases/purchases_process.h"
 #include "content/purchases/store_dialog.h"
 #include "content/screens/battle_link_adapter.h"
+#include "content/screens/rate_us_panel.h"
 #include "content/screens/revive_offer_panel.h"
 #include "content/screens/screens_scene.h"
 #include "content/screens/store_panel.h"
+#include "content/social/bridge_process.h"
 #include "content/social/games_overlay.h"
 #include "content/social/play_services_process.h"
 #include "content/texts/battle_texts.h"
@@ -28,6 +30,7 @@
 #include "game/screens/menu_system.h"
 #include "game/screens/store_menu_state.h"
 #include "game/screens/watch_video_state.h"
+#include "game/social/tv_check.h"
 #include "game/state/play_clock.h"
 #include "platform/build_id.h"
 #include "platform/memory.h"
@@ -45,8 +48,8 @@ std::vector<std::string> Texts(auto&& list) {
 // ---- Later parts ---------------------------------------------------------------
 // The calls into parts that are not built yet, with their absent defaults.
 // A part that arrives takes its calls out of game::LaterParts into an
-// interface of its own (ads, purchases, missions and play services have
-// theirs: content/ads/ads_process.h, content/purchases/,
+// interface of its own (ads, purchases, missions, play services, the rating prompt and
+// sharing have theirs: content/ads/ads_process.h, content/purchases/,
 // content/progression/progression_missions.h, content/social/).
 std::unique_ptr<game::LaterParts> MakeLaterParts(game::Game& game) {
   return std::make_unique<game::LaterParts>(game.trace(), game.engine().sceneManager());
@@ -147,14 +150,18 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
                               game.wallClock(),
                               *process.later,
                               game.screensStatics(),
-                              game.device().IsTv(),
+                              game::TVCheck(game.device()).IsTv(),
                               process.clientVersion,
                               EnsureAds(game).manager.get(),
                               EnsurePurchases(game).purchase.get(),
                               &EnsureMissions(game),
                               EnsurePlayServices(game).play.get(),
                               &game.achievementManager()};
+  EnsureBridge(game);
+  context.rating = game::ResolveRatingAndSharing(game.services().resolver).get();
+  context.toasts = &game.toasts();
   screens::Screens built = screens::BuildScreens(scene, context, in);
+  screens::BuildRatingAndSharing(scene, game, built);
   scene.CreateGameObject("PlayClock").AddComponent<game::PlayClockBehaviour>(game.global());
   screenSeams.root = built.root;
 

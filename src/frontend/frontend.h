@@ -25,6 +25,7 @@
 #include "frontend/debug_overlay.h"
 
 namespace ir::platform {
+class Clipboard;
 class Logger;
 }  // namespace ir::platform
 
@@ -120,6 +121,9 @@ public:
   virtual bool isFullscreen() const = 0;
   // Whether an audio device is open (false: the game plays silent).
   virtual bool hasAudio() const = 0;
+
+  // The system clipboard of the window; null when there is none (headless).
+  virtual platform::Clipboard* clipboard() { return nullptr; }
 };
 
 // The SDL window with audio and input devices. nullptr (and an error logged)

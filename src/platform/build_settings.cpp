@@ -151,6 +151,23 @@ std::string ReadAllowedDestinations(const nlohmann::json& doc, const std::string
   return {};
 }
 
+// Optional texts of the native bridge and the rating prompt. Empty on
+// success, else what is wrong.
+std::string ReadBridgeTexts(const nlohmann::json& doc, const std::string& path, BuildSettings& out) {
+  const std::pair<const char*, std::string*> members[] = {{"feedbackSubject", &out.feedbackSubject},
+                                                          {"installReferrer", &out.installReferrer}};
+  for (const auto& [member, target] : members) {
+    auto it = doc.find(member);
+    if (it == doc.end()) continue;
+    if (!it->is_string() || !IsPrintableAscii(it->get<std::string>()) || it->get<std::string>().size() > 200)
+      return fmt::format(
+          "build settings \"{}\": member \"{}\" must be a text of at most 200 printable ASCII characters", path,
+          member);
+    *target = it->get<std::string>();
+  }
+  return {};
+}
+
 // The file as a JSON object; nullopt with the problem otherwise. The
 // reader's reasons never quote the text, which holds the secrets.
 std::optional<nlohmann::json> ReadSettingsDocument(const std::string& path, std::string& problem) {
@@ -245,6 +262,7 @@ BuildSettingsResult LoadBuildSettings(const std::string& path,
     return fail(std::move(problem));
 
   if (std::string problem = ReadAllowedDestinations(doc, path, s); !problem.empty()) return fail(std::move(problem));
+  if (std::string problem = ReadBridgeTexts(doc, path, s); !problem.empty()) return fail(std::move(problem));
 
   result.settings = std::move(s);
   result.error.clear();

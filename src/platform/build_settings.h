@@ -20,6 +20,8 @@ struct BuildSettings {
   std::array<std::string, 3> leaderboardIds;
   std::string supportMail;         // optional: the feedback mail's address
   std::vector<std::string> links;  // optional: addresses of the link controls
+  std::string feedbackSubject;     // optional: added to the feedback mail's subject
+  std::string installReferrer;     // optional: the install referrer, "key=value&key=value"
 };
 
 struct BuildSettingsResult {

@@ -4,6 +4,7 @@
 #include "game/analytics/analytics.h"
 #include "game/core/game.h"
 #include "game/liveops/live_ops_controllers.h"
+#include "game/social/tv_check.h"
 
 namespace ir::content {
 
@@ -58,11 +59,13 @@ AdsProcess& EnsureAds(game::Game& game) {
   parts.moduleSettings = game::AdsModuleSettingLiveOpsController::Me(game.services());
   parts.moduleInfos = editor.moduleInfos;
   parts.systems = {{game::AdModules::IronSource, process->ironSource}, {game::AdModules::Tappx, process->tappx}};
-  parts.isTv = game.device().IsTv();
+  parts.isTv = game::TVCheck(game.device()).IsTv();
   process->manager = std::make_shared<game::AdManager>(game.global(), game.log(), std::move(parts));
 
   resolver.Register<AdsProcess>(process);
-  resolver.Register<game::IAdManager>(std::static_pointer_cast<game::IAdManager>(process->manager));
+  // The interface keeps the whole process alive: the registry releases its
+  // objects in no set order, and the manager's modules use the network.
+  resolver.Register<game::IAdManager>(std::shared_ptr<game::IAdManager>(process, process->manager.get()));
   process->manager->Start();
   return *process;
 }

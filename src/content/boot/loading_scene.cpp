@@ -24,6 +24,7 @@
 #include "game/boot/online_services.h"
 #include "game/boot/server_data_handler.h"
 #include "game/core/game.h"
+#include "game/social/tv_check.h"
 
 namespace ir::content {
 // The scene's palette and helpers have a namespace of their own: other scene
@@ -281,7 +282,7 @@ game::OnlineServices* EnsureServices(game::Game& game) {
     parts.messagingTokenFile = (options.dataDir / "messaging_token").string();
   }
   parts.messagingSeed = game.seed() ^ 0x9e3779b97f4a7c15ULL;
-  parts.isTv = [&game] { return game.device().IsTv(); };
+  parts.isTv = [&game] { return game::TVCheck(game.device()).IsTv(); };
   auto online = std::make_shared<game::OnlineServices>(game.services(), game.serviceScheduler(), game.wallClock(),
                                                        game.urlOpener(), game.prefs(), std::move(parts));
   game.services().resolver.Register<game::OnlineServices>(online);

@@ -22,14 +22,26 @@ namespace {
 
 constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
 
-// The window's toast: a dark plate low on the screen, over everything.
-game::Toast& BuildToast(engine::Scene& s, platform::Trace& trace) {
+// The window's toast: a dark plate low on the screen (above a banner ad), one
+// line high, or two for a longer text (a path, the crash notice).
+game::Toast& BuildToast(engine::Scene& s, platform::Toasts& toasts) {
+  constexpr float kW = 760, kOneLine = 64, kTwoLines = 104;
+  constexpr std::size_t kOneLineChars = 44;  // what fits one line at this size
   GameObject& layer = s.CreateGameObject("ToastCanvas");
   layer.AddComponent<engine::Canvas>().sortingOrder = 100;
-  auto& toast = layer.AddComponent<game::Toast>(trace);
-  GameObject& panel = Ui(s, "ToastPanel", &layer, {0, -250}, {520, 64});
-  Picture(panel, DarkBoard(520, 64));
-  toast.label = &Label(s, "ToastText", &panel, {0, 0}, {500, 56}, "", 30, Color::white(), kInk, 2);
+  auto& toast = layer.AddComponent<game::Toast>(toasts);
+  GameObject& panel = Ui(s, "ToastPanel", &layer, {0, -200}, {kW, kOneLine});
+  engine::Image& plate = Picture(panel, DarkBoard(kW, kOneLine));
+  engine::Text& label = Label(s, "ToastText", &panel, {0, 0}, {kW - 20, kOneLine - 8}, "", 30, Color::white(), kInk, 2);
+  toast.label = &label;
+  toast.layout = [&panel, &plate, &label, oneLine = plate.art,
+                  twoLines = DarkBoard(kW, kTwoLines)](const std::string& text) {
+    const bool tall = text.size() > kOneLineChars;
+    const float h = tall ? kTwoLines : kOneLine;
+    panel.GetComponent<engine::RectTransform>()->size = {kW, h};
+    label.GetComponent<engine::RectTransform>()->size = {kW - 20, h - 8};
+    plate.art = tall ? twoLines : oneLine;
+  };
   panel.SetActive(false);
   toast.panel = &panel;
   return toast;
@@ -111,8 +123,9 @@ Screens BuildScreens(engine::Scene& s, const game::ScreenContext& context, const
   map.loadingScreen = pause.loadingScreen = shared.loadingScreen;
   map.buttonBlocker = pause.buttonBlocker = results.buttonBlocker = results.btnBlocker = shared.buttonBlocker;
   main.levelScreen = map.levelScreen;
-  root.toast = &BuildToast(s, context.trace);
-  root.toast->gameObject().AddComponent<game::SaveProblemNotice>(context.global.prefs(), context.statics, *root.toast);
+  root.toast = &BuildToast(s, root.toasts());
+  root.toast->gameObject().AddComponent<game::SaveProblemNotice>(context.global.prefs(), context.statics,
+                                                                 root.toasts());
 
   GameObject& fsmObject = s.CreateGameObject("MenuSystem");
   auto& fsm = fsmObject.AddComponent<game::MenuSystem>(root);

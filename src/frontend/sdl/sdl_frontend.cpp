@@ -14,6 +14,7 @@
 #include "frontend/sdl/retained_output_probe.h"
 #include "frontend/sdl/scene_renderer.h"
 #include "frontend/sdl/sdl_capture.h"
+#include "frontend/sdl/sdl_clipboard.h"
 #include "frontend/sdl/window_settings.h"
 #include "platform/log.h"
 
@@ -249,11 +250,13 @@ public:
   int outputHeight() const override { return inner_->outputHeight(); }
   bool isFullscreen() const override { return inner_->isFullscreen(); }
   bool hasAudio() const override { return inner_->hasAudio(); }
+  platform::Clipboard* clipboard() override { return &clipboard_; }
 
 private:
   SDL_Window* window_;
   SDL_Renderer* renderer_;
   std::unique_ptr<SdlFrontend> inner_;
+  SdlClipboard clipboard_;
 };
 
 }  // namespace

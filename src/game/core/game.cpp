@@ -180,8 +180,13 @@ bool Game::Init(GameParts parts, std::string& error) {
   device_->SetTv(options_.tv);
 
   const platform::UrlAllowList allowedUrls = platform::UrlAllowList::FromBuildSettings(buildSettings_);
-  urlOpener_ =
-      parts.urlOpener ? std::move(parts.urlOpener) : std::make_unique<platform::XdgUrlOpener>(log_, allowedUrls);
+  // A headless run (tests, scripts) opens nothing outside the game: it records what was asked.
+  if (parts.urlOpener)
+    urlOpener_ = std::move(parts.urlOpener);
+  else if (options_.headless)
+    urlOpener_ = std::make_unique<platform::RecordingUrlOpener>(allowedUrls);
+  else
+    urlOpener_ = std::make_unique<platform::XdgUrlOpener>(log_, allowedUrls);
   urlOpener_->Restrict(allowedUrls, &log_);
 
   services_ = std::make_unique<Services>(log_, options_.assetsDir);

@@ -33,12 +33,14 @@
 #include "game/state/balance_tables.h"
 #include "game/state/global.h"
 #include "platform/build_settings.h"
+#include "platform/desktop_sides.h"
 #include "platform/device_info.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/random_source.h"
 #include "platform/reachability.h"
 #include "platform/services/delay_scheduler.h"
+#include "platform/toasts.h"
 #include "platform/url_opener.h"
 #include "platform/wall_clock.h"
 
@@ -125,6 +127,13 @@ public:
   platform::Reachability& reachability() { return reachability_; }
   platform::UrlOpener& urlOpener() { return *urlOpener_; }
   TraceHub& trace() { return trace_; }
+  // The one toast service of the game (drawn by the main scene's toast layer).
+  platform::Toasts& toasts() { return toasts_; }
+  // The window's clipboard and pictures, filled in by the app while its
+  // frontend is open.
+  platform::DesktopSides& desktop() { return desktop_; }
+  // The clipboard in use: the window's, else one in memory.
+  platform::Clipboard& clipboard() { return desktop_.clipboard ? *desktop_.clipboard : memoryClipboard_; }
   Services& services() { return *services_; }
   // Where the local stand-ins of the outside services run their latencies:
   // the background timer with a window; in headless runs a scheduler on the
@@ -192,6 +201,9 @@ private:
   platform::Reachability reachability_;
   std::unique_ptr<platform::UrlOpener> urlOpener_;
   TraceHub trace_;
+  platform::Toasts toasts_{trace_};
+  platform::DesktopSides desktop_;
+  platform::MemoryClipboard memoryClipboard_;
   std::unique_ptr<Global> global_;
   BalanceTables tables_;
   AIHandlerStatics aiHandlerStatics_;

@@ -177,7 +177,7 @@ void DeathMenuState::checkToShowAppRater() {
   const double minutes = g.GameDurationForRatingPitch() / 60.0;
   if (minutes > g.ratingPopUpTimeInterval) {
     g.set_GameDurationForRatingPitch(0);
-    ctx().later.EnableRateUsPopup();
+    root().rating().EnableRateUsPopup();
     g.showAppRater = true;
   }
 }
@@ -336,7 +336,7 @@ void DeathMenuState::OnBackButtonUsed() {
   LaterParts& later = ctx().later;
   if (later.LoginSuccessPopupShown()) {
     later.OnClickLoginSuccessPopup();
-  } else if (later.RateUsOnBack()) {
+  } else if (root().rating().RateUsOnBack()) {
   } else if (Shown(itemUnlockPopup)) {
     OnClickCollectiblePopup();
   } else if (Shown(levelUnlockPopup)) {
@@ -369,7 +369,7 @@ void DeathMenuState::OnClickIntentShare() {
   const int64_t best = g.levelId >= 0 && g.levelId < 3 ? g.levelHighestScore[static_cast<size_t>(g.levelId)] : 0;
   g.ShareText = ShareTextFor(g.currentScore, best, g.GameURL);
   ctx().analytics.flurry.SendFlurryData(FlurryRecord::INTENTSHARE_SHARED_RESULT_SCREEN);
-  ctx().later.OnAndroidMediaSharingClick();
+  root().rating().OnAndroidMediaSharingClick();
 }
 
 void DeathMenuState::OnClickLeaderboardButton() {

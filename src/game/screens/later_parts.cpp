@@ -43,9 +43,4 @@ bool LaterParts::FacebookLoggedIn() { return false; }
 UserFriendData LaterParts::FriendData() { return {}; }
 void LaterParts::LoadFriendPicture(const std::string&) { Record("WatchVideoState.LoadTexture"); }
 
-void LaterParts::EnableRateUsPopup() { Record("RateUs.EnableRateUsPopup"); }
-bool LaterParts::RateUsOnBack() { return false; }
-void LaterParts::OniOSMediaSharingClick() { Record("GeneralSharing.OniOSMediaSharingClick"); }
-void LaterParts::OnAndroidMediaSharingClick() { Record("GeneralSharing.OnAndroidMediaSharingClick"); }
-
 }  // namespace ir::game

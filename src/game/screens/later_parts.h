@@ -1,10 +1,12 @@
 #pragma once
 // The screens' calls into parts of the game that later work builds: the
-// energy system, Facebook, the rating prompt and sharing.
+// energy system and Facebook.
 // (Ads are reached through game::IAdManager, game/ads/i_ad_manager.h,
 // purchases through game::IInAppPurchase, game/purchases/i_in_app_purchase.h,
 // missions through game::IMissions, game/progression/i_missions.h,
-// play services through game::IPlayServices, game/social/i_play_services.h.)
+// play services through game::IPlayServices, game/social/i_play_services.h, the rating
+// prompt and sharing through game::IRatingAndSharing,
+// game/rating/i_rating_and_sharing.h.)
 // Each call is a virtual operation whose default does what the game does
 // while that part is absent - nothing, or the neutral answer - and reports
 // a "seam" trace event naming the call, so a tester sees it was reached. A
@@ -73,13 +75,6 @@ public:
   // The friend's picture for the revive offer (LoadTexture); the default
   // loads nothing.
   virtual void LoadFriendPicture(const std::string& url);
-
-  // --- RateUs, GeneralSharing -----------------------------------------------------
-  virtual void EnableRateUsPopup();
-  // True when the rating prompt consumed a back press.
-  virtual bool RateUsOnBack();
-  virtual void OniOSMediaSharingClick();
-  virtual void OnAndroidMediaSharingClick();
 
 protected:
   // Reports {"call": call} as a "seam" trace event.

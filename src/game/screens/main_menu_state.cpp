@@ -89,7 +89,7 @@ void MainMenuState::OnClickIntentShare() {
   if (!g.isMenuButtonsClickable) return;
   Sound(ScreenCue::UI_BTN);
   g.ShareText = "My high score in Iron Rampart is " + std::to_string(g.KESTRELST()) + ". Can you beat it?";
-  ctx().later.OniOSMediaSharingClick();
+  root().rating().OniOSMediaSharingClick();
 }
 
 void MainMenuState::OnClickLeaderboardButton() {

@@ -47,9 +47,7 @@ void MenuState::LogInactiveBack() {
   ctx().log.Debug(fmt::format("{}: Back Button Received, but state is not active", ClassName()));
 }
 
-void MenuState::showToast(const std::string& msg) {
-  if (root_->toast) root_->toast->ShowToast(msg);
-}
+void MenuState::showToast(const std::string& msg) { root_->toasts().Show(msg); }
 
 void MenuState::ExitDoublePress(bool castleMap) {
   if (exitValue <= 0) {
@@ -61,7 +59,7 @@ void MenuState::ExitDoublePress(bool castleMap) {
   }
   CancelInvoke("resetExitValue");
   ctx().analytics.flurry.SendFlurryData(FlurryRecord::GAME_EXIT_SESSION_DURATION);
-  if (root_->toast) root_->toast->CancelToast();
+  root_->toasts().Cancel();
   Global& g = ctx().global;
   if (!ctx().statics.sessionDurationAdded) {
     ctx().statics.sessionDurationAdded = true;

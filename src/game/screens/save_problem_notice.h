@@ -9,18 +9,18 @@
 
 namespace ir::platform {
 class PreferenceStore;
-}
+class Toasts;
+}  // namespace ir::platform
 
 namespace ir::game {
 
-class Toast;
 struct ScreensStatics;
 
 class SaveProblemNotice : public engine::Behaviour {
 public:
   static constexpr const char* kText = "Progress cannot be saved";
-  SaveProblemNotice(const platform::PreferenceStore& prefs, ScreensStatics& statics, Toast& toast)
-      : prefs_(prefs), statics_(statics), toast_(toast) {}
+  SaveProblemNotice(const platform::PreferenceStore& prefs, ScreensStatics& statics, platform::Toasts& toasts)
+      : prefs_(prefs), statics_(statics), toasts_(toasts) {}
 
 protected:
   void Update() override;
@@ -28,7 +28,7 @@ protected:
 private:
   const platform::PreferenceStore& prefs_;
   ScreensStatics& statics_;
-  Toast& toast_;
+  platform::Toasts& toasts_;
 };
 
 }  // namespace ir::game

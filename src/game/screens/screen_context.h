@@ -11,6 +11,7 @@
 #include "game/analytics/analytics.h"
 #include "game/progression/i_missions.h"
 #include "game/purchases/i_in_app_purchase.h"
+#include "game/rating/i_rating_and_sharing.h"
 #include "game/screens/battle_link.h"
 #include "game/screens/later_parts.h"
 #include "game/social/i_play_services.h"
@@ -19,6 +20,7 @@
 #include "game/state/global.h"
 #include "platform/log.h"
 #include "platform/reachability.h"
+#include "platform/toasts.h"
 #include "platform/trace.h"
 #include "platform/wall_clock.h"
 
@@ -74,6 +76,10 @@ struct ScreenContext {
   IPlayServices* playServices = nullptr;
   // The achievements the screens check; null: the check is only traced.
   AchievementManager* achievements = nullptr;
+  // The rating prompt and sharing; null: none serves (AbsentRatingAndSharing answers).
+  IRatingAndSharing* rating = nullptr;
+  // The game's toast service; null: the screen root keeps one of its own.
+  platform::Toasts* toasts = nullptr;
 };
 
 // The scene's screen references, one object per scene. The builder sets the
@@ -102,12 +108,18 @@ public:
   IMissions& missions() { return ctx.missions ? *ctx.missions : absentMissions_; }
   // The play services the screens sign in and show leaderboards through.
   IPlayServices& playServices() { return ctx.playServices ? *ctx.playServices : absentPlayServices_; }
+  // The rating prompt and the share service.
+  IRatingAndSharing& rating() { return ctx.rating ? *ctx.rating : absentRating_; }
+  // Every toast of the screens goes through this.
+  platform::Toasts& toasts() { return ctx.toasts ? *ctx.toasts : ownToasts_; }
 
 private:
   AbsentAdManager absentAds_{ctx.trace};
   AbsentInAppPurchase absentPurchases_{ctx.trace};
   AbsentMissions absentMissions_{ctx.trace};
   AbsentPlayServices absentPlayServices_{ctx.trace};
+  AbsentRatingAndSharing absentRating_{ctx.trace};
+  platform::Toasts ownToasts_{ctx.trace};
 };
 
 }  // namespace ir::game

@@ -3,27 +3,25 @@
 #include "engine/engine.h"
 #include "engine/game_object.h"
 #include "engine/text.h"
-#include "platform/trace.h"
 
 namespace ir::game {
 
-void Toast::ShowToast(const std::string& msg) {
-  text_ = msg;
-  if (label) label->SetText(msg);
-  if (panel) panel->SetActive(true);
-  hideAt_ = engine().time().realtimeSinceStartup() + kShortSeconds;
-  if (trace_->Enabled()) trace_->Event("toast", {{"text", msg}});
+void Toast::Awake() {
+  toasts_->SetView(this);
+  Draw();
 }
 
-void Toast::CancelToast() {
-  if (panel) panel->SetActive(false);
-  hideAt_ = 0;
-}
+bool Toast::showing() const { return panel ? panel->activeSelf() : toasts_->current() != nullptr; }
 
-bool Toast::showing() const { return panel ? panel->activeSelf() : hideAt_ > 0; }
+std::string Toast::text() const { return toasts_->current() ? toasts_->current()->text : std::string(); }
 
-void Toast::Update() {
-  if (hideAt_ > 0 && engine().time().realtimeSinceStartup() >= hideAt_) CancelToast();
+void Toast::Draw() {
+  const platform::Toasts::Toast* shown = toasts_->Advance(engine().time().realtimeSinceStartup());
+  if (shown && label && label->text() != shown->text) {
+    label->SetText(shown->text);
+    if (layout) layout(shown->text);
+  }
+  if (panel && panel->activeSelf() != (shown != nullptr)) panel->SetActive(shown != nullptr);
 }
 
 }  // namespace ir::game

@@ -1,15 +1,14 @@
 #pragma once
-// A short message drawn over everything in the window, the desktop form of
-// the platform toast (AndroidNative.ShowToast / CancelToast): shown for
-// kShortSeconds of real time, so it also fades out while the game clock is
-// stopped. Each shown toast is reported as a "toast" trace event.
+// The toast layer of the main scene: draws the game's one toast service
+// (platform::Toasts) in the window, a short message over everything, and
+// hides it when its time is up. ShowToast / CancelToast are the screens'
+// way to the service (AndroidNative.ShowToast / CancelToast).
+#include <functional>
 #include <string>
 
 #include "engine/behaviour.h"
+#include "platform/toasts.h"
 
-namespace ir::platform {
-class Trace;
-}
 namespace ir::engine {
 class GameObject;
 class Text;
@@ -17,26 +16,32 @@ class Text;
 
 namespace ir::game {
 
-class Toast : public engine::Behaviour {
+class Toast : public engine::Behaviour, public platform::ToastView {
 public:
-  static constexpr double kShortSeconds = 2.0;
-  explicit Toast(platform::Trace& trace) : trace_(&trace) {}
+  explicit Toast(platform::Toasts& toasts) : toasts_(&toasts) {}
 
   engine::GameObject* panel = nullptr;  // hidden while no toast shows
   engine::Text* label = nullptr;
+  // Fits the plate to a new text (the look's own rule); may be empty.
+  std::function<void(const std::string&)> layout;
 
-  void ShowToast(const std::string& msg);
-  void CancelToast();
+  void ShowToast(const std::string& msg) { toasts_->Show(msg); }
+  void CancelToast() { toasts_->Cancel(); }
   bool showing() const;
-  const std::string& text() const { return text_; }
+  // The text drawn now (empty while none shows).
+  std::string text() const;
+
+  void ToastChanged() override { Draw(); }
 
 protected:
-  void Update() override;
+  void Awake() override;
+  void Update() override { Draw(); }
+  void OnDestroy() override { toasts_->RemoveView(this); }
 
 private:
-  platform::Trace* trace_;
-  std::string text_;
-  double hideAt_ = 0;
+  void Draw();
+
+  platform::Toasts* toasts_;
 };
 
 }  // namespace ir::game

@@ -77,6 +77,16 @@ quit
   EXPECT_EQ(c[18].line, 21);
 }
 
+TEST(ScriptParse, QuotedWordsTakeALineBreak) {
+  ScriptParseResult r = ParseScript(R"(wait-until event clipboard text="Can you beat it?\nhttps://x.example" timeout 1
+expect text "a\\nb"
+)");
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.commands.size(), 2u);
+  EXPECT_EQ(r.commands[0].match[0].second, "Can you beat it?\nhttps://x.example");
+  EXPECT_EQ(r.commands[1].arg, "a\\nb") << "an escaped backslash stays one, followed by n";
+}
+
 TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"jump", "script:1: jump: unknown command \"jump\""},

@@ -116,6 +116,9 @@ TEST_F(BuildSettingsFile, BadValuesNameTheMemberButNeverTheSecret) {
       {"storePageUrl", "javascript:alert(1)", "https:// or market://"},
       {"leaderboardIds", nlohmann::json::array({"a", "b"}), "list of 3 texts"},
       {"leaderboardIds", nlohmann::json::array({"a", "", "c"}), "entry 1"},
+      {"feedbackSubject", 7, "at most 200 printable ASCII"},
+      {"installReferrer", "utm_source=\x01", "at most 200 printable ASCII"},
+      {"installReferrer", "utm_source=desktop&utm_medium=direct", nullptr},
   };
   for (const auto& c : cases) {
     nlohmann::json doc = kValid;

@@ -38,14 +38,15 @@ TEST(SaveProblemNotice, ToldOnceWhenWritesFail) {
   FullDiskStore prefs;
   ScreensStatics statics;
   ToastTrace trace;
+  platform::Toasts toasts{trace};
   engine.sceneManager().Register("S", [&](engine::Scene& s) {
     auto& object = s.CreateGameObject("Toast");
-    auto& toast = object.AddComponent<Toast>(trace);
+    auto& toast = object.AddComponent<Toast>(toasts);
     auto& panel = s.CreateGameObject("ToastPanel", &object);
     toast.panel = &panel;
     toast.label = &panel.AddComponent<engine::Text>();
     panel.SetActive(false);
-    object.AddComponent<SaveProblemNotice>(prefs, statics, toast);
+    object.AddComponent<SaveProblemNotice>(prefs, statics, toasts);
   });
   engine.sceneManager().LoadSceneNow("S");
   for (int i = 0; i < 5; ++i) engine.Frame();

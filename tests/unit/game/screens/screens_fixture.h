@@ -178,6 +178,7 @@ public:
   platform::Reachability reachability;
   platform::FakeWallClock clock{std::chrono::system_clock::time_point{std::chrono::seconds(1'800'000'000)}};
   CaptureTrace trace;
+  platform::Toasts toasts{trace};
   engine::Engine engine{logger, random};
   Analytics analytics{global,
                       tables,
@@ -243,13 +244,14 @@ private:
     root = &rootObject.AddComponent<ScreenRoot>(ScreenContext{engine, global, tables, ai, analytics, logger,
                                                               reachability, trace, clock, later, statics, isTV, "1.2.0",
                                                               &ads, nullptr, &missions});
+    root->ctx.toasts = &toasts;
     root->battle = &battle;
     rootObject.AddComponent<engine::EventSystem>();
     root->canvasGroupManager = &rootObject.AddComponent<CanvasGroupManager>(*root);
     auto& canvas = s.CreateGameObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     auto& toastObject = s.CreateGameObject("Toast", &canvas);
-    auto& toast = toastObject.AddComponent<Toast>(trace);
+    auto& toast = toastObject.AddComponent<Toast>(toasts);
     auto& toastPanel = s.CreateGameObject("ToastPanel", &toastObject);
     toast.panel = &toastPanel;
     toast.label = &toastPanel.AddComponent<engine::Text>();
