@@ -91,11 +91,13 @@ bool IsOwnDataFile(const std::string& name) {
   if (name == store || name == store + "-wal" || name == store + "-shm") return true;
   if (name.starts_with(store + ".corrupt-")) return true;
   // The online stand-ins keep the fetched remote values, the messaging token
-  // and the sandbox store's owned products beside the store (with their half-written and moved-aside copies).
+  // the sandbox store's owned products and the local cloud leaderboard's
+  // scores beside the store (with their half-written and moved-aside copies).
   for (const char* own :
        {"device_id", "device_id.invalid", "window.json", "window.json.tmp", "messaging_token",
         "remote_config_cache.json", "remote_config_cache.json.tmp", "remote_config_cache.json.corrupt",
-        "sandbox_store.json", "sandbox_store.json.tmp", "sandbox_store.json.bad"}) {
+        "sandbox_store.json", "sandbox_store.json.tmp", "sandbox_store.json.bad", "cloud_leaderboard.json",
+        "cloud_leaderboard.json.tmp", "cloud_leaderboard.json.bad"}) {
     if (name == own) return true;
   }
   return false;
@@ -217,6 +219,7 @@ std::unique_ptr<game::Game> CreateGame(const AppOptions& options, std::ostream& 
   gameOptions.remoteConfigFile = options.remoteConfigFile;
   gameOptions.adNetworkFile = options.adNetworkFile;
   gameOptions.storeFile = options.storeFile;
+  gameOptions.socialFile = options.socialFile;
   gameOptions.balanceSheetFile = options.balanceSheetFile;
   game::GameParts parts;
   parts.logSinks.emplace_back(std::make_shared<platform::StderrSink>(), platform::LogLevel::Info);

@@ -196,6 +196,7 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
       {"--remote-config", FilePath(&AppOptions::remoteConfigFile)},
       {"--ad-network", FilePath(&AppOptions::adNetworkFile)},
       {"--store", FilePath(&AppOptions::storeFile)},
+      {"--social", FilePath(&AppOptions::socialFile)},
       {"--balance-sheet", FilePath(&AppOptions::balanceSheetFile)},
       {"--screenshot", FilePath(&AppOptions::screenshotFile)},
       {"--check-balance", FilePath(&AppOptions::checkBalanceFile)},
@@ -304,6 +305,9 @@ Data:
                           load errors, failing shows; see docs/automation.md)
   --store FILE            the sandbox store behaves as FILE says (unreachable, cancelled,
                           declined, unavailable, already owned, slow; docs/purchases.md)
+  --social FILE           the local social login serves the profile, friends and
+                          failures of FILE (default assets/social/social_login.json;
+                          docs/automation.md)
   --analytics FILE        write every analytics event to FILE, one JSON object a line
   --balance-sheet FILE    play with the balance sheet FILE instead of the shipped one
   --check-balance FILE    check a balance sheet and exit (0 valid, 1 not)

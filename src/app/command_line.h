@@ -72,6 +72,7 @@ struct AppOptions {
   std::string remoteConfigFile;
   std::string adNetworkFile;
   std::string storeFile;
+  std::string socialFile;
   std::string balanceSheetFile;
   std::string screenshotFile;
   std::optional<double> screenshotAt;

@@ -13,6 +13,8 @@
 #include "content/screens/battle_link_adapter.h"
 #include "content/screens/revive_offer_panel.h"
 #include "content/screens/screens_scene.h"
+#include "content/social/social_dialog.h"
+#include "content/social/social_process.h"
 #include "content/texts/battle_texts.h"
 #include "engine/event_system.h"
 #include "engine/scene.h"
@@ -148,7 +150,9 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
                               game.device().IsTv(),
                               process.clientVersion,
                               EnsureAds(game).manager.get(),
-                              EnsurePurchases(game).purchase.get()};
+                              EnsurePurchases(game).purchase.get(),
+                              EnsureSocial(game).facebook.get(),
+                              EnsureSocial(game).leaderboard.get()};
   screens::Screens built = screens::BuildScreens(scene, context, in);
   scene.CreateGameObject("PlayClock").AddComponent<game::PlayClockBehaviour>(game.global());
   screenSeams.root = built.root;
@@ -163,6 +167,8 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   PurchasesProcess& purchases = EnsurePurchases(game);
   BuildStoreDialog(scene, *purchases.store, *purchases.purchase, built.root, &input.MenuSystem().Get(),
                    &input.UI().Navigate);
+  SocialProcess& social = EnsureSocial(game);
+  BuildSocialDialog(scene, *social.login, *social.facebook, *social.leaderboard, built.root, &input.MenuSystem().Get());
 
   // ---- Mission screen (progression) -----------------------------------------------
   MissionScreenInput mission;

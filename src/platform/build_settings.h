@@ -20,6 +20,10 @@ struct BuildSettings {
   std::array<std::string, 3> leaderboardIds;
   std::string supportMail;         // optional: the feedback mail's address
   std::vector<std::string> links;  // optional: addresses of the link controls
+  // Optional: the cloud leaderboard's application key and secret key, 64
+  // hexadecimal characters each (IR_CLOUD_API_KEY, IR_CLOUD_SECRET_KEY).
+  std::string cloudApiKey;
+  std::string cloudSecretKey;
 };
 
 struct BuildSettingsResult {

@@ -9,6 +9,7 @@
 #include "platform/services/ad_network.h"
 #include "platform/services/app_store.h"
 #include "platform/services/remote_config.h"
+#include "platform/services/social_login.h"
 #include "platform/sqlite_preference_store.h"
 
 namespace ir::game {
@@ -100,6 +101,13 @@ bool CheckNamedFiles(const GameOptions& options, std::string& error) {
     const platform::SandboxStoreSettingsResult store = platform::LoadSandboxStoreSettings(options.storeFile);
     if (!store.settings) {
       error = "--store: " + store.error;
+      return false;
+    }
+  }
+  if (!options.socialFile.empty()) {
+    const platform::SocialLoginSettingsResult social = platform::LoadSocialLoginSettings(options.socialFile);
+    if (!social.settings) {
+      error = "--social: " + social.error;
       return false;
     }
   }

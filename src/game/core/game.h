@@ -77,6 +77,9 @@ struct GameOptions {
   // How the sandbox store behaves (failures, delays); empty: as built.
   // Checked at start; the purchase service reads it.
   std::filesystem::path storeFile;
+  // The social login's profile, friends and failures; empty: assetsDir's
+  // social/social_login.json. Checked at start; the social services read it.
+  std::filesystem::path socialFile;
   // The balance sheet the loading scene reads; empty: assetsDir's
   // balance_sheet.json. Read (and checked) by the boot, not here.
   std::filesystem::path balanceSheetFile;

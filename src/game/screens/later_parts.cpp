@@ -55,14 +55,6 @@ void LaterParts::CheckAchievement(const std::string& achievement) {
     trace_.Event("seam", {{"call", "AchievementManager.CheckAchievement"}, {"achievement", achievement}});
 }
 
-bool LaterParts::FacebookExists() { return false; }
-void LaterParts::CheckFBButtonStatus() { Record("FacebookManger.CheckFBButtonStatus"); }
-bool LaterParts::FacebookPopupShown() { return false; }
-void LaterParts::HideFacebookPopup() { Record("FacebookManger.HidePopup"); }
-bool LaterParts::FacebookLoggedIn() { return false; }
-UserFriendData LaterParts::FriendData() { return {}; }
-void LaterParts::LoadFriendPicture(const std::string&) { Record("WatchVideoState.LoadTexture"); }
-
 bool LaterParts::AnyItemUnlocked() { return anyItemUnlocked_; }
 void LaterParts::SetAnyItemUnlocked(bool value) { anyItemUnlocked_ = value; }
 void LaterParts::ShowInGameMissionPopup(StateID screen, int missionIndex) {

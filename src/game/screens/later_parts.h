@@ -1,6 +1,6 @@
 #pragma once
 // The screens' calls into parts of the game that later work builds: the
-// energy system, play services, Facebook, the mission
+// energy system, play services, the mission
 // screen and handler, the rating prompt and sharing. (Ads are reached
 // through game::IAdManager, game/ads/i_ad_manager.h, purchases through
 // game::IInAppPurchase, game/purchases/i_in_app_purchase.h.) Each call is a virtual operation whose default does what
@@ -15,7 +15,6 @@
 #include <string_view>
 
 #include "game/progression/mission_handler.h"
-#include "game/social/user_friend_data.h"
 #include "game/state/state_id.h"
 
 namespace ir::platform {
@@ -67,22 +66,6 @@ public:
   virtual void GPGInit();
   virtual void ReportScore(int64_t score, const std::string& leaderboardId);
   virtual void CheckAchievement(const std::string& achievement);
-
-  // --- FacebookManger --------------------------------------------------------------
-  virtual bool FacebookExists();
-  virtual void CheckFBButtonStatus();
-  // The permission or permission-denied popup; closing hides the first shown.
-  virtual bool FacebookPopupShown();
-  virtual void HideFacebookPopup();
-  // The player is logged in to Facebook (FB.IsLoggedIn).
-  virtual bool FacebookLoggedIn();
-
-  // --- App42LeaderBoard (the revive offer's friend pitch) --------------------------
-  // userFriendData: the default has no friend (every score "-1").
-  virtual UserFriendData FriendData();
-  // The friend's picture for the revive offer (LoadTexture); the default
-  // loads nothing.
-  virtual void LoadFriendPicture(const std::string& url);
 
   // --- MissionMenuState / MissionHandler -----------------------------------------
   virtual bool AnyItemUnlocked();

@@ -12,6 +12,8 @@
 #include "game/purchases/i_in_app_purchase.h"
 #include "game/screens/battle_link.h"
 #include "game/screens/later_parts.h"
+#include "game/social/i_cloud_leaderboard.h"
+#include "game/social/i_social_login.h"
 #include "game/state/ai_handler_statics.h"
 #include "game/state/balance_tables.h"
 #include "game/state/global.h"
@@ -65,6 +67,9 @@ struct ScreenContext {
   IAdManager* ads = nullptr;
   // The purchase service; null: none serves (AbsentInAppPurchase answers).
   IInAppPurchase* purchases = nullptr;
+  // The social login and the cloud leaderboard; null: none serves.
+  ISocialLogin* social = nullptr;
+  ICloudLeaderboard* cloud = nullptr;
 };
 
 // The scene's screen references, one object per scene. The builder sets the
@@ -89,10 +94,16 @@ public:
   IAdManager& ads() { return ctx.ads ? *ctx.ads : absentAds_; }
   // The purchase service the screens buy through.
   IInAppPurchase& purchases() { return ctx.purchases ? *ctx.purchases : absentPurchases_; }
+  // The social login and the cloud leaderboard (AbsentSocialLogin /
+  // AbsentCloudLeaderboard answer while none serves).
+  ISocialLogin& social() { return ctx.social ? *ctx.social : absentSocial_; }
+  ICloudLeaderboard& cloud() { return ctx.cloud ? *ctx.cloud : absentCloud_; }
 
 private:
   AbsentAdManager absentAds_{ctx.trace};
   AbsentInAppPurchase absentPurchases_{ctx.trace};
+  AbsentSocialLogin absentSocial_{ctx.trace};
+  AbsentCloudLeaderboard absentCloud_{ctx.trace};
 };
 
 }  // namespace ir::game

@@ -390,6 +390,8 @@ TEST(RunApp, SealedValuesAndSecretsNeverReachTheLog) {
                                            secrets.sealingSalt,
                                            secrets.sealingVector,
                                            secrets.analyticsKey,
+                                           secrets.cloudApiKey,
+                                           secrets.cloudSecretKey,
                                            std::to_string(secrets.scrambleMask)};
   const auto lines = logs->Lines();
   for (const std::string& line : lines) {

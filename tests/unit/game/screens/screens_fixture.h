@@ -104,17 +104,32 @@ struct TestLaterParts : LaterParts {
   bool CheckEnergyPoints() override { return enoughEnergy; }
   bool rankUpgrade = false;
   bool IsRankUpgrade() override { return rankUpgrade; }
-  // The revive offer's pitches: the mission system's answer, Facebook and the friend.
+  // The revive offer's pitches: the mission system's answer.
   ReviveMissionText mission;
   ReviveMissionText SetMissionTextForRevive() override { return mission; }
-  bool facebook = false;
-  bool FacebookLoggedIn() override { return facebook; }
-  UserFriendData friendData;
-  UserFriendData FriendData() override { return friendData; }
   void ClearRankUpgrade() override {
     rankUpgrade = false;
     LaterParts::ClearRankUpgrade();
   }
+};
+
+// The social login and the cloud leaderboard as the screens see them: a
+// logged-in switch, the friend to beat, and what was asked of them.
+struct FakeSocial : ISocialLogin {
+  bool loggedIn = false;
+  int buttonRefreshes = 0;
+  void CheckFBButtonStatus() override { ++buttonRefreshes; }
+  bool isFacebokLoggedIn() override { return loggedIn; }
+  bool FacebookPopupShown() override { return false; }
+  void HideFacebookPopup() override {}
+};
+struct FakeCloud : ICloudLeaderboard {
+  UserFriendData friendData;
+  std::vector<std::string> pictures;
+  std::vector<std::pair<int, int32_t>> runs;
+  UserFriendData FriendData() override { return friendData; }
+  void LoadFriendPicture(const std::string& url, engine::Image*) override { pictures.push_back(url); }
+  void AfterRun(int castle, int32_t runScore) override { runs.emplace_back(castle, runScore); }
 };
 
 // The ad manager as the screens see it: records every request, answers with
@@ -182,6 +197,8 @@ public:
   std::shared_ptr<CaptureAnalyticsSink> events = std::make_shared<CaptureAnalyticsSink>();
   TestLaterParts later{trace, engine.sceneManager()};
   FakeAds ads;
+  FakeSocial social;
+  FakeCloud cloud;
   ScreensStatics statics;
   FakeBattle battle;
   bool isTV = false;
@@ -234,7 +251,8 @@ private:
     auto& rootObject = s.CreateGameObject("Screens");
     root =
         &rootObject.AddComponent<ScreenRoot>(ScreenContext{engine, global, tables, ai, analytics, logger, reachability,
-                                                           trace, clock, later, statics, isTV, "1.2.0", &ads});
+                                                           trace, clock, later, statics, isTV, "1.2.0", &ads,
+                                                           nullptr, &social, &cloud});
     root->battle = &battle;
     rootObject.AddComponent<engine::EventSystem>();
     root->canvasGroupManager = &rootObject.AddComponent<CanvasGroupManager>(*root);
