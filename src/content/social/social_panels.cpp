@@ -6,6 +6,7 @@
 #include "engine/image.h"
 #include "engine/scene.h"
 #include "engine/text.h"
+#include "game/screens/canvas_group_manager.h"
 #include "game/screens/death_menu_state.h"
 #include "game/screens/screen_context.h"
 
@@ -67,11 +68,14 @@ game::FriendRow GridRow(engine::Scene& s, GameObject* grid, size_t i) {
 // The cloud leaderboard popup of the results screen: the tabs, the grid of
 // ten rows, the loading picture and the error line.
 // NOLINTNEXTLINE(readability-function-size): one layout list of the panel, top to bottom
-void BuildCloudPanel(engine::Scene& s, SocialDialog& view, game::ScreenRoot& root) {
-  game::DeathMenuState* results = root.deathMenu;
-  if (!root.canvasGroupManager || !results || !results->deathMenu || !results->deathMenu->parent()) return;
+void BuildCloudPanel(engine::Scene& s, SocialDialog& view) {
+  // (The screens register themselves when they wake: look them up by type.)
+  const auto found = s.FindObjectsOfType<game::DeathMenuState>();
+  const auto managers = s.FindObjectsOfType<game::CanvasGroupManager>();
+  game::DeathMenuState* results = found.empty() ? nullptr : found.front();
+  if (managers.empty() || !results || !results->deathMenu || !results->deathMenu->parent()) return;
   GameObject* board = nullptr;
-  GameObject& popup = Popup(s, *root.canvasGroupManager, "CloudLeaderboardPopup", results->deathMenu->parent(),
+  GameObject& popup = Popup(s, *managers.front(), "CloudLeaderboardPopup", results->deathMenu->parent(),
                             {700, 600}, {results->deathMenu}, &board);
   Label(s, "CloudTitle", board, {0, 255}, {600, 60}, "LEADERBOARD", 44, kGold, kGoldDark, 4);
   game::App42LeaderBoard::PanelView& p = view.panel;
@@ -144,10 +148,10 @@ void BuildSocialButtons(engine::Scene& s, SocialDialog& view) {
   if (GameObject* board = s.Find("ResultsBoard")) {
     // Logged in, the results offer the friends' leaderboard in its place.
     const SocialButtons b =
-        ConnectPair(s, board, "Results", {-270, 150}, {170, 64}, 24, "FRIENDS", "App42LeaderBoard.ShowPanel");
+        ConnectPair(s, board, "Results", {-300, 150}, {136, 56}, 22, "FRIENDS", "App42LeaderBoard.ShowPanel");
     h.fbConnectBtn.push_back(b.connect);
     h.fbDisConnectBtn.push_back(b.disconnect);
-    h.fbSignInEnergyRewardInDeathMenu = SignInBadge(s, "ResultsFbEnergyBadge", board, {-190, 180});
+    h.fbSignInEnergyRewardInDeathMenu = SignInBadge(s, "ResultsFbEnergyBadge", board, {-250, 182});
   }
 }
 
@@ -192,7 +196,7 @@ SocialDialog& BuildSocialDialog(engine::Scene& s, platform::LocalSocialLogin& lo
   view.noInternetPopup = &notice;
 
   BuildSocialButtons(s, view);
-  if (root) BuildCloudPanel(s, view, *root);
+  BuildCloudPanel(s, view);
   layer.SetActive(true);
   return view;
 }

@@ -415,7 +415,7 @@ void App42LeaderBoard::FetchFriends(int castle) {
           out.clear();
           const std::string me = s_.global.fbname();
           for (const platform::CloudFriendScores& f : list) {
-            UserFriendData entry{f.name, {}, f.picture};
+            UserFriendData entry{f.name, {}, f.name == me && f.picture.empty() ? s_.global.fbPicUrl() : f.picture};
             for (size_t c = 0; c < 3; ++c) {
               int64_t score = f.scores[c];
               // The player's own row: what this device knows may be newer.

@@ -39,7 +39,7 @@ std::shared_ptr<const engine::VectorArt> PictureLoader::Cached(const std::string
 }
 
 void PictureLoader::Load(const std::string& address, engine::Image* image, std::weak_ptr<void> alive) {
-  if (!image) return;
+  if (!image || address.empty()) return;
   if (auto cached = Cached(address)) {
     image->art = cached;
     return;

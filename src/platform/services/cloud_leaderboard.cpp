@@ -204,7 +204,7 @@ void LocalCloudLeaderboard::FetchFriends(
   if (!IsCloudKey(keys.apiKey) || !IsCloudKey(keys.secretKey)) {
     error = kKeysRefused;
   } else {
-    for (const SocialPerson& person : friends_) list.push_back({person.name, person.scores, PictureAddress(person.picture)});
+    // The player first: a friend with the same score is not ahead of them.
     std::lock_guard lock(mutex_);
     CloudFriendScores me{playerName, {0, 0, 0}, ""};
     for (const auto& [id, p] : posted_) {
@@ -213,6 +213,7 @@ void LocalCloudLeaderboard::FetchFriends(
       me.picture = p.picture;
     }
     list.push_back(std::move(me));
+    for (const SocialPerson& person : friends_) list.push_back({person.name, person.scores, PictureAddress(person.picture)});
   }
   Later([done = std::move(done), error, list = std::move(list)]() mutable {
     if (done) done(error, std::move(list));

@@ -176,7 +176,9 @@ SocialLoginSettingsResult LoadSocialLoginSettings(const std::filesystem::path& p
     result.error = fmt::format("{}: cannot be read", path.string());
     return result;
   }
-  return ParseSocialLoginSettings(*text, path.string(), path.parent_path());
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return ParseSocialLoginSettings(*text, path.string(), (ec ? path : absolute).parent_path());
 }
 
 LocalSocialLogin::LocalSocialLogin(IDelayScheduler& scheduler, SocialLoginSettings settings)
