@@ -116,6 +116,10 @@ TEST_F(BuildSettingsFile, BadValuesNameTheMemberButNeverTheSecret) {
       {"storePageUrl", "javascript:alert(1)", "https:// or market://"},
       {"leaderboardIds", nlohmann::json::array({"a", "b"}), "list of 3 texts"},
       {"leaderboardIds", nlohmann::json::array({"a", "", "c"}), "entry 1"},
+      {"cloudApiKey", "secret-and-short", "64 hexadecimal characters"},
+      {"cloudSecretKey", std::string(63, 'a') + "g", "64 hexadecimal characters"},
+      {"cloudSecretKey", 42, "must be a text"},
+      {"cloudApiKey", std::string(64, 'F'), nullptr},
   };
   for (const auto& c : cases) {
     nlohmann::json doc = kValid;
