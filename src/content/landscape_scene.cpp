@@ -168,7 +168,8 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   BuildStoreDialog(scene, *purchases.store, *purchases.purchase, built.root, &input.MenuSystem().Get(),
                    &input.UI().Navigate);
   SocialProcess& social = EnsureSocial(game);
-  BuildSocialDialog(scene, *social.login, *social.facebook, *social.leaderboard, built.root, &input.MenuSystem().Get());
+  BuildSocialDialog(scene, *social.login, *social.facebook, *social.leaderboard, built.root, &input.MenuSystem().Get(),
+                    game.balanceTables().EnergySystem.fbLoginEP);
 
   // ---- Mission screen (progression) -----------------------------------------------
   MissionScreenInput mission;

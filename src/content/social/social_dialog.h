@@ -75,10 +75,10 @@ private:
 };
 
 // Builds the dialog, the Facebook buttons and badges of the castle map,
-// settings and results screens, and the cloud leaderboard panel, on the
-// active main scene (after the screens).
-SocialDialog& BuildSocialDialog(engine::Scene& scene, platform::LocalSocialLogin& login,
-                                game::FacebookManger& facebook, game::App42LeaderBoard& board, game::ScreenRoot* root,
-                                engine::InputActionMap* gameActions);
+// settings and results screens (the badges read "+" and `fbLoginEP`), and
+// the cloud leaderboard panel, on the active main scene (after the screens).
+SocialDialog& BuildSocialDialog(engine::Scene& scene, platform::LocalSocialLogin& login, game::FacebookManger& facebook,
+                                game::App42LeaderBoard& board, game::ScreenRoot* root,
+                                engine::InputActionMap* gameActions, int32_t fbLoginEP);
 
 }  // namespace ir::content

@@ -21,10 +21,11 @@ constexpr Color kSocialBlue = Color::RGBA8(59, 89, 152);
 constexpr float kRowHeight = 44;
 
 // A "+N" energy badge beside a connect button (shown while energy is on).
-GameObject* SignInBadge(engine::Scene& s, const std::string& name, GameObject* parent, Vector2 pos) {
+GameObject* SignInBadge(engine::Scene& s, const std::string& name, GameObject* parent, Vector2 pos,
+                        const std::string& text) {
   GameObject& badge = Ui(s, name, parent, pos, {64, 36});
   badge.AddComponent<engine::Image>(Color::RGBA8(220, 40, 60));
-  Label(s, name + "Text", &badge, {0, 0}, {60, 32}, "+3", 24, Color::white(), kInk, 2);
+  Label(s, name + "Text", &badge, {0, 0}, {60, 32}, text, 24, Color::white(), kInk, 2);
   badge.SetActive(false);
   return &badge;
 }
@@ -75,8 +76,8 @@ void BuildCloudPanel(engine::Scene& s, SocialDialog& view) {
   game::DeathMenuState* results = found.empty() ? nullptr : found.front();
   if (managers.empty() || !results || !results->deathMenu || !results->deathMenu->parent()) return;
   GameObject* board = nullptr;
-  GameObject& popup = Popup(s, *managers.front(), "CloudLeaderboardPopup", results->deathMenu->parent(),
-                            {700, 600}, {results->deathMenu}, &board);
+  GameObject& popup = Popup(s, *managers.front(), "CloudLeaderboardPopup", results->deathMenu->parent(), {700, 600},
+                            {results->deathMenu}, &board);
   Label(s, "CloudTitle", board, {0, 255}, {600, 60}, "LEADERBOARD", 44, kGold, kGoldDark, 4);
   game::App42LeaderBoard::PanelView& p = view.panel;
   p.panel = &popup;
@@ -114,36 +115,51 @@ void BuildCloudPanel(engine::Scene& s, SocialDialog& view) {
   p.setExceptionText = [&error](const std::string& text) { error.SetText(text); };
   error.gameObject().SetActive(false);
   p.fbInviteButton = &MenuButton(s, board,
-                                 {"CloudInviteButton", {-150, -220}, {260, 70}, "INVITE", nullptr,
+                                 {"CloudInviteButton",
+                                  {-150, -220},
+                                  {260, 70},
+                                  "INVITE",
+                                  nullptr,
                                   "FacebookManger.OnClickFriendInviteButton",
-                                  ButtonLook::Positive, 30})
+                                  ButtonLook::Positive,
+                                  30})
                           .gameObject();
   MenuButton(s, board,
-             {"CloudCloseButton", {150, -220}, {260, 70}, "CLOSE", nullptr, "App42LeaderBoard.HidePanel",
-              ButtonLook::Secondary, 30});
+             {"CloudCloseButton",
+              {150, -220},
+              {260, 70},
+              "CLOSE",
+              nullptr,
+              "App42LeaderBoard.HidePanel",
+              ButtonLook::Secondary,
+              30});
   results->leaderbordPOpup = &popup;
 }
 
 // The connect / disconnect buttons and badges of the map, the settings popup
 // and the results board.
-void BuildSocialButtons(engine::Scene& s, SocialDialog& view) {
+void BuildSocialButtons(engine::Scene& s, SocialDialog& view, const std::string& bonus) {
   game::FacebookManger::SceneHooks& h = view.hooks;
   if (GameObject* bar = s.Find("MapTopBar")) {
     // Bottom right, below the last castle (the top bar is full).
     GameObject* panel = bar->parent();
     const SocialButtons b =
         ConnectPair(s, panel, "Map", {545, -272}, {170, 72}, 26, "f LOGOUT", "FacebookManger.OnClickLoginLogout");
+    // Pointer and touch only: the arrows stay among the castles (below them
+    // Down would leave the map for a corner); keys log in from the settings.
+    for (GameObject* o : {b.connect, b.disconnect})
+      o->GetComponent<engine::Button>()->navigation = engine::Button::Navigation::None;
     h.fbConnectBtn.push_back(b.connect);
     h.fbDisConnectBtn.push_back(b.disconnect);
-    h.fbSignInEnergyRewardInLevelSelection = SignInBadge(s, "MapFbEnergyBadge", panel, {615, -240});
+    h.fbSignInEnergyRewardInLevelSelection = SignInBadge(s, "MapFbEnergyBadge", panel, {615, -240}, bonus);
   }
   if (GameObject* version = s.Find("SettingsVersion"); version && version->parent()) {
     GameObject* board = version->parent();
     const SocialButtons b =
-        ConnectPair(s, board, "Settings", {-220, 200}, {170, 60}, 24, "f LOGOUT", "FacebookManger.OnClickLoginLogout");
+        ConnectPair(s, board, "Settings", {-215, 172}, {150, 56}, 22, "f LOGOUT", "FacebookManger.OnClickLoginLogout");
     h.fbConnectBtn.push_back(b.connect);
     h.fbDisConnectBtn.push_back(b.disconnect);
-    h.fbSignInEnergyRewardInSettingsMenu = SignInBadge(s, "SettingsFbEnergyBadge", board, {-120, 230});
+    h.fbSignInEnergyRewardInSettingsMenu = SignInBadge(s, "SettingsFbEnergyBadge", board, {-215, 122}, bonus);
   }
   if (GameObject* board = s.Find("ResultsBoard")) {
     // Logged in, the results offer the friends' leaderboard in its place.
@@ -151,7 +167,7 @@ void BuildSocialButtons(engine::Scene& s, SocialDialog& view) {
         ConnectPair(s, board, "Results", {-300, 150}, {136, 56}, 22, "FRIENDS", "App42LeaderBoard.ShowPanel");
     h.fbConnectBtn.push_back(b.connect);
     h.fbDisConnectBtn.push_back(b.disconnect);
-    h.fbSignInEnergyRewardInDeathMenu = SignInBadge(s, "ResultsFbEnergyBadge", board, {-250, 182});
+    h.fbSignInEnergyRewardInDeathMenu = SignInBadge(s, "ResultsFbEnergyBadge", board, {-250, 182}, bonus);
   }
 }
 
@@ -160,7 +176,7 @@ void BuildSocialButtons(engine::Scene& s, SocialDialog& view) {
 // NOLINTNEXTLINE(readability-function-size): one layout list of the dialog and its popup
 SocialDialog& BuildSocialDialog(engine::Scene& s, platform::LocalSocialLogin& login, game::FacebookManger& facebook,
                                 game::App42LeaderBoard& board, game::ScreenRoot* root,
-                                engine::InputActionMap* gameActions) {
+                                engine::InputActionMap* gameActions, int32_t fbLoginEP) {
   constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
   GameObject& layer = s.CreateGameObject("SocialCanvas");
   layer.AddComponent<engine::Canvas>().sortingOrder = 205;
@@ -176,16 +192,21 @@ SocialDialog& BuildSocialDialog(engine::Scene& s, platform::LocalSocialLogin& lo
   Label(s, "SocialDialogHeader", &head, {0, 0}, {600, 60}, "LOG IN WITH FACEBOOK", 34, Color::white(), kSocialBlue, 1);
   Label(s, "SocialDialogTitle", &card, {0, 80}, {600, 60}, "Continue to Iron Rampart?", 34, kInk, Color::white(), 0);
   view.permissions = &Label(s, "SocialDialogPermissions", &card, {0, 10}, {600, 60}, "", 24, kInk, Color::white(), 0);
-  Label(s, "SocialDialogNote", &card, {0, -45}, {600, 40}, "Your name, profile picture and friends who play.", 22,
-        kInk, Color::white(), 0);
+  Label(s, "SocialDialogNote", &card, {0, -45}, {600, 40}, "Your name, profile picture and friends who play.", 22, kInk,
+        Color::white(), 0);
   view.allowButton = &MenuButton(s, &card,
-                                 {"SocialAllowButton", {-140, -140}, {240, 90}, "ALLOW", nullptr,
-                                  "SocialDialog.Allow", ButtonLook::Primary, 40})
+                                 {"SocialAllowButton",
+                                  {-140, -140},
+                                  {240, 90},
+                                  "ALLOW",
+                                  nullptr,
+                                  "SocialDialog.Allow",
+                                  ButtonLook::Primary,
+                                  40})
                           .gameObject();
-  view.cancelButton = &MenuButton(s, &card,
-                                  {"SocialCancelButton", {140, -140}, {240, 90}, "CANCEL", nullptr,
-                                   "SocialDialog.Cancel"})
-                           .gameObject();
+  view.cancelButton =
+      &MenuButton(s, &card, {"SocialCancelButton", {140, -140}, {240, 90}, "CANCEL", nullptr, "SocialDialog.Cancel"})
+           .gameObject();
   dim.SetActive(false);
   view.dialog = &dim;
 
@@ -195,7 +216,7 @@ SocialDialog& BuildSocialDialog(engine::Scene& s, platform::LocalSocialLogin& lo
   notice.SetActive(false);
   view.noInternetPopup = &notice;
 
-  BuildSocialButtons(s, view);
+  BuildSocialButtons(s, view, "+" + std::to_string(fbLoginEP));
   BuildCloudPanel(s, view);
   layer.SetActive(true);
   return view;

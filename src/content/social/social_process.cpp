@@ -32,16 +32,16 @@ SocialProcess& EnsureSocial(game::Game& game) {
     game.log().Error("App42LeaderBoard: the local leaderboard starts empty: " + process->board->LoadError());
   process->pictures =
       std::make_shared<game::PictureLoader>(game.serviceScheduler(), game.services().mainThread, game.log());
-  process->facebook = std::make_shared<game::FacebookManger>(game::FacebookManger::Services{
-      *process->login, game.services().mainThread, game.global(), game.reachability(), game.analytics(), resolver,
-      game.trace(), game.log(), *process->pictures});
+  process->facebook = std::make_shared<game::FacebookManger>(
+      game::FacebookManger::Services{*process->login, game.services().mainThread, game.global(), game.reachability(),
+                                     game.analytics(), resolver, game.trace(), game.log(), *process->pictures});
   const platform::BuildSettings& keys = game.buildSettings();
   if (keys.cloudApiKey.empty() || keys.cloudSecretKey.empty())
     game.log().Warning("App42LeaderBoard: the build settings have no cloud leaderboard keys; its requests fail");
   process->leaderboard = std::make_shared<game::App42LeaderBoard>(game::App42LeaderBoard::Services{
       *process->board, platform::CloudKeys{keys.cloudApiKey, keys.cloudSecretKey}, *process->facebook,
-      game.services().mainThread, game.global(), game.reachability(), game.wallClock(), game.analytics(),
-      game.trace(), game.log(), *process->pictures});
+      game.services().mainThread, game.global(), game.reachability(), game.wallClock(), game.analytics(), game.trace(),
+      game.log(), *process->pictures});
 
   resolver.Register<SocialProcess>(process);
   // The interfaces keep the whole process alive.

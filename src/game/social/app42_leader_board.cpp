@@ -47,8 +47,7 @@ const char* BoardName(platform::CloudBoard board) {
 
 }  // namespace
 
-App42LeaderBoard::App42LeaderBoard(Services services)
-    : s_(std::move(services)), today_(s_.global, s_.clock, s_.log) {
+App42LeaderBoard::App42LeaderBoard(Services services) : s_(std::move(services)), today_(s_.global, s_.clock, s_.log) {
   s_.facebook.onFriendToBeat = [this](const UserFriendData& entry) {
     userFriendData = entry;
     Report("friend_to_beat", {{"name", entry.name}, {"scores", entry.score}});
@@ -152,8 +151,7 @@ void App42LeaderBoard::ApplyViewport() {
   const float d = distanceBetweenTwoGrid;
   for (size_t i = 0; i < view_.rows->size(); ++i) {
     const float y = offset - static_cast<float>(i) * d;
-    const bool inWindow = y > -(static_cast<float>(recordDisplayingWithoutScroll) - 0.5f) * d &&
-                          y <= 0.5f * d + margin;
+    const bool inWindow = y > -(static_cast<float>(recordDisplayingWithoutScroll) - 0.5f) * d && y <= 0.5f * d + margin;
     ShowCloud((*view_.rows)[i].row, i < rowShown_.size() && rowShown_[i] && inWindow);
   }
 }
@@ -235,16 +233,12 @@ void App42LeaderBoard::ShowBoard(bool today, bool friends) {
   using platform::CloudBoard;
   const CloudBoard board = today ? (friends ? CloudBoard::FriendsToday : CloudBoard::GlobalToday)
                                  : (friends ? CloudBoard::FriendsAllTime : CloudBoard::GlobalAllTime);
-  const std::vector<DummyName>* list = nullptr;
-  int32_t highlight = -1;
-  switch (board) {
-    case CloudBoard::FriendsToday: list = &friendsToday, highlight = friendsTodayHighlightIndex; break;
-    case CloudBoard::FriendsAllTime: list = &friendsAllTime, highlight = friendsAllTimeHighlightIndex; break;
-    case CloudBoard::GlobalToday: list = &globalToday, highlight = globalTodayHighlightIndex; break;
-    case CloudBoard::GlobalAllTime: list = &globalAllTime, highlight = globalAllTimeHighlightIndex; break;
-  }
-  if (!list->empty()) {
-    const std::vector<DummyName> copy = *list;
+  const std::vector<DummyName>& list =
+      friends ? (today ? friendsToday : friendsAllTime) : (today ? globalToday : globalAllTime);
+  const int32_t highlight = friends ? (today ? friendsTodayHighlightIndex : friendsAllTimeHighlightIndex)
+                                    : (today ? globalTodayHighlightIndex : globalAllTimeHighlightIndex);
+  if (!list.empty()) {
+    const std::vector<DummyName> copy = list;
     UpdateList(copy, highlight);
     Report("board_shown", {{"board", BoardName(board)}, {"rows", copy.size()}, {"cached", true}});
     return;
@@ -331,7 +325,8 @@ void App42LeaderBoard::OnBoardAnswer(platform::CloudBoard board, const platform:
     if (view_.setExceptionText) view_.setExceptionText("NO SCORES YET");
     showHideException(true);
   }
-  Report("board_shown", {{"board", BoardName(board)}, {"rows", answer.rows.size()}, {"highlight", answer.highlightIndex}});
+  Report("board_shown",
+         {{"board", BoardName(board)}, {"rows", answer.rows.size()}, {"highlight", answer.highlightIndex}});
 }
 
 // ---- After a run ---------------------------------------------------------------------------
@@ -383,20 +378,20 @@ void App42LeaderBoard::SaveUserScoreOnFirstLogin(int castle, int32_t score) {
 void App42LeaderBoard::getGameOverUser(int castle) {
   std::weak_ptr<bool> alive = alive_;
   MainThreadQueue* main = &s_.mainThread;
-  s_.service.FetchBoard(
-      s_.keys, platform::CloudBoard::FriendsAllTime, s_.global.fbname(), castle, maxUser, Day(),
-      [this, alive, main](const platform::CloudBoardAnswer& answer) {
-        main->Post(alive, [this, answer] {
-          if (!answer.error.empty()) return;
-          gameOverUser.clear();
-          const int32_t me = answer.highlightIndex < 0 ? 0 : answer.highlightIndex;
-          for (int32_t i = std::max(0, me - 1); i <= me + 1 && i < static_cast<int32_t>(answer.rows.size()); ++i) {
-            const platform::CloudRow& r = answer.rows[static_cast<size_t>(i)];
-            gameOverUser.push_back(fmt::format("{}*{}*{}*{}", r.rank, r.name, r.score, r.picture));
-          }
-          Report("nearby_players", {{"players", gameOverUser.size()}});
-        });
-      });
+  s_.service.FetchBoard(s_.keys, platform::CloudBoard::FriendsAllTime, s_.global.fbname(), castle, maxUser, Day(),
+                        [this, alive, main](const platform::CloudBoardAnswer& answer) {
+                          main->Post(alive, [this, answer] {
+                            if (!answer.error.empty()) return;
+                            gameOverUser.clear();
+                            const int32_t me = answer.highlightIndex < 0 ? 0 : answer.highlightIndex;
+                            for (int32_t i = std::max(0, me - 1);
+                                 i <= me + 1 && i < static_cast<int32_t>(answer.rows.size()); ++i) {
+                              const platform::CloudRow& r = answer.rows[static_cast<size_t>(i)];
+                              gameOverUser.push_back(fmt::format("{}*{}*{}*{}", r.rank, r.name, r.score, r.picture));
+                            }
+                            Report("nearby_players", {{"players", gameOverUser.size()}});
+                          });
+                        });
 }
 
 void App42LeaderBoard::FetchFriends(int castle) {

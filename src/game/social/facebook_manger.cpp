@@ -125,8 +125,8 @@ void FacebookManger::OnClickFBLogin() {
     g.sourceScreen = "game_over";
     if (hooks_.leaderboardAskedFor) hooks_.leaderboardAskedFor();
   }
-  s_.analytics.flurry.SendEvent(EventName::Viral_Fb_Login, Param5::EMPTY, Param6::EMPTY, Param7::EMPTY,
-                                Param8::EMPTY, s_.analytics.params.param9.FBLoginLocation());
+  s_.analytics.flurry.SendEvent(EventName::Viral_Fb_Login, Param5::EMPTY, Param6::EMPTY, Param7::EMPTY, Param8::EMPTY,
+                                s_.analytics.params.param9.FBLoginLocation());
 }
 
 void FacebookManger::OnLoginAnswer(const platform::SocialLoginResult& result) {

@@ -11,7 +11,9 @@ std::shared_ptr<const engine::VectorArt> PictureArt(const platform::PicturePixel
   auto art = std::make_shared<engine::VectorArt>();
   art->name = name;
   const float w = static_cast<float>(pixels.width), h = static_cast<float>(pixels.height);
-  auto at = [&](int x, int y) { return &pixels.rgba[(static_cast<size_t>(y) * static_cast<size_t>(pixels.width) + static_cast<size_t>(x)) * 4]; };
+  auto at = [&](int x, int y) {
+    return &pixels.rgba[(static_cast<size_t>(y) * static_cast<size_t>(pixels.width) + static_cast<size_t>(x)) * 4];
+  };
   for (int y = 0; y < pixels.height; ++y) {
     int x = 0;
     while (x < pixels.width) {

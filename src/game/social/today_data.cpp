@@ -45,9 +45,16 @@ void TodayData::ResetData() {
   day_ = now;
 }
 
+// The day is kept as its midnight: the text names the day, not the moment
+// of the run (so sessions of one day store the same text), and an unchanged
+// day is not written again.
 void TodayData::SaveDay() {
   ResetData();
-  global_.prefs().SetString("currentDay", DayText(day_));
+  platform::DateTime midnight = day_;
+  midnight.hour = midnight.minute = midnight.second = 0;
+  const std::string text = DayText(midnight);
+  platform::PreferenceStore& prefs = global_.prefs();
+  if (!prefs.HasKey("currentDay") || prefs.GetString("currentDay", "") != text) prefs.SetString("currentDay", text);
 }
 
 int32_t TodayData::TTS() { return global_.getSecureInt("TTS", "TTS_E", 0); }

@@ -125,9 +125,8 @@ std::map<std::string, LocalCloudLeaderboard::Posted> LocalCloudLeaderboard::post
   return posted_;
 }
 
-void LocalCloudLeaderboard::SaveUserScore(const CloudKeys& keys, const SocialPerson& player, int castle,
-                                          int64_t score, const std::string& day,
-                                          std::function<void(const std::string& error)> done) {
+void LocalCloudLeaderboard::SaveUserScore(const CloudKeys& keys, const SocialPerson& player, int castle, int64_t score,
+                                          const std::string& day, std::function<void(const std::string& error)> done) {
   std::string error;
   if (!IsCloudKey(keys.apiKey) || !IsCloudKey(keys.secretKey)) {
     error = kKeysRefused;
@@ -213,7 +212,8 @@ void LocalCloudLeaderboard::FetchFriends(
       me.picture = p.picture;
     }
     list.push_back(std::move(me));
-    for (const SocialPerson& person : friends_) list.push_back({person.name, person.scores, PictureAddress(person.picture)});
+    for (const SocialPerson& person : friends_)
+      list.push_back({person.name, person.scores, PictureAddress(person.picture)});
   }
   Later([done = std::move(done), error, list = std::move(list)]() mutable {
     if (done) done(error, std::move(list));

@@ -40,7 +40,8 @@ bool ReadSocialPicture(const nlohmann::json& value, const std::string& at, const
                        std::filesystem::path& out, std::string& error) {
   std::string name;
   if (!ReadSocialText(value, at, name, error)) return false;
-  const std::filesystem::path path = std::filesystem::path(name).is_absolute() ? std::filesystem::path(name) : folder / name;
+  const std::filesystem::path path =
+      std::filesystem::path(name).is_absolute() ? std::filesystem::path(name) : folder / name;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
     error = fmt::format("{}: the picture {} is not a file", at, QuotedForMessage(path.string(), 200));

@@ -120,7 +120,8 @@ TEST_F(SocialLoginTest, BadSettingsNameTheFileAndTheMember) {
   const Case cases[] = {
       {"[]", "social.json"},
       {R"({"login": "maybe"})", "social.json: \"login\" must be"},
-      {R"({"friends": [{"name": "Ada", "scores": [1, 2]}]})", "social.json: friends[0]: \"scores\" must be a list of three"},
+      {R"({"friends": [{"name": "Ada", "scores": [1, 2]}]})",
+       "social.json: friends[0]: \"scores\" must be a list of three"},
       {R"({"friends": [{"name": "Ada", "scores": [1, -2, 3]}]})", "friends[0]: \"scores\"[1] must be a whole number"},
       {R"({"friends": [{"name": "Ada", "picture": "nowhere.png"}]})", "friends[0]: \"picture\": the picture"},
       {R"({"friends": [{"picture": "ada.png"}]})", "friends[0]: \"name\" is missing"},

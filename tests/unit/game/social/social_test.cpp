@@ -258,7 +258,8 @@ TEST_F(SocialTest, FriendsWithoutAScoreKeepTheirRankButShowNoRow) {
   facebook.SetLeaderboard(0);
   std::vector<std::string> sorted;
   for (const UserFriendData& f : facebook.leaderboardList) sorted.push_back(f.name);
-  EXPECT_EQ(sorted, (std::vector<std::string>{"Ada", "Robin", "Cora", "Bram", "Dan"})) << "equal scores keep their order";
+  EXPECT_EQ(sorted, (std::vector<std::string>{"Ada", "Robin", "Cora", "Bram", "Dan"}))
+      << "equal scores keep their order";
   EXPECT_EQ(VisibleNames(), (std::vector<std::string>{"Ada", "Robin", "Cora"}));
   EXPECT_EQ(rows[3].rank_Text->text(), "4") << "Bram keeps rank 4 without a row";
   EXPECT_TRUE(Shown(rows[1].highlight_Image));
@@ -322,7 +323,9 @@ TEST_F(SocialTest, ANewDayResetsTodaysBest) {
   clock.Advance(std::chrono::hours(24));
   board.AfterRun(0, 7);
   EXPECT_EQ(board.today().TTS(), 7) << "the first run of a new day starts again";
-  EXPECT_EQ(prefs.GetString("currentDay", ""), TodayData::DayText(clock.NowLocal()));
+  platform::DateTime midnight = clock.NowLocal();
+  midnight.hour = midnight.minute = midnight.second = 0;
+  EXPECT_EQ(prefs.GetString("currentDay", ""), TodayData::DayText(midnight)) << "the day, kept as its midnight";
   EXPECT_NE(prefs.GetInt("TTS", 7), 7) << "kept shuffled, not in the clear";
   EXPECT_TRUE(prefs.HasKey("TTS_E"));
   prefs.SetString("currentDay", "not a date");
