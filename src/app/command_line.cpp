@@ -125,6 +125,7 @@ std::string ParseCrashTest(AppOptions& o, std::string_view v) {
 }
 
 // The option table, built for each parse (no static state).
+// NOLINTNEXTLINE(readability-function-size): a table, one entry per option
 std::map<std::string, OptionSpec, std::less<>> Options() {
   return {
       {"--help", Flag(&AppOptions::help)},

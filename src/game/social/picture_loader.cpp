@@ -40,7 +40,7 @@ std::shared_ptr<const engine::VectorArt> PictureLoader::Cached(const std::string
   return it == cache_.end() ? nullptr : it->second;
 }
 
-void PictureLoader::Load(const std::string& address, engine::Image* image, std::weak_ptr<void> alive) {
+void PictureLoader::Load(const std::string& address, engine::Image* image, const std::weak_ptr<void>& alive) {
   if (!image || address.empty()) return;
   if (auto cached = Cached(address)) {
     image->art = cached;

@@ -36,7 +36,7 @@ public:
 
   // `image` must stay alive until the picture lands or the image's object is
   // destroyed; `alive` (the owner's guard) says whether it still is.
-  void Load(const std::string& address, engine::Image* image, std::weak_ptr<void> alive);
+  void Load(const std::string& address, engine::Image* image, const std::weak_ptr<void>& alive);
   // Pictures read so far, by address.
   std::shared_ptr<const engine::VectorArt> Cached(const std::string& address) const;
 

@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/json_util.h"
@@ -224,7 +225,8 @@ TEST_F(CloudLeaderboardTest, ABadFileIsMovedAsideAndTheBoardsStartEmpty) {
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / "cloud_leaderboard.json.bad"));
   EXPECT_TRUE(board.posted().empty());
   std::vector<CloudFriendScores> friends;
-  board.FetchFriends(kKeys, "Robin", [&](const std::string&, std::vector<CloudFriendScores> list) { friends = list; });
+  board.FetchFriends(kKeys, "Robin",
+                     [&](const std::string&, std::vector<CloudFriendScores> list) { friends = std::move(list); });
   scheduler.RunAll();
   ASSERT_EQ(friends.size(), 3u);
   EXPECT_EQ(friends.front().name, "Robin") << "the player first, ahead of friends with the same score";

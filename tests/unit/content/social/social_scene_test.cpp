@@ -38,9 +38,9 @@ protected:
 
   SocialSceneTest() {
     game::Game& g = *test.game;
-    const auto sheet = game::LoadBalanceSheetFile(
-        (std::filesystem::path(IR_SOURCE_DIR) / "assets" / "balance_sheet.json").string(), g.global(),
-        g.balanceTables());
+    const auto sheet =
+        game::LoadBalanceSheetFile((std::filesystem::path(IR_SOURCE_DIR) / "assets" / "balance_sheet.json").string(),
+                                   g.global(), g.balanceTables());
     EXPECT_FALSE(sheet.error.has_value());
     auto process = std::make_shared<LandscapeProcess>();
     process->later = std::make_unique<game::LaterParts>(g.trace(), g.engine().sceneManager());
