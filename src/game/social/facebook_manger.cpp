@@ -107,7 +107,7 @@ void FacebookManger::OnClickFBLogin() {
   if (g.isMenuButtonsClickable) {
     if (hooks_.playButtonSound) hooks_.playButtonSound();
     if (s_.reachability.Current() == platform::NetworkReachability::NotReachable) {
-      if (hooks_.showNoInternet) hooks_.showNoInternet();
+      NoInternetPopup();
     } else if (!s_.sdk.IsLoggedIn()) {
       Report("login_asked");
       std::weak_ptr<bool> alive = alive_;
@@ -193,6 +193,16 @@ void FacebookManger::OnClickLoginLogout() {
   Report("logged_out");
 }
 
+// The screen the notice comes from, the analytics event, then the popup
+// (which shows itself for a second, once at a time).
+void FacebookManger::NoInternetPopup() {
+  Global& g = s_.global;
+  if (g.currentStateID == StateID::DeathMenuState) g.sourceScreen = "game_over";
+  if (g.currentStateID == StateID::LevelSelectionState) g.sourceScreen = "locationscreen";
+  s_.analytics.flurry.SendEvent(EventName::Misc_Nointernet, s_.analytics.params.param5.SourceScreen());
+  if (hooks_.showNoInternet) hooks_.showNoInternet();
+}
+
 void FacebookManger::OnClickFriendInviteButton() {
   if (hooks_.playButtonSound) hooks_.playButtonSound();
   SendAppInvite();
@@ -201,7 +211,7 @@ void FacebookManger::OnClickFriendInviteButton() {
 void FacebookManger::SendAppInvite() {
   if (hooks_.playButtonSound) hooks_.playButtonSound();
   if (s_.reachability.Current() == platform::NetworkReachability::NotReachable) {
-    if (hooks_.showNoInternet) hooks_.showNoInternet();
+    NoInternetPopup();
     return;
   }
   Report("invite_prepared");

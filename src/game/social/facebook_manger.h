@@ -127,6 +127,7 @@ private:
   void OnLoginAnswer(const platform::SocialLoginResult& result);
   void OnProfileAnswer(const std::string& error, const std::string& rawJson);
   void Report(const char* what, const std::string& detail = {});
+  void NoInternetPopup();
 
   Services s_;
   SceneHooks hooks_;
