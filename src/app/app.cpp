@@ -91,24 +91,28 @@ bool IsOwnDataFile(const std::string& name) {
   const std::string store = platform::kPreferenceFileName;
   if (name == store || name == store + "-wal" || name == store + "-shm") return true;
   if (name.starts_with(store + ".corrupt-")) return true;
-  // The online stand-ins keep the fetched remote values, the messaging token
-  // and the sandbox store's owned products beside the store (with their half-written and moved-aside copies);
-  // the share's picture (MyImage.png) is made again at each share.
+  // The online stand-ins keep the fetched remote values, the messaging token,
+  // the sandbox store's owned products, the games service's account and the
+  // local cloud leaderboard's scores beside the store (with their half-written
+  // and moved-aside copies); the share's picture (MyImage.png) is made again
+  // at each share.
   for (const char* own :
        {"device_id", "device_id.invalid", "window.json", "window.json.tmp", "messaging_token",
         "remote_config_cache.json", "remote_config_cache.json.tmp", "remote_config_cache.json.corrupt",
         "sandbox_store.json", "sandbox_store.json.tmp", "sandbox_store.json.bad", "games_service.json",
-        "games_service.json.tmp", "games_service.json.bad", "MyImage.png"}) {
+        "games_service.json.tmp", "games_service.json.bad", "cloud_leaderboard.json", "cloud_leaderboard.json.tmp",
+        "cloud_leaderboard.json.bad", "MyImage.png"}) {
     if (name == own) return true;
   }
   return false;
 }
 
 // What the online stand-ins keep for the player's accounts with the services
-// (the games service's account, the store's owned products): a reinstall
-// leaves them, as a phone's services keep them when the game is reinstalled.
+// (the games service's account, the store's owned products, the cloud
+// leaderboard's boards): a reinstall leaves them, as a phone's services keep
+// them when the game is reinstalled.
 bool IsServiceAccountFile(const std::string& name) {
-  return name == "games_service.json" || name == "sandbox_store.json";
+  return name == "games_service.json" || name == "sandbox_store.json" || name == "cloud_leaderboard.json";
 }
 
 std::optional<std::string> ReadFile(const std::string& path) {
@@ -230,6 +234,7 @@ std::unique_ptr<game::Game> CreateGame(const AppOptions& options, std::ostream& 
   gameOptions.adNetworkFile = options.adNetworkFile;
   gameOptions.storeFile = options.storeFile;
   gameOptions.gamesServiceFile = options.gamesServiceFile;
+  gameOptions.socialFile = options.socialFile;
   gameOptions.balanceSheetFile = options.balanceSheetFile;
   game::GameParts parts;
   parts.logSinks.emplace_back(std::make_shared<platform::StderrSink>(), platform::LogLevel::Info);

@@ -125,6 +125,7 @@ std::string ParseCrashTest(AppOptions& o, std::string_view v) {
 }
 
 // The option table, built for each parse (no static state).
+// NOLINTNEXTLINE(readability-function-size): a table, one entry per option
 std::map<std::string, OptionSpec, std::less<>> Options() {
   return {
       {"--help", Flag(&AppOptions::help)},
@@ -198,6 +199,7 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
       {"--ad-network", FilePath(&AppOptions::adNetworkFile)},
       {"--store", FilePath(&AppOptions::storeFile)},
       {"--games-service", FilePath(&AppOptions::gamesServiceFile)},
+      {"--social", FilePath(&AppOptions::socialFile)},
       {"--balance-sheet", FilePath(&AppOptions::balanceSheetFile)},
       {"--screenshot", FilePath(&AppOptions::screenshotFile)},
       {"--check-balance", FilePath(&AppOptions::checkBalanceFile)},
@@ -313,6 +315,9 @@ Data:
   --games-service FILE    the local games service behaves as FILE says (sign-in failed or
                           cancelled, loads failed or without the player, slow;
                           docs/play-services.md)
+  --social FILE           the local social login serves the profile, friends and
+                          failures of FILE (default assets/social/social_login.json;
+                          docs/automation.md)
   --analytics FILE        write every analytics event to FILE, one JSON object a line
   --balance-sheet FILE    play with the balance sheet FILE instead of the shipped one
   --check-balance FILE    check a balance sheet and exit (0 valid, 1 not)

@@ -75,6 +75,7 @@ struct AppOptions {
   std::string adNetworkFile;
   std::string storeFile;
   std::string gamesServiceFile;
+  std::string socialFile;
   std::string balanceSheetFile;
   std::string screenshotFile;
   std::optional<double> screenshotAt;

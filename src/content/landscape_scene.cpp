@@ -18,6 +18,8 @@
 #include "content/social/bridge_process.h"
 #include "content/social/games_overlay.h"
 #include "content/social/play_services_process.h"
+#include "content/social/social_dialog.h"
+#include "content/social/social_process.h"
 #include "content/texts/battle_texts.h"
 #include "engine/event_system.h"
 #include "engine/scene.h"
@@ -160,6 +162,8 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   EnsureBridge(game);
   context.rating = game::ResolveRatingAndSharing(game.services().resolver).get();
   context.toasts = &game.toasts();
+  context.social = EnsureSocial(game).facebook.get();
+  context.cloud = EnsureSocial(game).leaderboard.get();
   screens::Screens built = screens::BuildScreens(scene, context, in);
   screens::BuildRatingAndSharing(scene, game, built);
   scene.CreateGameObject("PlayClock").AddComponent<game::PlayClockBehaviour>(game.global());
@@ -178,6 +182,9 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
                    &input.UI().Navigate);
   BuildGamesOverlay(scene, *EnsurePlayServices(game).service, game.global().leaderBoardIds,
                     game::IronRampartIds::InIndexOrder(), &input.MenuSystem().Get(), &game.trace());
+  SocialProcess& social = EnsureSocial(game);
+  BuildSocialDialog(scene, *social.login, *social.facebook, *social.leaderboard, built.root, &input.MenuSystem().Get(),
+                    game.balanceTables().EnergySystem.fbLoginEP);
 
   // ---- Mission screen (progression) -----------------------------------------------
   MissionScreenInput mission;

@@ -168,6 +168,31 @@ std::string ReadBridgeTexts(const nlohmann::json& doc, const std::string& path, 
   return {};
 }
 
+// Optional: the cloud leaderboard's two keys, each 64 hexadecimal
+// characters. Empty on success, else what is wrong (never the value).
+std::string ReadCloudKeys(const nlohmann::json& doc, const std::string& path,
+                          const std::function<std::optional<std::string>(const char*)>& getenv, BuildSettings& out) {
+  const std::pair<const char*, const char*> members[] = {{"cloudApiKey", "IR_CLOUD_API_KEY"},
+                                                         {"cloudSecretKey", "IR_CLOUD_SECRET_KEY"}};
+  for (const auto& [member, variable] : members) {
+    std::string& value = std::string_view(member) == "cloudApiKey" ? out.cloudApiKey : out.cloudSecretKey;
+    std::string origin;
+    if (auto env = getenv(variable)) {
+      value = *env;
+      origin = fmt::format("build settings: environment variable {}", variable);
+    } else if (auto it = doc.find(member); it != doc.end()) {
+      origin = fmt::format("build settings \"{}\": member \"{}\"", path, member);
+      if (!it->is_string()) return origin + " must be a text";
+      value = it->get<std::string>();
+    } else {
+      continue;
+    }
+    const bool hex = value.size() == 64 && value.find_first_not_of("0123456789abcdefABCDEF") == std::string::npos;
+    if (!hex) return origin + " must be 64 hexadecimal characters";
+  }
+  return {};
+}
+
 // The file as a JSON object; nullopt with the problem otherwise. The
 // reader's reasons never quote the text, which holds the secrets.
 std::optional<nlohmann::json> ReadSettingsDocument(const std::string& path, std::string& problem) {
@@ -263,6 +288,7 @@ BuildSettingsResult LoadBuildSettings(const std::string& path,
 
   if (std::string problem = ReadAllowedDestinations(doc, path, s); !problem.empty()) return fail(std::move(problem));
   if (std::string problem = ReadBridgeTexts(doc, path, s); !problem.empty()) return fail(std::move(problem));
+  if (std::string problem = ReadCloudKeys(doc, path, getenv, s); !problem.empty()) return fail(std::move(problem));
 
   result.settings = std::move(s);
   result.error.clear();

@@ -22,6 +22,10 @@ struct BuildSettings {
   std::vector<std::string> links;  // optional: addresses of the link controls
   std::string feedbackSubject;     // optional: added to the feedback mail's subject
   std::string installReferrer;     // optional: the install referrer, "key=value&key=value"
+  // Optional: the cloud leaderboard's application key and secret key, 64
+  // hexadecimal characters each (IR_CLOUD_API_KEY, IR_CLOUD_SECRET_KEY).
+  std::string cloudApiKey;
+  std::string cloudSecretKey;
 };
 
 struct BuildSettingsResult {

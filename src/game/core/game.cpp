@@ -10,6 +10,7 @@
 #include "platform/services/app_store.h"
 #include "platform/services/games_service.h"
 #include "platform/services/remote_config.h"
+#include "platform/services/social_login.h"
 #include "platform/sqlite_preference_store.h"
 
 namespace ir::game {
@@ -109,6 +110,13 @@ bool CheckNamedFiles(const GameOptions& options, std::string& error) {
         platform::LoadLocalGamesServiceSettings(options.gamesServiceFile);
     if (!games.settings) {
       error = "--games-service: " + games.error;
+      return false;
+    }
+  }
+  if (!options.socialFile.empty()) {
+    const platform::SocialLoginSettingsResult social = platform::LoadSocialLoginSettings(options.socialFile);
+    if (!social.settings) {
+      error = "--social: " + social.error;
       return false;
     }
   }

@@ -82,6 +82,9 @@ struct GameOptions {
   // How the local games service behaves (sign-in and load failures, delays);
   // empty: as built. Checked at start; the play services read it.
   std::filesystem::path gamesServiceFile;
+  // The social login's profile, friends and failures; empty: assetsDir's
+  // social/social_login.json. Checked at start; the social services read it.
+  std::filesystem::path socialFile;
   // The balance sheet the loading scene reads; empty: assetsDir's
   // balance_sheet.json. Read (and checked) by the boot, not here.
   std::filesystem::path balanceSheetFile;

@@ -107,6 +107,10 @@ void DeathMenuState::OnEnter() {
     flurry.SendFlurryData(FlurryRecord::GAMEPLAY_GAMEPLAY_OVER);
   }
 
+  // Today's best and the scores posted: before the day bookkeeping below
+  // moves "currentDay", which would hide a new day from today's best.
+  if (runEnd) root().cloud().AfterRun(g.levelId, g.currentScore);
+
   // Day bookkeeping.
   platform::PreferenceStore& prefs = g.prefs();
   std::optional<std::string> stored;
@@ -347,8 +351,8 @@ void DeathMenuState::OnBackButtonUsed() {
   } else if (later.EnergyPopupShown()) {
     later.SetPlusButtonEnabled(true);
     later.CloseEnergyPopup();
-  } else if (later.FacebookPopupShown()) {
-    later.HideFacebookPopup();
+  } else if (root().social().FacebookPopupShown()) {
+    root().social().HideFacebookPopup();
   } else {
     onClickHome();
   }

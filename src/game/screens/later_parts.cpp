@@ -35,12 +35,4 @@ void LaterParts::ShowAddEffect(int32_t, const std::string&, std::function<void()
   if (onLastHeart) onLastHeart();
 }
 
-bool LaterParts::FacebookExists() { return false; }
-void LaterParts::CheckFBButtonStatus() { Record("FacebookManger.CheckFBButtonStatus"); }
-bool LaterParts::FacebookPopupShown() { return false; }
-void LaterParts::HideFacebookPopup() { Record("FacebookManger.HidePopup"); }
-bool LaterParts::FacebookLoggedIn() { return false; }
-UserFriendData LaterParts::FriendData() { return {}; }
-void LaterParts::LoadFriendPicture(const std::string&) { Record("WatchVideoState.LoadTexture"); }
-
 }  // namespace ir::game

@@ -1,12 +1,14 @@
 #pragma once
 // The screens' calls into parts of the game that later work builds: the
-// energy system and Facebook.
+// energy system.
 // (Ads are reached through game::IAdManager, game/ads/i_ad_manager.h,
 // purchases through game::IInAppPurchase, game/purchases/i_in_app_purchase.h,
 // missions through game::IMissions, game/progression/i_missions.h,
 // play services through game::IPlayServices, game/social/i_play_services.h, the rating
 // prompt and sharing through game::IRatingAndSharing,
-// game/rating/i_rating_and_sharing.h.)
+// game/rating/i_rating_and_sharing.h, Facebook and the
+// cloud leaderboard through game::ISocialLogin and game::ICloudLeaderboard,
+// game/social/.)
 // Each call is a virtual operation whose default does what the game does
 // while that part is absent - nothing, or the neutral answer - and reports
 // a "seam" trace event naming the call, so a tester sees it was reached. A
@@ -18,7 +20,6 @@
 #include <string>
 #include <string_view>
 
-#include "game/social/user_friend_data.h"
 #include "game/state/state_id.h"
 
 namespace ir::platform {
@@ -59,22 +60,6 @@ public:
   // Runs `onLastHeart` when the effect's last heart arrives; the default
   // (no effect to show) runs it at once.
   virtual void ShowAddEffect(int32_t points, const std::string& origin, std::function<void()> onLastHeart);
-
-  // --- FacebookManger --------------------------------------------------------------
-  virtual bool FacebookExists();
-  virtual void CheckFBButtonStatus();
-  // The permission or permission-denied popup; closing hides the first shown.
-  virtual bool FacebookPopupShown();
-  virtual void HideFacebookPopup();
-  // The player is logged in to Facebook (FB.IsLoggedIn).
-  virtual bool FacebookLoggedIn();
-
-  // --- App42LeaderBoard (the revive offer's friend pitch) --------------------------
-  // userFriendData: the default has no friend (every score "-1").
-  virtual UserFriendData FriendData();
-  // The friend's picture for the revive offer (LoadTexture); the default
-  // loads nothing.
-  virtual void LoadFriendPicture(const std::string& url);
 
 protected:
   // Reports {"call": call} as a "seam" trace event.

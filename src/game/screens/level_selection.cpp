@@ -111,7 +111,7 @@ void LevelSelection::OnEnter() {
   SetText(adWatchCounterText, std::to_string(Ads().AdsValues().castleUnlockCounter - g.adWatchCount()));
   if (energy) later.ShowEnergyHUD(true);
   if (death) death->updateGooglePlayBtn();
-  if (later.FacebookExists()) later.CheckFBButtonStatus();
+  if (ctx().social) ctx().social->CheckFBButtonStatus();
   for (auto* o : unlockedLevelsSprite) Show(o, false);
   ShowLevelBestScore();
   Missions().ResetSingleRunVariables();

@@ -61,7 +61,7 @@ void MainMenuState::OnEnter() {
   Show(menuBG, true);
   EnableUi(mainMenu);
   Sound(ScreenCue::MENU_BG);
-  if (ctx().later.FacebookExists()) ctx().later.CheckFBButtonStatus();
+  if (ctx().social) ctx().social->CheckFBButtonStatus();
 }
 
 void MainMenuState::OnExit() {

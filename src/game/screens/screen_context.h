@@ -14,7 +14,9 @@
 #include "game/rating/i_rating_and_sharing.h"
 #include "game/screens/battle_link.h"
 #include "game/screens/later_parts.h"
+#include "game/social/i_cloud_leaderboard.h"
 #include "game/social/i_play_services.h"
+#include "game/social/i_social_login.h"
 #include "game/state/ai_handler_statics.h"
 #include "game/state/balance_tables.h"
 #include "game/state/global.h"
@@ -80,6 +82,9 @@ struct ScreenContext {
   IRatingAndSharing* rating = nullptr;
   // The game's toast service; null: the screen root keeps one of its own.
   platform::Toasts* toasts = nullptr;
+  // The social login and the cloud leaderboard; null: none serves.
+  ISocialLogin* social = nullptr;
+  ICloudLeaderboard* cloud = nullptr;
 };
 
 // The scene's screen references, one object per scene. The builder sets the
@@ -112,6 +117,10 @@ public:
   IRatingAndSharing& rating() { return ctx.rating ? *ctx.rating : absentRating_; }
   // Every toast of the screens goes through this.
   platform::Toasts& toasts() { return ctx.toasts ? *ctx.toasts : ownToasts_; }
+  // The social login and the cloud leaderboard (AbsentSocialLogin /
+  // AbsentCloudLeaderboard answer while none serves).
+  ISocialLogin& social() { return ctx.social ? *ctx.social : absentSocial_; }
+  ICloudLeaderboard& cloud() { return ctx.cloud ? *ctx.cloud : absentCloud_; }
 
 private:
   AbsentAdManager absentAds_{ctx.trace};
@@ -120,6 +129,8 @@ private:
   AbsentPlayServices absentPlayServices_{ctx.trace};
   AbsentRatingAndSharing absentRating_{ctx.trace};
   platform::Toasts ownToasts_{ctx.trace};
+  AbsentSocialLogin absentSocial_{ctx.trace};
+  AbsentCloudLeaderboard absentCloud_{ctx.trace};
 };
 
 }  // namespace ir::game

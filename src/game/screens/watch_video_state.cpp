@@ -90,11 +90,11 @@ void WatchVideoState::EnableReviveMenu() {
 
 void WatchVideoState::SetReviveText() {
   Show(reviveMenuFbFriend, false);
-  LaterParts& later = ctx().later;
+  ICloudLeaderboard& cloud = root().cloud();
   Global& g = ctx().global;
-  if (later.FacebookLoggedIn()) {
+  if (root().social().isFacebokLoggedIn()) {
     if (toCompleteMissionText) Show(&toCompleteMissionText->gameObject(), false);
-    const UserFriendData friendData = later.FriendData();
+    const UserFriendData friendData = cloud.FriendData();
     const size_t castle = static_cast<size_t>(std::clamp(g.levelId, 0, 2));
     const std::string& score = friendData.score[castle];
     if (score != "-1") {
@@ -109,7 +109,7 @@ void WatchVideoState::SetReviveText() {
           SetText(buyReviveMenuText, fmt::format("NEED {}{}</color> TO BEAT", kYellow, gap));
           reviveFlurryEvent = kSocialPitch;
           PitchEvent(EventName::Pitch_Revive_Social_High_Score);
-          later.LoadFriendPicture(friendData.picURL);
+          cloud.LoadFriendPicture(friendData.picURL, reviveMenuFbFriendPic);
           SetText(reviveMenuFbFriendName, Upper(friendData.name));
           return;
         }

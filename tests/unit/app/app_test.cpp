@@ -201,11 +201,12 @@ TEST(EmptyDataFolder, DeletesOnlyTheGamesOwnFiles) {
   EXPECT_TRUE(fs::exists(dir / "cache" / "sounds-1234.bin"));
 
   // A reinstall: the game's files go, the online services' accounts stay.
-  for (const char* name : {"preferences.db", "games_service.json", "sandbox_store.json"}) Write(dir / name, "x");
+  for (const char* name : {"preferences.db", "games_service.json", "sandbox_store.json", "cloud_leaderboard.json"})
+    Write(dir / name, "x");
   EXPECT_EQ(EmptyDataFolder(dir, /*keepServiceAccounts=*/true), "");
   EXPECT_FALSE(fs::exists(dir / "preferences.db"));
-  EXPECT_TRUE(fs::exists(dir / "games_service.json"));
-  EXPECT_TRUE(fs::exists(dir / "sandbox_store.json"));
+  for (const char* name : {"games_service.json", "sandbox_store.json", "cloud_leaderboard.json"})
+    EXPECT_TRUE(fs::exists(dir / name)) << name;
   EXPECT_EQ(EmptyDataFolder(dir), "");
   EXPECT_FALSE(fs::exists(dir / "games_service.json"));
 
@@ -399,6 +400,8 @@ TEST(RunApp, SealedValuesAndSecretsNeverReachTheLog) {
                                            secrets.sealingSalt,
                                            secrets.sealingVector,
                                            secrets.analyticsKey,
+                                           secrets.cloudApiKey,
+                                           secrets.cloudSecretKey,
                                            std::to_string(secrets.scrambleMask)};
   const auto lines = logs->Lines();
   for (const std::string& line : lines) {

@@ -119,6 +119,10 @@ TEST_F(BuildSettingsFile, BadValuesNameTheMemberButNeverTheSecret) {
       {"feedbackSubject", 7, "at most 200 printable ASCII"},
       {"installReferrer", "utm_source=\x01", "at most 200 printable ASCII"},
       {"installReferrer", "utm_source=desktop&utm_medium=direct", nullptr},
+      {"cloudApiKey", "secret-and-short", "64 hexadecimal characters"},
+      {"cloudSecretKey", std::string(63, 'a') + "g", "64 hexadecimal characters"},
+      {"cloudSecretKey", 42, "must be a text"},
+      {"cloudApiKey", std::string(64, 'F'), nullptr},
   };
   for (const auto& c : cases) {
     nlohmann::json doc = kValid;

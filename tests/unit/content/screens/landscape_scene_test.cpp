@@ -642,7 +642,8 @@ TEST_F(LandscapeSceneTest, ArrowsWalkTheResultsAsTheyAreLaidOut) {
                 {"ResultsShareButton", kUp, "ResultsRetryButton"},
                 {"ResultsSoundOn", kUp, "ResultsHomeButton"},
                 {"ResultsShareButton", kLeft, nullptr},
-                {"ResultsRetryButton", kUp, nullptr}});
+                {"ResultsRetryButton", kUp, "ResultsFbConnect"},
+                {"ResultsFbConnect", kUp, nullptr}});
 }
 
 // One icon, one meaning: the sign-in buttons show the sign-in icon, the

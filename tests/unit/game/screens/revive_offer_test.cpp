@@ -139,19 +139,20 @@ TEST_F(ReviveOfferTest, PitchEventsCarryWhatIsOffered) {
 }
 
 TEST_F(ReviveOfferTest, AFriendJustAheadIsPitchedOnlyWithinTheDifference) {
-  later.facebook = true;
-  later.friendData.name = "Ada";
-  later.friendData.score = {"27", "-1", "-1"};
+  social.loggedIn = true;
+  cloud.friendData.name = "Ada";
+  cloud.friendData.picURL = "file:///pictures/ada.png";
+  cloud.friendData.score = {"27", "-1", "-1"};
   Open(12, 40);  // 15 ahead: exactly friendScoreDifference, so no social pitch
   EXPECT_EQ(EventCount("pitch_revive_social_high_score"), 0);
   EXPECT_EQ(EventCount("pitch_revive_self_high_score"), 1);
-  later.friendData.score = {"26", "-1", "-1"};
+  cloud.friendData.score = {"26", "-1", "-1"};
   Open(12, 40);
   EXPECT_EQ(EventCount("pitch_revive_social_high_score"), 1);
   EXPECT_EQ(Pitch(), "NEED <color=#FFF804FF>14</color> TO BEAT");
   EXPECT_EQ(offer().reviveMenuFbFriendName->text(), "ADA");
   EXPECT_TRUE(offer().reviveMenuFbFriend->activeSelf());
-  EXPECT_EQ(trace.CountSeam("WatchVideoState.LoadTexture"), 1);
+  EXPECT_EQ(cloud.pictures, std::vector<std::string>{"file:///pictures/ada.png"});
 }
 
 TEST_F(ReviveOfferTest, TheVideoIsOfferedByTheSwitchOrWhileVideosAreLeft) {

@@ -102,11 +102,6 @@ struct TestLaterParts : LaterParts {
   using LaterParts::LaterParts;
   bool enoughEnergy = true;
   bool CheckEnergyPoints() override { return enoughEnergy; }
-  // The revive offer's pitches: Facebook and the friend.
-  bool facebook = false;
-  bool FacebookLoggedIn() override { return facebook; }
-  UserFriendData friendData;
-  UserFriendData FriendData() override { return friendData; }
 };
 
 // The mission and rank answers a test can set; the rest as no mission
@@ -122,6 +117,25 @@ struct TestMissions : AbsentMissions {
   // The revive offer's mission pitch.
   ReviveMissionText mission;
   ReviveMissionText SetMissionTextForRevive() override { return mission; }
+};
+
+// The social login and the cloud leaderboard as the screens see them: a
+// logged-in switch, the friend to beat, and what was asked of them.
+struct FakeSocial : ISocialLogin {
+  bool loggedIn = false;
+  int buttonRefreshes = 0;
+  void CheckFBButtonStatus() override { ++buttonRefreshes; }
+  bool isFacebokLoggedIn() override { return loggedIn; }
+  bool FacebookPopupShown() override { return false; }
+  void HideFacebookPopup() override {}
+};
+struct FakeCloud : ICloudLeaderboard {
+  UserFriendData friendData;
+  std::vector<std::string> pictures;
+  std::vector<std::pair<int, int32_t>> runs;
+  UserFriendData FriendData() override { return friendData; }
+  void LoadFriendPicture(const std::string& url, engine::Image*) override { pictures.push_back(url); }
+  void AfterRun(int castle, int32_t runScore) override { runs.emplace_back(castle, runScore); }
 };
 
 // The ad manager as the screens see it: records every request, answers with
@@ -191,6 +205,8 @@ public:
   TestLaterParts later{trace, engine.sceneManager()};
   TestMissions missions{trace};
   FakeAds ads;
+  FakeSocial social;
+  FakeCloud cloud;
   ScreensStatics statics;
   FakeBattle battle;
   bool isTV = false;
@@ -245,6 +261,8 @@ private:
                                                               reachability, trace, clock, later, statics, isTV, "1.2.0",
                                                               &ads, nullptr, &missions});
     root->ctx.toasts = &toasts;
+    root->ctx.social = &social;
+    root->ctx.cloud = &cloud;
     root->battle = &battle;
     rootObject.AddComponent<engine::EventSystem>();
     root->canvasGroupManager = &rootObject.AddComponent<CanvasGroupManager>(*root);

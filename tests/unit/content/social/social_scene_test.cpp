@@ -1,0 +1,109 @@
+// The main scene's Facebook parts as the game builds them: the sign-in
+// badges follow the energy switch and read the balance sheet's bonus, the
+// castle map's button opens the login dialog, Allow logs in through the
+// dialog's button and the energy system's bonus is asked for only at the
+// first login, the buttons follow each login and logout.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "content/landscape_scene.h"
+#include "content/scene_registry.h"
+#include "engine/button.h"
+#include "engine/scene.h"
+#include "engine/text.h"
+#include "game/energy/i_energy.h"
+#include "game/state/config_response.h"
+#include "unit/game/core/game_fixture.h"
+
+namespace ir::content {
+namespace {
+
+// Grants once, as the energy system does, by setting the service's flag.
+struct FlagEnergy : game::IEnergy {
+  platform::PreferenceStore& prefs;
+  int grants = 0;
+  explicit FlagEnergy(platform::PreferenceStore& p) : prefs(p) {}
+  void GrantSignInBonus(game::SignInService) override {
+    if (prefs.GetInt("IsFBLoginEPAdded", 0) == 1) return;
+    prefs.SetInt("IsFBLoginEPAdded", 1);
+    ++grants;
+  }
+};
+
+class SocialSceneTest : public ::testing::Test {
+protected:
+  game::testing::TestGame test;
+
+  SocialSceneTest() {
+    game::Game& g = *test.game;
+    const auto sheet =
+        game::LoadBalanceSheetFile((std::filesystem::path(IR_SOURCE_DIR) / "assets" / "balance_sheet.json").string(),
+                                   g.global(), g.balanceTables());
+    EXPECT_FALSE(sheet.error.has_value());
+    auto process = std::make_shared<LandscapeProcess>();
+    process->later = std::make_unique<game::LaterParts>(g.trace(), g.engine().sceneManager());
+    g.services().resolver.Register<LandscapeProcess>(process);
+    g.global().set_isTutorial(false);
+    RegisterScenes(g);
+  }
+
+  game::Game& game() { return *test.game; }
+  engine::Scene& scene() { return *game().engine().activeScene(); }
+  void Start() {
+    game().engine().sceneManager().LoadSceneNow(kMainSceneName);
+    Frames(30);
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) game().Frame();
+  }
+  bool Shown(const char* name) {
+    engine::GameObject* o = scene().Find(name);
+    return o && o->activeInHierarchy();
+  }
+  void Click(const char* name) {
+    engine::GameObject* o = scene().Find(name);
+    ASSERT_TRUE(o) << name;
+    ASSERT_TRUE(o->activeInHierarchy()) << name;
+    engine::Button* b = o->GetComponent<engine::Button>();
+    ASSERT_TRUE(b && b->Click()) << name;
+  }
+};
+
+TEST_F(SocialSceneTest, EnergyOffHidesTheBadges) {
+  Start();
+  EXPECT_TRUE(Shown("MapFbConnect"));
+  EXPECT_FALSE(Shown("MapFbEnergyBadge"));
+  EXPECT_FALSE(Shown("MapFbDisconnect"));
+}
+
+TEST_F(SocialSceneTest, TheFirstLoginThroughTheDialogAsksForTheBonusOnce) {
+  auto energy = std::make_shared<FlagEnergy>(game().prefs());
+  game().services().resolver.Register<game::IEnergy>(energy);
+  game().balanceTables().EnergySystem.fbLoginEP = 4;
+  game().global().set_isEnergyEnabled(true);
+  Start();
+  ASSERT_TRUE(Shown("MapFbEnergyBadge"));
+  EXPECT_EQ(scene().Find("MapFbEnergyBadgeText")->GetComponent<engine::Text>()->text(), "+4");
+  game().global().isMenuButtonsClickable = true;
+  for (int login = 0; login < 2; ++login) {
+    Click("MapFbConnect");
+    Frames(2);
+    ASSERT_TRUE(Shown("SocialDialog")) << "login " << login;
+    Click("SocialAllowButton");
+    Frames(30);
+    EXPECT_FALSE(Shown("SocialDialog"));
+    EXPECT_TRUE(Shown("MapFbDisconnect"));
+    EXPECT_FALSE(Shown("MapFbConnect"));
+    EXPECT_EQ(game().prefs().GetInt("fbloggedin", 0), 1);
+    Click("MapFbDisconnect");
+    Frames(2);
+    EXPECT_TRUE(Shown("MapFbConnect"));
+  }
+  EXPECT_EQ(energy->grants, 1);
+  EXPECT_EQ(game().global().fbname(), "Robin Keep");
+}
+
+}  // namespace
+}  // namespace ir::content
