@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "app/asset_location.h"
 #include "app/bot_screen_walker.h"
 #include "app/content_check.h"
 #include "app/crash_reporting.h"
@@ -192,6 +193,13 @@ std::optional<int> LoadScript(const AppOptions& options, std::ostream& err, std:
 
 // The data folder (emptied first for --fresh-data) and the game object over it.
 std::unique_ptr<game::Game> CreateGame(const AppOptions& options, std::ostream& err, std::filesystem::path& dataDir) {
+  // Installed: beside the executable; in the build folder: the source tree.
+  const AssetLookup assets =
+      FindAssetsFolder(RunningExecutable(), IR_INSTALLED_ASSETS, std::filesystem::path(IR_SOURCE_DIR) / "assets");
+  if (assets.folder.empty()) {
+    err << "iron-rampart: the game's data files are missing: no balance_sheet.json in " << assets.tried << "\n";
+    return nullptr;
+  }
   dataDir = options.dataDir;
   if (dataDir.empty()) dataDir = platform::DefaultDataFolder();
   if (dataDir.empty()) {
@@ -205,6 +213,7 @@ std::unique_ptr<game::Game> CreateGame(const AppOptions& options, std::ostream& 
     }
   }
   game::GameOptions gameOptions;
+  gameOptions.assetsDir = assets.folder;
   gameOptions.dataDir = dataDir;
   gameOptions.logDir = options.dataDir.empty() ? platform::DefaultStateFolder() : dataDir / "logs";
   gameOptions.cacheDir = options.dataDir.empty() ? platform::DefaultCacheFolder() : dataDir / "cache";
@@ -223,6 +232,7 @@ std::unique_ptr<game::Game> CreateGame(const AppOptions& options, std::ostream& 
   std::string error;
   std::unique_ptr<game::Game> game = game::Game::Create(gameOptions, std::move(parts), error);
   if (!game) err << "iron-rampart: start-up failed: " << error << "\n";
+  if (game) game->log().Info(fmt::format("data files: {}", assets.folder.string()));
   return game;
 }
 
