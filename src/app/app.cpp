@@ -25,6 +25,9 @@
 #include "engine/scene.h"
 #include "engine/sprite_renderer.h"
 #include "frontend/frontend.h"
+#if defined(__EMSCRIPTEN__)
+#include "frontend/web/page_bridge.h"
+#endif
 #include "game/battle/player_bot.h"
 #include "game/core/game.h"
 #include "game/state/config_response.h"
@@ -256,6 +259,11 @@ struct Session {
   bool debugOverlay = options.debugOverlay;  // F3 turns it on and off
   std::unique_ptr<frontend::Frontend> frontend;
   std::optional<StopSignalGuard> signals;
+#if defined(__EMSCRIPTEN__)
+  // The browser build's message bridge to its page (screens, scores).
+  frontend::web::PageBridge pageBridge;
+  std::optional<ListenerGuard> pageBridgeGuard;
+#endif
 
   int exitCode = kExitOk;
   bool screenshotTaken = false;
@@ -304,6 +312,9 @@ void AttachDrivers(Session& s, std::optional<ScriptParseResult>& script) {
   if (script) s.runner = std::make_unique<ScriptRunner>(std::move(script->commands), game, s.recorder.get());
   if (s.runner) s.runnerGuard.emplace(game.trace(), s.runner.get());
   s.hooks = std::make_unique<TraceHooks>(game, s.options.traceLog);
+#if defined(__EMSCRIPTEN__)
+  s.pageBridgeGuard.emplace(game.trace(), &s.pageBridge);
+#endif
   if (!s.options.bot) return;
   // The bot finds the battle in the active scene by itself (again after
   // every reload) and presses keys through the input feed, as a player does.

@@ -31,6 +31,11 @@ AssetLookup FindAssetsFolder(const std::filesystem::path& executable, const std:
 }
 
 std::filesystem::path RunningExecutable() {
+#if defined(__EMSCRIPTEN__)
+  // The page's file system has no /proc; the browser build places its data
+  // as an installed game's, beside this path (cmake/WebBuild.cmake).
+  return "/bin/iron-rampart";
+#endif
   std::error_code ec;
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   return ec ? std::filesystem::path() : self;
