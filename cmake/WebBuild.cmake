@@ -49,7 +49,10 @@ function(ir_web_page target)
     "SHELL:-s FORCE_FILESYSTEM=1"
     "SHELL:-s EXIT_RUNTIME=1"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=['FS','ccall','callMain']"
-    "SHELL:-s EXPORTED_FUNCTIONS=['_main']")
+    "SHELL:-s EXPORTED_FUNCTIONS=['_main']"
+    # SDL2 built outside Emscripten's ports calls these library helpers (a
+    # file, since their names start with "$", which the shell would expand).
+    "SHELL:-s DEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${PROJECT_SOURCE_DIR}/cmake/web_library_funcs.json")
 endfunction()
 
 # What this libc++ (14) lacks: float from_chars/to_chars, array <=>.

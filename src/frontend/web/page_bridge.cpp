@@ -7,23 +7,21 @@
 
 // The page's side (shell.html keeps the inbox and checks the origin).
 // NOLINTBEGIN: JavaScript bodies
+// clang-format off
 EM_JS(void, ir_page_post, (const char* json), {
   var message = JSON.parse(UTF8ToString(json));
   var bridge = window.IronRampart;
-  if (bridge&& typeof bridge.onMessage == = 'function') {
-    try {
-      bridge.onMessage(message);
-    } catch (e) {
-      console.warn('iron-rampart: onMessage threw: ' + e);
-    }
+  if (bridge && typeof bridge.onMessage == 'function') {
+    try { bridge.onMessage(message); } catch (e) { console.warn('iron-rampart: onMessage threw: ' + e); }
   }
-  window.dispatchEvent(new CustomEvent('ironrampart', {detail : message}));
+  window.dispatchEvent(new CustomEvent('ironrampart', {detail: message}));
 });
 EM_JS(int, ir_page_take, (), {
   var bridge = window.IronRampart;
-  if (!bridge || !bridge.inbox || bridge.inbox.length == = 0) return -1;
-  return bridge.inbox.shift() == = 'resume' ? 1 : 0;
+  if (!bridge || !bridge.inbox || bridge.inbox.length == 0) return -1;
+  return bridge.inbox.shift() == 'resume' ? 1 : 0;
 });
+// clang-format on
 // NOLINTEND
 #endif
 
