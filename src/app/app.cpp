@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "app/asset_location.h"
 #include "app/bot_screen_walker.h"
 #include "app/content_check.h"
 #include "app/crash_reporting.h"
@@ -25,6 +26,9 @@
 #include "engine/scene.h"
 #include "engine/sprite_renderer.h"
 #include "frontend/frontend.h"
+#if defined(__EMSCRIPTEN__)
+#include "frontend/web/page_bridge.h"
+#endif
 #include "game/battle/player_bot.h"
 #include "game/core/game.h"
 #include "game/state/config_response.h"
@@ -208,6 +212,13 @@ std::optional<int> LoadScript(const AppOptions& options, std::ostream& err, std:
 
 // The data folder (emptied first for --fresh-data) and the game object over it.
 std::unique_ptr<game::Game> CreateGame(const AppOptions& options, std::ostream& err, std::filesystem::path& dataDir) {
+  // Installed: beside the executable; in the build folder: the source tree.
+  const AssetLookup assets =
+      FindAssetsFolder(RunningExecutable(), IR_INSTALLED_ASSETS, std::filesystem::path(IR_SOURCE_DIR) / "assets");
+  if (assets.folder.empty()) {
+    err << "iron-rampart: the game's data files are missing: no balance_sheet.json in " << assets.tried << "\n";
+    return nullptr;
+  }
   dataDir = options.dataDir;
   if (dataDir.empty()) dataDir = platform::DefaultDataFolder();
   if (dataDir.empty()) {
@@ -221,6 +232,7 @@ std::unique_ptr<game::Game> CreateGame(const AppOptions& options, std::ostream& 
     }
   }
   game::GameOptions gameOptions;
+  gameOptions.assetsDir = assets.folder;
   gameOptions.dataDir = dataDir;
   gameOptions.logDir = options.dataDir.empty() ? platform::DefaultStateFolder() : dataDir / "logs";
   gameOptions.cacheDir = options.dataDir.empty() ? platform::DefaultCacheFolder() : dataDir / "cache";
@@ -241,6 +253,7 @@ std::unique_ptr<game::Game> CreateGame(const AppOptions& options, std::ostream& 
   std::string error;
   std::unique_ptr<game::Game> game = game::Game::Create(gameOptions, std::move(parts), error);
   if (!game) err << "iron-rampart: start-up failed: " << error << "\n";
+  if (game) game->log().Info(fmt::format("data files: {}", assets.folder.string()));
   return game;
 }
 
@@ -273,6 +286,11 @@ struct Session {
     }
   } desktopGuard;
   std::optional<StopSignalGuard> signals;
+#if defined(__EMSCRIPTEN__)
+  // The browser build's message bridge to its page (screens, scores).
+  frontend::web::PageBridge pageBridge;
+  std::optional<ListenerGuard> pageBridgeGuard;
+#endif
 
   int exitCode = kExitOk;
   bool screenshotTaken = false;
@@ -321,6 +339,9 @@ void AttachDrivers(Session& s, std::optional<ScriptParseResult>& script) {
   if (script) s.runner = std::make_unique<ScriptRunner>(std::move(script->commands), game, s.recorder.get());
   if (s.runner) s.runnerGuard.emplace(game.trace(), s.runner.get());
   s.hooks = std::make_unique<TraceHooks>(game, s.options.traceLog);
+#if defined(__EMSCRIPTEN__)
+  s.pageBridgeGuard.emplace(game.trace(), &s.pageBridge);
+#endif
   if (!s.options.bot) return;
   // The bot finds the battle in the active scene by itself (again after
   // every reload) and presses keys through the input feed, as a player does.

@@ -17,7 +17,15 @@
 // Scheduler (scheduler.h) owns every started coroutine and resumes it when its
 // wait is over. Make sequences member functions (they capture `this`); a
 // lambda coroutine's captures die with the lambda object.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#define IR_COROUTINE_NAMESPACE std
+#else
+// Emscripten's libc++ (the browser build) has the coroutine support of the
+// Coroutines TS only; clang runs the same code with it.
+#include <experimental/coroutine>
+#define IR_COROUTINE_NAMESPACE std::experimental
+#endif
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -27,9 +35,10 @@ namespace ir::engine {
 
 namespace co {
 template <typename P = void>
-using coroutine_handle = std::coroutine_handle<P>;
-using suspend_always = std::suspend_always;
+using coroutine_handle = IR_COROUTINE_NAMESPACE::coroutine_handle<P>;
+using suspend_always = IR_COROUTINE_NAMESPACE::suspend_always;
 }  // namespace co
+#undef IR_COROUTINE_NAMESPACE
 
 // What a suspended coroutine waits for.
 struct CoroutineWait {

@@ -1,13 +1,22 @@
 #include "platform/build_id.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <elf.h>
 #include <link.h>
+#endif
 
 #include <cstring>
 
 #include <fmt/format.h>
 
 namespace ir::platform {
+
+#if defined(__EMSCRIPTEN__)
+
+// A WebAssembly module carries no ELF notes.
+std::string ExecutableBuildId() { return {}; }
+
+#else
 
 namespace {
 
@@ -45,5 +54,7 @@ std::string ExecutableBuildId() {
   dl_iterate_phdr(FindMainProgramId, &id);
   return id;
 }
+
+#endif
 
 }  // namespace ir::platform

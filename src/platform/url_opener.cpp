@@ -1,8 +1,12 @@
 #include "platform/url_opener.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>  // environ
+#endif
 
 #include <algorithm>
 #include <array>
@@ -142,6 +146,16 @@ void UrlOpener::Restrict(UrlAllowList allowed, Logger* log) {
 
 bool XdgUrlOpener::Launch(std::string_view url) {
   const std::string shown = CompactJson(nlohmann::json(std::string(url)));
+#if defined(__EMSCRIPTEN__)
+  // The browser build opens the (allow-listed) address in a new tab, with
+  // no reference back to the game's page (so window.open answers null and
+  // tells nothing about a blocked pop-up).
+  const std::string address(url);
+  // NOLINTNEXTLINE: JavaScript body
+  MAIN_THREAD_EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, address.c_str());
+  if (log()) log()->Info(fmt::format("UrlOpener: opened {}", shown));
+  return true;
+#else
   std::string program = program_;
   std::string argument(url);
   char* argv[] = {program.data(), argument.data(), nullptr};
@@ -158,6 +172,7 @@ bool XdgUrlOpener::Launch(std::string_view url) {
   }).detach();
   if (log()) log()->Info(fmt::format("UrlOpener: opened {}", shown));
   return true;
+#endif
 }
 
 bool RecordingUrlOpener::Launch(std::string_view url) {

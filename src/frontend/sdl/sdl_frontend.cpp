@@ -2,8 +2,15 @@
 // software one when no other works), the audio device and the input devices.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include "frontend/web/page_bridge.h"
+#endif
 
 #include "frontend/frontend.h"
 #include "frontend/headless/png_io.h"
@@ -88,6 +95,10 @@ public:
         default: input_.Handle(e, feed, out); break;
       }
     }
+#if defined(__EMSCRIPTEN__)
+    // The page's pause and resume (the message bridge) count as the focus.
+    while (std::optional<bool> focus = web::TakeFocusRequest()) input_.WindowFocus(*focus, feed, out);
+#endif
   }
 
   void Render(const engine::Scene* scene) override {
@@ -144,17 +155,29 @@ public:
   void FrameRatePacing(int targetFps) override {
     using clock = std::chrono::steady_clock;
     const auto now = clock::now();
+    const clock::time_point due = NextFrameDue(targetFps, now);
+#if defined(__EMSCRIPTEN__)
+    // The browser draws only when the game gives the thread back: the wait
+    // (even a zero one) returns to the page's event loop (Asyncify).
+    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(std::max(due - now, clock::duration{}));
+    emscripten_sleep(static_cast<unsigned>(wait.count()));
+#else
+    if (due > now) std::this_thread::sleep_until(due);
+#endif
+  }
+
+  // When the next frame of `targetFps` is due (now when there is no target
+  // or the loop fell far behind).
+  std::chrono::steady_clock::time_point NextFrameDue(int targetFps, std::chrono::steady_clock::time_point now) {
+    using clock = std::chrono::steady_clock;
     if (targetFps <= 0) {
       nextFrame_ = now;
-      return;
+      return now;
     }
     const auto period = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / targetFps));
     nextFrame_ += period;
-    if (nextFrame_ < now - period) {
-      nextFrame_ = now;  // far behind (a stall): start counting again
-      return;
-    }
-    if (nextFrame_ > now) std::this_thread::sleep_until(nextFrame_);
+    if (nextFrame_ < now - period) nextFrame_ = now;  // far behind (a stall): start counting again
+    return nextFrame_;
   }
 
   int outputWidth() const override { return outW_; }
