@@ -91,11 +91,12 @@ bool IsOwnDataFile(const std::string& name) {
   if (name == store || name == store + "-wal" || name == store + "-shm") return true;
   if (name.starts_with(store + ".corrupt-")) return true;
   // The online stand-ins keep the fetched remote values, the messaging token
-  // and the sandbox store's owned products beside the store (with their half-written and moved-aside copies).
+  // and the sandbox store's owned products beside the store (with their half-written and moved-aside copies);
+  // the reminders keep their pending list.
   for (const char* own :
        {"device_id", "device_id.invalid", "window.json", "window.json.tmp", "messaging_token",
         "remote_config_cache.json", "remote_config_cache.json.tmp", "remote_config_cache.json.corrupt",
-        "sandbox_store.json", "sandbox_store.json.tmp", "sandbox_store.json.bad"}) {
+        "sandbox_store.json", "sandbox_store.json.tmp", "sandbox_store.json.bad", "reminders.json"}) {
     if (name == own) return true;
   }
   return false;
@@ -209,6 +210,7 @@ std::unique_ptr<game::Game> CreateGame(const AppOptions& options, std::ostream& 
   gameOptions.logDir = options.dataDir.empty() ? platform::DefaultStateFolder() : dataDir / "logs";
   gameOptions.cacheDir = options.dataDir.empty() ? platform::DefaultCacheFolder() : dataDir / "cache";
   gameOptions.seed = options.seed;
+  gameOptions.wallClockStart = options.wallClockStart;
   gameOptions.network = options.network;
   gameOptions.tv = options.tv;
   gameOptions.reducedMotion = options.reducedMotion;

@@ -1,5 +1,6 @@
 #include "app/command_line.h"
 
+#include <cstdio>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -166,6 +167,20 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
           o.screenshotAt = *s;
           return std::string();
         }}},
+      {"--wall-clock",
+       {Arity::Value,
+        [](AppOptions& o, std::string_view v) {
+          platform::DateTime d;
+          char tail = 0;
+          const std::string text(v);
+          if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute,
+                          &d.second, &tail) != 6 ||
+              d.year < 1970 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 ||
+              d.hour > 23 || d.minute > 59 || d.second > 59 || d.hour < 0 || d.minute < 0 || d.second < 0)
+            return fmt::format("{} is not a date-time like 2026-03-01T09:00:00", Quoted(v));
+          o.wallClockStart = d;
+          return std::string();
+        }}},
       {"--seed",
        {Arity::Value,
         [](AppOptions& o, std::string_view v) {
@@ -297,6 +312,8 @@ Data:
                           with DIR the log file goes to DIR/logs
   --fresh-data            start from an empty DIR (needs --data-dir); refused unless DIR
                           holds only the game's own files
+  --wall-clock DATE       the calendar time starts at DATE (2026-03-01T09:00:00, local =
+                          UTC) and runs with the game's real time (virtual when headless)
   --seed N                seed of the random source (default: from the clock; the seed
                           is logged as "seed: N" so a run can be repeated)
   --remote-config FILE    serve the remote-configuration values of FILE

@@ -6,6 +6,7 @@
 #include "content/ads/ads_process.h"
 #include "content/audio/clip_synthesis.h"
 #include "content/battle/battle_world.h"
+#include "content/energy/energy_process.h"
 #include "content/progression/mission_screen.h"
 #include "content/progression/progression_scene.h"
 #include "content/purchases/purchases_process.h"
@@ -91,7 +92,7 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   input.Enable();
 
   // The battle of the chosen castle, with its requests answered by the screens.
-  auto seams = std::make_unique<ScreenBattleSeams>(game.trace(), *process.later);
+  auto seams = std::make_unique<ScreenBattleSeams>(game.trace());
   ScreenBattleSeams& screenSeams = *seams;
   process.battleLink.reset();
   process.battleContext.reset();
@@ -134,6 +135,7 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   in.hud.castle = game.global().levelId;
   in.backAction = &input.MenuSystem().backButton;
   in.scrollWheel = &input.UI().ScrollWheel;
+  EnsureEnergy(game);
   game::ScreenContext context{game.engine(),
                               game.global(),
                               game.balanceTables(),
@@ -148,7 +150,8 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
                               game.device().IsTv(),
                               process.clientVersion,
                               EnsureAds(game).manager.get(),
-                              EnsurePurchases(game).purchase.get()};
+                              EnsurePurchases(game).purchase.get(),
+                              game::ResolveEnergyScreens(game.services().resolver).get()};
   screens::Screens built = screens::BuildScreens(scene, context, in);
   scene.CreateGameObject("PlayClock").AddComponent<game::PlayClockBehaviour>(game.global());
   screenSeams.root = built.root;
@@ -163,6 +166,12 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   PurchasesProcess& purchases = EnsurePurchases(game);
   BuildStoreDialog(scene, *purchases.store, *purchases.purchase, built.root, &input.MenuSystem().Get(),
                    &input.UI().Navigate);
+
+  // ---- Energy, daily reward, reminders ----------------------------------------------
+  BuildEnergyScene(scene, game, built, world.sound, [&progression]() -> int32_t {
+    if (!progression.model || !progression.handler || !progression.model->anyItemUnlocked()) return 0;
+    return progression.handler->GetCurrentMissionEnergyPoints(false);
+  });
 
   // ---- Mission screen (progression) -----------------------------------------------
   MissionScreenInput mission;

@@ -62,7 +62,10 @@ AdsProcess& EnsureAds(game::Game& game) {
   process->manager = std::make_shared<game::AdManager>(game.global(), game.log(), std::move(parts));
 
   resolver.Register<AdsProcess>(process);
-  resolver.Register<game::IAdManager>(std::static_pointer_cast<game::IAdManager>(process->manager));
+  // The interface keeps the whole process alive: the manager's controllers
+  // unsubscribe from the network when they go, so the network must outlive
+  // them whatever order the registry releases its entries in.
+  resolver.Register<game::IAdManager>(std::shared_ptr<game::IAdManager>(process, process->manager.get()));
   process->manager->Start();
   return *process;
 }

@@ -68,8 +68,8 @@ void DeathMenuState::OnEnter() {
   }
   const bool energy = g.isEnergyEnabled();
   if (energy) {
-    later.ShowEnergyHUD(true);
-    later.RefreshEnergyDisplay();
+    Energy().ShowEnergyHUD(true);
+    Energy().RefreshEnergyDisplay();
   }
   if (later.AnyItemUnlocked())
     CheckUnlockedPopup();
@@ -77,7 +77,7 @@ void DeathMenuState::OnEnter() {
     ShowCastlePopup();
   else
     ShowDeathMenu();
-  if (later.EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) later.ShowEPTimeBar(false);
+  if (Energy().EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) Energy().ShowEPTimeBar(false);
   const bool validLevel = g.levelId >= 0 && g.levelId < 3;
   const auto level = static_cast<size_t>(validLevel ? g.levelId : 0);
   if (validLevel && runEnd) later.ReportScore(g.levelHighestScore[level], g.leaderBoardIds[level]);
@@ -155,7 +155,7 @@ void DeathMenuState::OnExit() {
   SetEnabled(false);
   if (root().pauseMenu) root().pauseMenu->ResetInGameMissionPopup();
   Show(deathMenu, false);
-  if (ctx().global.isEnergyEnabled()) ctx().later.ShowEnergyHUD(false);
+  if (ctx().global.isEnergyEnabled()) Energy().ShowEnergyHUD(false);
 }
 
 void DeathMenuState::ShowDeathMenu() {
@@ -165,7 +165,7 @@ void DeathMenuState::ShowDeathMenu() {
     checkToShowAppRater();
   }
   Show(plusButton, true);
-  ctx().later.SetPlusButtonEnabled(true);
+  Energy().SetPlusButtonEnabled(true);
   Show(itemUnlockPopup, false);
 }
 
@@ -188,10 +188,10 @@ void DeathMenuState::CheckUnlockedPopup() {
   }
   later.SetAnyItemUnlocked(false);
   Show(plusButton, false);
-  const int32_t points = later.EnergyPoints() - later.GetCurrentMissionEnergyPoints();
+  const int32_t points = Energy().EnergyPoints() - later.GetCurrentMissionEnergyPoints();
   SetText(EPHUDText, std::to_string(points));
-  later.SetHUDEPText(points);
-  later.SetPlusButtonEnabled(false);
+  Energy().SetHUDEPText(points);
+  Energy().SetPlusButtonEnabled(false);
   Show(itemUnlockPopup, true);
   EnableUi(itemUnlockPopup);
   playMissionParticle();
@@ -223,7 +223,7 @@ void DeathMenuState::OnClickCollectiblePopup() {
     CheckForRankUpgrade();
     return;
   }
-  later.ShowAddEffect(later.GetCurrentMissionEnergyPoints(), "CollectiblePopup", [this] {
+  Energy().ShowAddEffect(later.GetCurrentMissionEnergyPoints(), "CollectiblePopup", [this] {
     if (Shown(itemUnlockPopup)) CheckForRankUpgrade();
   });
 }
@@ -271,12 +271,11 @@ void DeathMenuState::DisplayNewLevelUnlocked() {
 }
 
 void DeathMenuState::OnClickReplayGame() {
-  LaterParts& later = ctx().later;
   if (Ads().AdsValues().showInterstitialAdsInPlacements.retry) Ads().ShowInterstitial("retry");
   Sound(ScreenCue::UI_BTN);
-  if (!ctx().global.isEnergyEnabled() || later.CheckEnergyPoints()) {
+  if (!ctx().global.isEnergyEnabled() || Energy().CheckEnergyPoints()) {
     Show(buttonBlocker, true);
-    later.ShowRemoveEPEffect();
+    Energy().ShowRemoveEPEffect();
     Invoke("LoadGamePlayAfterEPEffect", 0.4f);
   }
 }
@@ -306,7 +305,7 @@ void DeathMenuState::onClickHome() {
     return;
   }
   if (Shown(settingPopup)) {
-    later.SetPlusButtonEnabled(true);
+    Energy().SetPlusButtonEnabled(true);
     Show(settingPopup, false);
     EnableUi(deathMenu);
     return;
@@ -333,8 +332,8 @@ void DeathMenuState::OnBackButtonUsed() {
   if (IgnoreInactiveBack()) return;
   if (Shown(buttonBlocker)) return;
   LaterParts& later = ctx().later;
-  if (later.LoginSuccessPopupShown()) {
-    later.OnClickLoginSuccessPopup();
+  if (Energy().LoginSuccessPopupShown()) {
+    Energy().OnClickLoginSuccessPopup();
   } else if (later.RateUsOnBack()) {
   } else if (Shown(itemUnlockPopup)) {
     OnClickCollectiblePopup();
@@ -343,9 +342,9 @@ void DeathMenuState::OnBackButtonUsed() {
   } else if (Shown(leaderbordPOpup)) {
     Show(leaderbordPOpup, false);
     ctx().statics.isShowApp42LeaderboardCalled = false;
-  } else if (later.EnergyPopupShown()) {
-    later.SetPlusButtonEnabled(true);
-    later.CloseEnergyPopup();
+  } else if (Energy().EnergyPopupShown()) {
+    Energy().SetPlusButtonEnabled(true);
+    Energy().CloseEnergyPopup();
   } else if (later.FacebookPopupShown()) {
     later.HideFacebookPopup();
   } else {

@@ -36,16 +36,16 @@ void PauseMenuState::OnEnter() {
   EnableUi(pauseMenu);
   LaterParts& later = ctx().later;
   const bool energy = g.isEnergyEnabled();
-  if (energy) later.ShowEnergyHUD(true);
+  if (energy) Energy().ShowEnergyHUD(true);
   SetEnabled(true);
   g.isGamePaused = true;
   checkSound();
   if (!later.AnyItemUnlocked()) later.ShowInGameMissionPopup(StateID::PauseMenuState, -1);
   if (energy) {
-    later.RefreshEnergyDisplay();
-    later.SetVideoAdsButton();
-    if (later.EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) later.ShowEPTimeBar(false);
-    if (later.AnyItemUnlocked()) later.SetHUDEPText(later.EnergyPoints() - later.GetCurrentMissionEnergyPoints());
+    Energy().RefreshEnergyDisplay();
+    Energy().SetVideoAdsButton();
+    if (Energy().EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) Energy().ShowEPTimeBar(false);
+    if (later.AnyItemUnlocked()) Energy().SetHUDEPText(Energy().EnergyPoints() - later.GetCurrentMissionEnergyPoints());
   }
 }
 
@@ -53,10 +53,10 @@ void PauseMenuState::OnExit() {
   SetIsStateActive(false);
   Show(pauseMenu, false);
   LaterParts& later = ctx().later;
-  if (ctx().global.isEnergyEnabled()) later.ShowEnergyHUD(false);
+  if (ctx().global.isEnergyEnabled()) Energy().ShowEnergyHUD(false);
   ResetInGameMissionPopup();
   SetEnabled(false);
-  if (later.AnyItemUnlocked()) later.SetHUDEPText(later.EnergyPoints() - later.GetCurrentMissionEnergyPoints());
+  if (later.AnyItemUnlocked()) Energy().SetHUDEPText(Energy().EnergyPoints() - later.GetCurrentMissionEnergyPoints());
 }
 
 void PauseMenuState::ResetInGameMissionPopup() {
@@ -82,10 +82,9 @@ void PauseMenuState::OnClickResumeButton() {
 }
 
 void PauseMenuState::OnBack() {
-  LaterParts& later = ctx().later;
-  if (later.EnergyPopupShown()) {
-    later.SetPlusButtonEnabled(true);
-    later.CloseEnergyPopup();
+  if (Energy().EnergyPopupShown()) {
+    Energy().SetPlusButtonEnabled(true);
+    Energy().CloseEnergyPopup();
     return;
   }
   ArmResume();
@@ -100,11 +99,10 @@ void PauseMenuState::OnBackButtonUsed() {
 }
 
 void PauseMenuState::OnClickRetryGame() {
-  LaterParts& later = ctx().later;
   if (Ads().AdsValues().showInterstitialAdsInPlacements.retryOnPauseMenu) Ads().ShowInterstitial("retry_on_pause_menu");
   Sound(ScreenCue::UI_BTN);
   Global& g = ctx().global;
-  if (g.isEnergyEnabled() && !later.CheckEnergyPoints()) return;
+  if (g.isEnergyEnabled() && !Energy().CheckEnergyPoints()) return;
   g.sourceScreen = "game_pause";
   ctx().analytics.flurry.ReportFtueStep(28, P().param5.SourceScreen());
   ctx().analytics.flurry.SendEvent(EventName::Game_Restart, P().param5.TopScore(), P().param6.UnlockedTill(),
@@ -126,7 +124,7 @@ void PauseMenuState::OnClickRetryGame() {
   }
   Show(buttonBlocker, true);
   Invoke("ShowLoadingScreen", 0.4f);
-  later.LoadSceneWithEnergySystem();
+  Energy().LoadSceneWithEnergySystem();
 }
 
 void PauseMenuState::onClickHome() {

@@ -9,6 +9,7 @@
 #include "engine/engine.h"
 #include "game/ads/i_ad_manager.h"
 #include "game/analytics/analytics.h"
+#include "game/energy/i_energy_screens.h"
 #include "game/purchases/i_in_app_purchase.h"
 #include "game/screens/battle_link.h"
 #include "game/screens/later_parts.h"
@@ -65,6 +66,8 @@ struct ScreenContext {
   IAdManager* ads = nullptr;
   // The purchase service; null: none serves (AbsentInAppPurchase answers).
   IInAppPurchase* purchases = nullptr;
+  // The energy system; null: none serves (AbsentEnergyScreens answers).
+  IEnergyScreens* energy = nullptr;
 };
 
 // The scene's screen references, one object per scene. The builder sets the
@@ -89,10 +92,13 @@ public:
   IAdManager& ads() { return ctx.ads ? *ctx.ads : absentAds_; }
   // The purchase service the screens buy through.
   IInAppPurchase& purchases() { return ctx.purchases ? *ctx.purchases : absentPurchases_; }
+  // The energy system the screens charge runs and show energy through.
+  IEnergyScreens& energy() { return ctx.energy ? *ctx.energy : absentEnergy_; }
 
 private:
   AbsentAdManager absentAds_{ctx.trace};
   AbsentInAppPurchase absentPurchases_{ctx.trace};
+  AbsentEnergyScreens absentEnergy_{ctx.trace, ctx.engine.sceneManager()};
 };
 
 }  // namespace ir::game

@@ -284,7 +284,7 @@ TEST(LoadingSceneTest, ReturnFromTheBackgroundChecksForARefetch) {
   leaveAndReturn();
   EXPECT_EQ(LinesWith(boot.test, "CheckAndAutoFetch() - Minimum Fetch Interval 3600"), 1);
   EXPECT_EQ(LinesWith(boot.test, "Firebase: Fetching data..."), fetches);  // within the hour
-  static_cast<platform::FakeWallClock&>(boot.game().wallClock()).Advance(std::chrono::hours(2));
+  boot.game().MoveWallClock(std::chrono::hours(2));
   leaveAndReturn();
   EXPECT_EQ(LinesWith(boot.test, "CheckAndAutoFetch() - Minimum Fetch Interval 3600"), 2);
   EXPECT_EQ(LinesWith(boot.test, "Firebase: Fetching data..."), fetches + 1);

@@ -100,8 +100,6 @@ struct FakeBattle : BattleLink {
 // Mission and rank answers a test can set.
 struct TestLaterParts : LaterParts {
   using LaterParts::LaterParts;
-  bool enoughEnergy = true;
-  bool CheckEnergyPoints() override { return enoughEnergy; }
   bool rankUpgrade = false;
   bool IsRankUpgrade() override { return rankUpgrade; }
   // The revive offer's pitches: the mission system's answer, Facebook and the friend.
@@ -115,6 +113,13 @@ struct TestLaterParts : LaterParts {
     rankUpgrade = false;
     LaterParts::ClearRankUpgrade();
   }
+};
+
+// The energy system's answer to "may a run start?" a test can set.
+struct TestEnergy : AbsentEnergyScreens {
+  using AbsentEnergyScreens::AbsentEnergyScreens;
+  bool enoughEnergy = true;
+  bool CheckEnergyPoints() override { return enoughEnergy; }
 };
 
 // The ad manager as the screens see it: records every request, answers with
@@ -182,6 +187,7 @@ public:
   std::shared_ptr<CaptureAnalyticsSink> events = std::make_shared<CaptureAnalyticsSink>();
   TestLaterParts later{trace, engine.sceneManager()};
   FakeAds ads;
+  TestEnergy energy{trace, engine.sceneManager()};
   ScreensStatics statics;
   FakeBattle battle;
   bool isTV = false;
@@ -234,7 +240,8 @@ private:
     auto& rootObject = s.CreateGameObject("Screens");
     root =
         &rootObject.AddComponent<ScreenRoot>(ScreenContext{engine, global, tables, ai, analytics, logger, reachability,
-                                                           trace, clock, later, statics, isTV, "1.2.0", &ads});
+                                                           trace, clock, later, statics, isTV, "1.2.0", &ads,
+                                                           nullptr, &energy});
     root->battle = &battle;
     rootObject.AddComponent<engine::EventSystem>();
     root->canvasGroupManager = &rootObject.AddComponent<CanvasGroupManager>(*root);
