@@ -285,6 +285,7 @@ void EnergySystem::ShowAddEffect(int32_t points, const std::string& origin, std:
 
 void EnergySystem::OnHeartLanded(int32_t value) {
   if (!view_) return;
+  if (trace_.Enabled()) trace_.Event("energy", {{"op", "heart"}, {"value", value}, {"last", value == addEPCounter_}});
   view_->SetCounter(value);
   view_->PlayAddEP();
   if (value != addEPCounter_) return;
