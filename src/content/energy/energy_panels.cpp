@@ -24,7 +24,7 @@ using namespace screens::palette;
 
 namespace {
 
-constexpr Vector2 kHudAt{395, 305};
+constexpr Vector2 kHudAt{505, 215};
 constexpr Vector2 kPackAt[3] = {{-250, -140}, {0, -140}, {250, -140}};
 constexpr Vector2 kWatchAdAt{0, -10};
 constexpr Vector2 kLoginHeartAt{-40, -40};
@@ -151,7 +151,7 @@ void BuildEnergySwitch(engine::Scene& s, GameObject* settingPopup, EnergyHud& hu
 
 EnergyHud& BuildEnergyHud(engine::Scene& s, game::EnergySystem& system, const EnergySceneInput& in) {
   const screens::Screens& built = *in.screens;
-  GameObject* canvas = built.canvas;
+  GameObject* canvas = in.canvas;
   game::ScreenRoot& root = *built.root;
   auto& hud = Ui(s, "EnergySystem", canvas, {0, 0}, {1, 1}).AddComponent<EnergyHud>(system);
   hud.global = in.global;
@@ -181,9 +181,9 @@ DailyRewardPopup& BuildDailyRewardPopup(engine::Scene& s, game::DailyRewardSyste
                                         const EnergySceneInput& in) {
   const screens::Screens& built = *in.screens;
   GameObject* map = built.levelSelection ? built.levelSelection->levelScreen : nullptr;
-  auto& view = Ui(s, "DailyRewardSystem", built.canvas, {0, 0}, {1, 1}).AddComponent<DailyRewardPopup>(system);
+  auto& view = Ui(s, "DailyRewardSystem", in.canvas, {0, 0}, {1, 1}).AddComponent<DailyRewardPopup>(system);
   GameObject* board = nullptr;
-  GameObject& popup = Popup(s, *built.root->canvasGroupManager, "DailyRewardPopup", built.canvas, {1000, 460},
+  GameObject& popup = Popup(s, *built.root->canvasGroupManager, "DailyRewardPopup", in.canvas, {1000, 460},
                             {map}, &board);
   Label(s, "DailyRewardTitle", board, {0, 180}, {800, 70}, "DAILY REWARD", 52, kGold, kGoldDark, 4);
   for (size_t i = 0; i < 7; ++i) {
@@ -195,7 +195,7 @@ DailyRewardPopup& BuildDailyRewardPopup(engine::Scene& s, game::DailyRewardSyste
     Picture(s, "DayHeart", &slot, {-22, 22}, {40, 36}, progression_art::RewardHeart());
     const int32_t reward = i < in.dailyRewards.size() ? in.dailyRewards[i] : 0;
     Label(s, "DayReward", &slot, {22, 22}, {60, 40}, fmt::format("+{}", reward), 30, kGold, kInk, 2);
-    ui.text_Claim = &Label(s, "DayState", &slot, {0, -30}, {118, 36}, "LOCKED", 22, Color::white(), kInk, 2);
+    ui.text_Claim = &Label(s, "DayState", &slot, {0, -30}, {118, 36}, "LOCKED", 20, Color::white(), kInk, 2);
     ui.tick_Image = &Ui(s, "DayTick", &slot, {0, -76}, {46, 46});
     Picture(*ui.tick_Image, progression_art::Tick());
     ui.tick_Image->SetActive(false);
@@ -219,7 +219,7 @@ DailyRewardPopup& BuildDailyRewardPopup(engine::Scene& s, game::DailyRewardSyste
 
 // The hearts' layer, made last so they fly above every popup.
 void BuildHeartLayer(engine::Scene& s, const EnergySceneInput& in, EnergyHud& hud) {
-  hud.effects = &Ui(s, "EnergyEffects", in.screens->canvas, {0, 0}, {engine::Canvas::kWidth, engine::Canvas::kHeight});
+  hud.effects = &Ui(s, "EnergyEffects", in.canvas, {0, 0}, {engine::Canvas::kWidth, engine::Canvas::kHeight});
 }
 
 }  // namespace ir::content

@@ -22,6 +22,9 @@ namespace ir::content {
 
 struct EnergySceneInput {
   const screens::Screens* screens = nullptr;
+  // The energy layer's canvas: above the screens and the mission popups,
+  // below the toasts, the ads and the store's confirmation.
+  engine::GameObject* canvas = nullptr;
   game::Global* global = nullptr;
   game::SoundManager* sound = nullptr;  // the battle world's (cues, the coin source)
   game::IInAppPurchase* purchases = nullptr;

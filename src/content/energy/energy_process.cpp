@@ -2,12 +2,16 @@
 
 #include "content/energy/energy_panels.h"
 #include "content/purchases/purchases_process.h"
+#include "engine/canvas.h"
+#include "engine/game_object.h"
 #include "engine/scene.h"
 #include "game/ads/i_ad_manager.h"
 #include "game/core/game.h"
 #include "platform/log.h"
 
 namespace ir::content {
+
+using engine::GameObject;
 
 namespace {
 
@@ -86,6 +90,9 @@ void BuildEnergyScene(engine::Scene& scene, game::Game& game, const screens::Scr
   PurchasesProcess& purchases = EnsurePurchases(game);
   EnergySceneInput in;
   in.screens = &built;
+  GameObject& layer = scene.CreateGameObject("EnergyCanvas");
+  layer.AddComponent<engine::Canvas>().sortingOrder = 50;
+  in.canvas = &layer;
   in.global = &game.global();
   in.sound = sound;
   in.purchases = purchases.purchase.get();
