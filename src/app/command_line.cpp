@@ -1,8 +1,8 @@
 #include "app/command_line.h"
 
-#include <cstdio>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <vector>
@@ -175,8 +175,8 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
           const std::string text(v);
           if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute,
                           &d.second, &tail) != 6 ||
-              d.year < 1970 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 ||
-              d.hour > 23 || d.minute > 59 || d.second > 59 || d.hour < 0 || d.minute < 0 || d.second < 0)
+              d.year < 1970 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 ||
+              d.minute > 59 || d.second > 59 || d.hour < 0 || d.minute < 0 || d.second < 0)
             return fmt::format("{} is not a date-time like 2026-03-01T09:00:00", Quoted(v));
           o.wallClockStart = d;
           return std::string();

@@ -18,7 +18,6 @@
 #include "platform/trace.h"
 #include "platform/wall_clock.h"
 
-
 namespace ir::platform {
 
 namespace {
@@ -70,8 +69,7 @@ void DesktopReminders::Poll(bool inBackground) {
     }
     const ReminderRequest& r = it->request;
     bool shown = false;
-    if (!notifier_.empty())
-      shown = runner_({notifier_, "--app-name=Iron Rampart", "--", r.title, r.message});
+    if (!notifier_.empty()) shown = runner_({notifier_, "--app-name=Iron Rampart", "--", r.title, r.message});
     if (trace_.Enabled())
       trace_.Event("reminder", {{"op", "due"}, {"id", r.notificationId}, {"name", r.name}, {"shown", shown}});
     it = pending_.erase(it);

@@ -58,8 +58,8 @@ public:
 
   // `file` empty: nothing is written. `notifier`: the notify-send program to
   // run, empty for none (then due reminders are only recorded).
-  DesktopReminders(const WallClock& clock, Trace& trace, Logger& log, std::filesystem::path file,
-                   std::string notifier, Runner runner = {});
+  DesktopReminders(const WallClock& clock, Trace& trace, Logger& log, std::filesystem::path file, std::string notifier,
+                   Runner runner = {});
 
   void SendNotification(const ReminderRequest& request) override;
   void CancelAllNotifications() override;

@@ -87,9 +87,7 @@ void EnergyHud::Update() {
   }
 }
 
-void EnergyHud::RefreshSwitch() {
-  SetLabel(switchLabel, global && global->isEnergyEnabled() ? "ON" : "OFF");
-}
+void EnergyHud::RefreshSwitch() { SetLabel(switchLabel, global && global->isEnergyEnabled() ? "ON" : "OFF"); }
 
 void EnergyHud::SetCounter(int32_t shown) {
   const std::string text = std::to_string(shown);
@@ -130,7 +128,8 @@ void EnergyHud::SetWatchAd(bool available, const std::string& label) {
 void EnergyHud::ShowEnergyPopup(bool shown) {
   if (IsShown(energyPopup) == shown) return;
   SetShown(energyPopup, shown);
-  if (shown && focus) focus->EnableUi(energyPopup, watchAdActive && watchAdActive->activeSelf() ? watchAdActive : nullptr);
+  if (shown && focus)
+    focus->EnableUi(energyPopup, watchAdActive && watchAdActive->activeSelf() ? watchAdActive : nullptr);
 }
 
 bool EnergyHud::EnergyPopupShown() const { return IsShown(energyPopup); }
@@ -196,8 +195,7 @@ engine::Coroutine EnergyHud::Flight(engine::Vector2 from, int32_t first, int32_t
   }
 }
 
-engine::Coroutine EnergyHud::OneHeart(engine::Vector2 from, int32_t value,
-                                      std::function<void(int32_t value)> landed) {
+engine::Coroutine EnergyHud::OneHeart(engine::Vector2 from, int32_t value, std::function<void(int32_t value)> landed) {
   engine::GameObject& heart =
       screens::Ui(scene(), fmt::format("FlyingHeart{}", heartSerial_++), effects, from, {48, 44});
   screens::Picture(heart, progression_art::RewardHeart());

@@ -57,8 +57,8 @@ public:
   std::vector<std::pair<engine::GameObject*, engine::Text*>> googlePlayBadges;
   engine::GameObject* settingPopup = nullptr;
   engine::Text* switchLabel = nullptr;
-  engine::GameObject* effects = nullptr;     // the hearts' layer, centred on the canvas
-  engine::Vector2 heartTarget{};             // heathMainPosition
+  engine::GameObject* effects = nullptr;           // the hearts' layer, centred on the canvas
+  engine::Vector2 heartTarget{};                   // heathMainPosition
   std::map<std::string, engine::Vector2> anchors;  // the flights' start points
   game::CanvasGroupManager* focus = nullptr;
   // The panels that get the focus back when a popup closes, per screen.

@@ -40,8 +40,14 @@ void BuildCounter(engine::Scene& s, GameObject* canvas, EnergyHud& hud) {
   Picture(s, "EnergyHeart", &root, {-80, 0}, {56, 50}, progression_art::RewardHeart());
   hud.counter = &Label(s, "EnergyPointsText", &root, {0, 0}, {100, 64}, "10", 42, Color::white(), kInk, 3);
   hud.plus = &MenuButton(s, &root,
-                         {"EnergyPlusButton", {80, 0}, {60, 60}, "+", nullptr, "EnergySystem.OnClickEnergyPlus",
-                          ButtonLook::Positive, 44})
+                         {"EnergyPlusButton",
+                          {80, 0},
+                          {60, 60},
+                          "+",
+                          nullptr,
+                          "EnergySystem.OnClickEnergyPlus",
+                          ButtonLook::Positive,
+                          44})
                   .gameObject();
   GameObject& bar = Ui(s, "EnergyTimeBar", &root, {0, -62}, {230, 40});
   Picture(bar, DarkBoard(230, 40));
@@ -54,15 +60,20 @@ void BuildCounter(engine::Scene& s, GameObject* canvas, EnergyHud& hud) {
 
 void BuildWatchAd(engine::Scene& s, GameObject* board, EnergyHud& hud) {
   auto& active = MenuButton(s, board,
-                            {"EnergyWatchAdButton", kWatchAdAt, {380, 90}, "FREE", IconPlay(),
-                             "EnergySystem.OnClickWatchVideoAds", ButtonLook::Positive, 38});
+                            {"EnergyWatchAdButton",
+                             kWatchAdAt,
+                             {380, 90},
+                             "FREE",
+                             IconPlay(),
+                             "EnergySystem.OnClickWatchVideoAds",
+                             ButtonLook::Positive,
+                             38});
   hud.watchAdActive = &active.gameObject();
   hud.watchAdText = LabelOf(active);
   hud.watchAdReward[0] =
       &Label(s, "EnergyWatchAdReward", &active.gameObject(), {150, 0}, {80, 50}, "+2", 32, kGold, kInk, 3);
-  auto& disabled =
-      MenuButton(s, board, {"EnergyWatchAdDisabled", kWatchAdAt, {380, 90}, "NO VIDEO", IconPlay(), "",
-                            ButtonLook::Quiet, 34});
+  auto& disabled = MenuButton(
+      s, board, {"EnergyWatchAdDisabled", kWatchAdAt, {380, 90}, "NO VIDEO", IconPlay(), "", ButtonLook::Quiet, 34});
   disabled.interactable = false;
   hud.watchAdDisabled = &disabled.gameObject();
   hud.watchAdReward[1] =
@@ -81,8 +92,13 @@ void BuildEnergyPopup(engine::Scene& s, game::CanvasGroupManager& manager, GameO
   BuildWatchAd(s, board, hud);
   for (size_t i = 0; i < 3; ++i) {
     auto& pack = MenuButton(s, board,
-                            {fmt::format("EnergyPack{}", i), kPackAt[i], {220, 130}, "", nullptr,
-                             fmt::format("EnergySystem.OnClickEnergyPack({})", i), ButtonLook::Primary});
+                            {fmt::format("EnergyPack{}", i),
+                             kPackAt[i],
+                             {220, 130},
+                             "",
+                             nullptr,
+                             fmt::format("EnergySystem.OnClickEnergyPack({})", i),
+                             ButtonLook::Primary});
     Picture(s, "PackHeart", &pack.gameObject(), {-62, 24}, {44, 40}, progression_art::RewardHeart());
     hud.packAmount[i] =
         &Label(s, fmt::format("EnergyPackAmount{}", i), &pack.gameObject(), {18, 24}, {130, 52}, "", 38);
@@ -90,7 +106,12 @@ void BuildEnergyPopup(engine::Scene& s, game::CanvasGroupManager& manager, GameO
         &Label(s, fmt::format("EnergyPackPrice{}", i), &pack.gameObject(), {0, -32}, {200, 40}, "", 28, kGold, kInk, 2);
   }
   MenuButton(s, board,
-             {"EnergyPopupClose", {380, 230}, {72, 72}, "", IconClose(), "EnergySystem.OnClickEnergyPopupClose",
+             {"EnergyPopupClose",
+              {380, 230},
+              {72, 72},
+              "",
+              IconClose(),
+              "EnergySystem.OnClickEnergyPopupClose",
               ButtonLook::Quiet});
   hud.energyPopup = &popup;
   hud.anchors["WatchAds"] = kWatchAdAt;
@@ -108,8 +129,14 @@ void BuildLoginPopup(engine::Scene& s, game::CanvasGroupManager& manager, GameOb
   Picture(s, "LoginSuccessHeart", board, kLoginHeartAt, {60, 54}, progression_art::RewardHeart());
   hud.loginPoints = &Label(s, "LoginSuccessPoints", board, {30, -40}, {100, 60}, "", 44, Color::white(), kInk, 3);
   hud.claimButton = &MenuButton(s, board,
-                                {"LoginClaimButton", {0, -140}, {260, 86}, "CLAIM", nullptr,
-                                 "EnergySystem.OnClickLoginSuccessPopup", ButtonLook::Primary, 40});
+                                {"LoginClaimButton",
+                                 {0, -140},
+                                 {260, 86},
+                                 "CLAIM",
+                                 nullptr,
+                                 "EnergySystem.OnClickLoginSuccessPopup",
+                                 ButtonLook::Primary,
+                                 40});
   hud.loginPopup = &popup;
   hud.anchors["Login"] = kLoginHeartAt;
 }
@@ -142,8 +169,14 @@ void BuildEnergySwitch(engine::Scene& s, GameObject* settingPopup, EnergyHud& hu
   const float y = -rect->size.y / 2 + 72;
   BoardText(s, "SettingsEnergyCaption", board, {-110, y}, {260, 50}, "ENERGY", 34);
   auto& toggle = MenuButton(s, board,
-                            {"SettingsEnergyToggle", {110, y}, {200, 64}, "OFF", nullptr,
-                             "EnergySystem.OnClickEnergyToggle", ButtonLook::Secondary, 30});
+                            {"SettingsEnergyToggle",
+                             {110, y},
+                             {200, 64},
+                             "OFF",
+                             nullptr,
+                             "EnergySystem.OnClickEnergyToggle",
+                             ButtonLook::Secondary,
+                             30});
   hud.switchLabel = LabelOf(toggle);
 }
 
@@ -177,14 +210,13 @@ EnergyHud& BuildEnergyHud(engine::Scene& s, game::EnergySystem& system, const En
 }
 
 // NOLINTNEXTLINE(readability-function-size): one list of the popup's seven slots and their parts
-DailyRewardPopup& BuildDailyRewardPopup(engine::Scene& s, game::DailyRewardSystem& system,
-                                        const EnergySceneInput& in) {
+DailyRewardPopup& BuildDailyRewardPopup(engine::Scene& s, game::DailyRewardSystem& system, const EnergySceneInput& in) {
   const screens::Screens& built = *in.screens;
   GameObject* map = built.levelSelection ? built.levelSelection->levelScreen : nullptr;
   auto& view = Ui(s, "DailyRewardSystem", in.canvas, {0, 0}, {1, 1}).AddComponent<DailyRewardPopup>(system);
   GameObject* board = nullptr;
-  GameObject& popup = Popup(s, *built.root->canvasGroupManager, "DailyRewardPopup", in.canvas, {1000, 460},
-                            {map}, &board);
+  GameObject& popup =
+      Popup(s, *built.root->canvasGroupManager, "DailyRewardPopup", in.canvas, {1000, 460}, {map}, &board);
   Label(s, "DailyRewardTitle", board, {0, 180}, {800, 70}, "DAILY REWARD", 52, kGold, kGoldDark, 4);
   for (size_t i = 0; i < 7; ++i) {
     const float x = -405.0f + 135.0f * static_cast<float>(i);
@@ -201,11 +233,17 @@ DailyRewardPopup& BuildDailyRewardPopup(engine::Scene& s, game::DailyRewardSyste
     ui.tick_Image->SetActive(false);
   }
   MenuButton(s, board,
-             {"DailyRewardOk", {0, -180}, {260, 80}, "COLLECT", nullptr, "DailyRewardSystem.OnClickClose",
-              ButtonLook::Primary, 36});
-  MenuButton(s, board,
-             {"DailyRewardClose", {470, 200}, {72, 72}, "", IconClose(), "DailyRewardSystem.OnClickClose",
-              ButtonLook::Quiet});
+             {"DailyRewardOk",
+              {0, -180},
+              {260, 80},
+              "COLLECT",
+              nullptr,
+              "DailyRewardSystem.OnClickClose",
+              ButtonLook::Primary,
+              36});
+  MenuButton(
+      s, board,
+      {"DailyRewardClose", {470, 200}, {72, 72}, "", IconClose(), "DailyRewardSystem.OnClickClose", ButtonLook::Quiet});
   view.dailyRewardPopUp = &popup;
   view.highlightColor = Color::RGBA8(70, 150, 70);
   view.disabledColor = Color::white();

@@ -32,8 +32,7 @@ struct EnergySceneInput {
 };
 
 EnergyHud& BuildEnergyHud(engine::Scene& s, game::EnergySystem& system, const EnergySceneInput& in);
-DailyRewardPopup& BuildDailyRewardPopup(engine::Scene& s, game::DailyRewardSystem& system,
-                                        const EnergySceneInput& in);
+DailyRewardPopup& BuildDailyRewardPopup(engine::Scene& s, game::DailyRewardSystem& system, const EnergySceneInput& in);
 // The layer the hearts fly in; made after every other overlay.
 void BuildHeartLayer(engine::Scene& s, const EnergySceneInput& in, EnergyHud& hud);
 

@@ -84,8 +84,8 @@ void ReminderFocus::OnApplicationFocus(bool hasFocus) {
 
 void ReminderFocus::OnApplicationQuit() { process_.notifications->OnBackground(); }
 
-void BuildEnergyScene(engine::Scene& scene, game::Game& game, const screens::Screens& built,
-                      game::SoundManager* sound, std::function<int32_t()> pendingMissionReward) {
+void BuildEnergyScene(engine::Scene& scene, game::Game& game, const screens::Screens& built, game::SoundManager* sound,
+                      std::function<int32_t()> pendingMissionReward) {
   EnergyProcess& process = EnsureEnergy(game);
   PurchasesProcess& purchases = EnsurePurchases(game);
   EnergySceneInput in;

@@ -63,7 +63,7 @@ private:
 };
 
 // `pendingMissionReward`: the scene's pending mission reward (may be empty).
-void BuildEnergyScene(engine::Scene& scene, game::Game& game, const screens::Screens& built,
-                      game::SoundManager* sound, std::function<int32_t()> pendingMissionReward);
+void BuildEnergyScene(engine::Scene& scene, game::Game& game, const screens::Screens& built, game::SoundManager* sound,
+                      std::function<int32_t()> pendingMissionReward);
 
 }  // namespace ir::content

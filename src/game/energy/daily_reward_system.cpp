@@ -15,9 +15,7 @@ DailyRewardSystem::DailyRewardSystem(Global& global, const BalanceTables& tables
 
 int32_t DailyRewardSystem::userCurrentDayInGame() const { return global_.prefs().GetInt(kUserCurrentDayInGame, 0); }
 void DailyRewardSystem::set_userCurrentDayInGame(int32_t day) { global_.prefs().SetInt(kUserCurrentDayInGame, day); }
-TimePoint DailyRewardSystem::lastTimeUserArrived() {
-  return times_.Read(kLastTimeUserArrived).value_or(times_.Now());
-}
+TimePoint DailyRewardSystem::lastTimeUserArrived() { return times_.Read(kLastTimeUserArrived).value_or(times_.Now()); }
 void DailyRewardSystem::set_lastTimeUserArrived(TimePoint when) { times_.Write(kLastTimeUserArrived, when); }
 
 void DailyRewardSystem::Evaluate(DailyRewardView* view) {

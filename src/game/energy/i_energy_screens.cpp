@@ -20,8 +20,7 @@ void AbsentEnergyScreens::LoadSceneWithEnergySystem() {
   scenes_.LoadScene("LandscapeScene");
 }
 
-void AbsentEnergyScreens::ShowAddEffect(int32_t points, const std::string& origin,
-                                        std::function<void()> onLastHeart) {
+void AbsentEnergyScreens::ShowAddEffect(int32_t points, const std::string& origin, std::function<void()> onLastHeart) {
   if (trace_.Enabled())
     trace_.Event("seam", {{"call", "EnergySystem.ShowAddEffect"}, {"points", points}, {"screen", origin}});
   if (onLastHeart) onLastHeart();

@@ -40,9 +40,8 @@ NotificationLists DefaultNotificationLists() {
 }
 
 NotificationManager::NotificationManager(Global& global, const BalanceTables& tables, platform::WallClock& clock,
-                                         platform::Logger& log, platform::ReminderService& native,
-                                         EnergySystem& energy, NotificationLists lists,
-                                         std::function<void(const std::string&)> report)
+                                         platform::Logger& log, platform::ReminderService& native, EnergySystem& energy,
+                                         NotificationLists lists, std::function<void(const std::string&)> report)
     : global_(global),
       tables_(tables),
       native_(native),
@@ -112,8 +111,8 @@ void NotificationManager::CancelAllNotification() {
 std::string NotificationManager::GetNotificationMessage() {
   const int32_t id = native_.LaunchNotificationId();
   if (id == -1) return "-1";
-  const std::string text = id >= 0 && static_cast<size_t>(id) < kNudges.size() ? kNudges[static_cast<size_t>(id)]
-                                                                                 : std::to_string(id);
+  const std::string text =
+      id >= 0 && static_cast<size_t>(id) < kNudges.size() ? kNudges[static_cast<size_t>(id)] : std::to_string(id);
   if (report_) report_(text);
   return text;
 }

@@ -18,8 +18,8 @@ std::optional<platform::DateTime> ParseLocalDateTimeText(std::string_view text) 
   const std::string copy(text);
   platform::DateTime d;
   char tail = 0;
-  if (std::sscanf(copy.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%c", &d.month, &d.day, &d.year, &d.hour, &d.minute,
-                  &d.second, &tail) != 6)
+  if (std::sscanf(copy.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%c", &d.month, &d.day, &d.year, &d.hour, &d.minute, &d.second,
+                  &tail) != 6)
     return std::nullopt;
   if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.year < 1 || d.hour < 0 || d.hour > 23 ||
       d.minute < 0 || d.minute > 59 || d.second < 0 || d.second > 59)
@@ -34,9 +34,10 @@ std::optional<TimePoint> StoredDateTimes::Read(std::string_view key) {
   const auto parsed = ParseLocalDateTimeText(text);
   if (!parsed) {
     if (logged_.emplace(std::string(key), text).second)
-      log_.Warning(fmt::format("EnergySystem: the stored date-time \"{}\" of \"{}\" does not read as a date-time; "
-                               "it counts as absent",
-                               text, key));
+      log_.Warning(
+          fmt::format("EnergySystem: the stored date-time \"{}\" of \"{}\" does not read as a date-time; "
+                      "it counts as absent",
+                      text, key));
     return std::nullopt;
   }
   // The local offset of now serves: a stored text holds no offset of its own.

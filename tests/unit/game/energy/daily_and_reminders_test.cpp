@@ -117,8 +117,10 @@ class NotificationManagerTest : public ::testing::Test, public EnergyFixture {
 public:
   FakeReminders native;
   std::vector<std::string> reported;
-  NotificationManager manager{global,       tables, clock, logger, native, energy, DefaultNotificationLists(),
-                              [this](const std::string& c) { reported.push_back(c); }};
+  NotificationManager manager{
+      global, tables, clock, logger, native, energy, DefaultNotificationLists(), [this](const std::string& c) {
+        reported.push_back(c);
+      }};
 };
 
 TEST_F(NotificationManagerTest, LeavingWithThreePointsSchedulesTheEnergyFullReminderAndReturningCancelsAll) {
@@ -170,8 +172,10 @@ TEST_F(NotificationManagerTest, TheDaysSinceTheLastStartCountCalendarDaysOfTheMo
     reported.clear();
     prefs.SetString("notificationStartDate", LocalDateTimeText(c.last));
     clock.Set(platform::FromDateTime(c.now, 3600));
-    NotificationManager fresh{global, tables, clock, logger, native, energy, DefaultNotificationLists(),
-                              [this](const std::string& s) { reported.push_back(s); }};
+    NotificationManager fresh{
+        global, tables, clock, logger, native, energy, DefaultNotificationLists(), [this](const std::string& s) {
+          reported.push_back(s);
+        }};
     fresh.StartUp();
     if (c.report) {
       ASSERT_EQ(reported.size(), 1u);
@@ -211,8 +215,8 @@ TEST(DesktopReminders, RecordsTheListAndShowsADueReminderInTheBackgroundWithAFix
   EXPECT_TRUE(runs.empty());
   reminders.Poll(true);
   ASSERT_EQ(runs.size(), 1u);
-  EXPECT_EQ(runs[0], (std::vector<std::string>{"/usr/bin/notify-send", "--app-name=Iron Rampart", "--",
-                                               "Energy full", "It's full; $(rm -rf ~) stays text"}));
+  EXPECT_EQ(runs[0], (std::vector<std::string>{"/usr/bin/notify-send", "--app-name=Iron Rampart", "--", "Energy full",
+                                               "It's full; $(rm -rf ~) stays text"}));
   EXPECT_TRUE(reminders.pending().empty());
   reminders.Poll(true);
   EXPECT_EQ(runs.size(), 1u);  // once

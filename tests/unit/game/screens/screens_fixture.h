@@ -238,10 +238,9 @@ private:
 
   void BuildScene(engine::Scene& s) {
     auto& rootObject = s.CreateGameObject("Screens");
-    root =
-        &rootObject.AddComponent<ScreenRoot>(ScreenContext{engine, global, tables, ai, analytics, logger, reachability,
-                                                           trace, clock, later, statics, isTV, "1.2.0", &ads,
-                                                           nullptr, &energy});
+    root = &rootObject.AddComponent<ScreenRoot>(ScreenContext{engine, global, tables, ai, analytics, logger,
+                                                              reachability, trace, clock, later, statics, isTV, "1.2.0",
+                                                              &ads, nullptr, &energy});
     root->battle = &battle;
     rootObject.AddComponent<engine::EventSystem>();
     root->canvasGroupManager = &rootObject.AddComponent<CanvasGroupManager>(*root);
