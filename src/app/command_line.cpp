@@ -125,6 +125,27 @@ std::string ParseCrashTest(AppOptions& o, std::string_view v) {
   return {};
 }
 
+std::string ParseSeed(AppOptions& o, std::string_view v) {
+  auto s = ParseUnsigned<uint64_t>(v);
+  if (!s) return fmt::format("{} is not a whole number from 0 to 18446744073709551615", Quoted(v));
+  o.seed = *s;
+  return {};
+}
+
+// --wall-clock 2026-03-01T09:00:00: where the calendar time starts.
+std::string ParseWallClockStart(AppOptions& o, std::string_view v) {
+  platform::DateTime d;
+  char tail = 0;
+  const std::string text(v);
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second,
+                  &tail) != 6 ||
+      d.year < 1970 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour < 0 ||
+      d.hour > 23 || d.minute < 0 || d.minute > 59 || d.second < 0 || d.second > 59)
+    return fmt::format("{} is not a date-time like 2026-03-01T09:00:00", Quoted(v));
+  o.wallClockStart = d;
+  return {};
+}
+
 // The option table, built for each parse (no static state).
 std::map<std::string, OptionSpec, std::less<>> Options() {
   return {
@@ -167,28 +188,8 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
           o.screenshotAt = *s;
           return std::string();
         }}},
-      {"--wall-clock",
-       {Arity::Value,
-        [](AppOptions& o, std::string_view v) {
-          platform::DateTime d;
-          char tail = 0;
-          const std::string text(v);
-          if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute,
-                          &d.second, &tail) != 6 ||
-              d.year < 1970 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour > 23 ||
-              d.minute > 59 || d.second > 59 || d.hour < 0 || d.minute < 0 || d.second < 0)
-            return fmt::format("{} is not a date-time like 2026-03-01T09:00:00", Quoted(v));
-          o.wallClockStart = d;
-          return std::string();
-        }}},
-      {"--seed",
-       {Arity::Value,
-        [](AppOptions& o, std::string_view v) {
-          auto s = ParseUnsigned<uint64_t>(v);
-          if (!s) return fmt::format("{} is not a whole number from 0 to 18446744073709551615", Quoted(v));
-          o.seed = *s;
-          return std::string();
-        }}},
+      {"--wall-clock", {Arity::Value, ParseWallClockStart}},
+      {"--seed", {Arity::Value, ParseSeed}},
       {"--network",
        {Arity::Value,
         [](AppOptions& o, std::string_view v) {

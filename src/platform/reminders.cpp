@@ -100,7 +100,7 @@ std::string FindProgramOnPath(std::string_view program) {
     const std::string_view dir = rest.substr(0, colon);
     rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
     if (dir.empty()) continue;
-    const std::string candidate = fmt::format("{}/{}", dir, program);
+    std::string candidate = fmt::format("{}/{}", dir, program);
     if (::access(candidate.c_str(), X_OK) == 0) return candidate;
   }
   return {};

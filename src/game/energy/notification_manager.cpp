@@ -111,7 +111,7 @@ void NotificationManager::CancelAllNotification() {
 std::string NotificationManager::GetNotificationMessage() {
   const int32_t id = native_.LaunchNotificationId();
   if (id == -1) return "-1";
-  const std::string text =
+  std::string text =
       id >= 0 && static_cast<size_t>(id) < kNudges.size() ? kNudges[static_cast<size_t>(id)] : std::to_string(id);
   if (report_) report_(text);
   return text;
