@@ -99,13 +99,13 @@ bool IsOwnDataFile(const std::string& name) {
   // the sandbox store's owned products, the games service's account and the
   // local cloud leaderboard's scores beside the store (with their half-written
   // and moved-aside copies); the share's picture (MyImage.png) is made again
-  // at each share.
+  // at each share; the reminders keep their pending list.
   for (const char* own :
        {"device_id", "device_id.invalid", "window.json", "window.json.tmp", "messaging_token",
         "remote_config_cache.json", "remote_config_cache.json.tmp", "remote_config_cache.json.corrupt",
         "sandbox_store.json", "sandbox_store.json.tmp", "sandbox_store.json.bad", "games_service.json",
         "games_service.json.tmp", "games_service.json.bad", "cloud_leaderboard.json", "cloud_leaderboard.json.tmp",
-        "cloud_leaderboard.json.bad", "MyImage.png"}) {
+        "cloud_leaderboard.json.bad", "MyImage.png", "reminders.json"}) {
     if (name == own) return true;
   }
   return false;
@@ -237,6 +237,7 @@ std::unique_ptr<game::Game> CreateGame(const AppOptions& options, std::ostream& 
   gameOptions.logDir = options.dataDir.empty() ? platform::DefaultStateFolder() : dataDir / "logs";
   gameOptions.cacheDir = options.dataDir.empty() ? platform::DefaultCacheFolder() : dataDir / "cache";
   gameOptions.seed = options.seed;
+  gameOptions.wallClockStart = options.wallClockStart;
   gameOptions.network = options.network;
   gameOptions.tv = options.tv;
   gameOptions.reducedMotion = options.reducedMotion;

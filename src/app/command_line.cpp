@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <vector>
@@ -124,6 +125,27 @@ std::string ParseCrashTest(AppOptions& o, std::string_view v) {
   return {};
 }
 
+std::string ParseSeed(AppOptions& o, std::string_view v) {
+  auto s = ParseUnsigned<uint64_t>(v);
+  if (!s) return fmt::format("{} is not a whole number from 0 to 18446744073709551615", Quoted(v));
+  o.seed = *s;
+  return {};
+}
+
+// --wall-clock 2026-03-01T09:00:00: where the calendar time starts.
+std::string ParseWallClockStart(AppOptions& o, std::string_view v) {
+  platform::DateTime d;
+  char tail = 0;
+  const std::string text(v);
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &d.year, &d.month, &d.day, &d.hour, &d.minute, &d.second,
+                  &tail) != 6 ||
+      d.year < 1970 || d.year > 9999 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.hour < 0 ||
+      d.hour > 23 || d.minute < 0 || d.minute > 59 || d.second < 0 || d.second > 59)
+    return fmt::format("{} is not a date-time like 2026-03-01T09:00:00", Quoted(v));
+  o.wallClockStart = d;
+  return {};
+}
+
 // The option table, built for each parse (no static state).
 // NOLINTNEXTLINE(readability-function-size): a table, one entry per option
 std::map<std::string, OptionSpec, std::less<>> Options() {
@@ -168,14 +190,8 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
           o.screenshotAt = *s;
           return std::string();
         }}},
-      {"--seed",
-       {Arity::Value,
-        [](AppOptions& o, std::string_view v) {
-          auto s = ParseUnsigned<uint64_t>(v);
-          if (!s) return fmt::format("{} is not a whole number from 0 to 18446744073709551615", Quoted(v));
-          o.seed = *s;
-          return std::string();
-        }}},
+      {"--wall-clock", {Arity::Value, ParseWallClockStart}},
+      {"--seed", {Arity::Value, ParseSeed}},
       {"--network",
        {Arity::Value,
         [](AppOptions& o, std::string_view v) {
@@ -305,6 +321,8 @@ Data:
                           holds only the game's own files
   --reinstall             as --fresh-data, but the games service's account and the
                           sandbox store's purchases stay (the game reinstalled)
+  --wall-clock DATE       the calendar time starts at DATE (2026-03-01T09:00:00, local =
+                          UTC) and runs with the game's real time (virtual when headless)
   --seed N                seed of the random source (default: from the clock; the seed
                           is logged as "seed: N" so a run can be repeated)
   --remote-config FILE    serve the remote-configuration values of FILE

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/reachability.h"
+#include "platform/wall_clock.h"
 
 namespace ir::app {
 
@@ -55,6 +56,8 @@ struct AppOptions {
   // --fresh-data that keeps the online services' accounts (a reinstall).
   bool reinstall = false;
   std::optional<uint64_t> seed;
+  // --wall-clock: the calendar time the game starts at (local = UTC).
+  std::optional<platform::DateTime> wallClockStart;
   platform::NetworkReachability network = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
   bool tv = false;
   bool fullscreen = false;

@@ -16,7 +16,6 @@
 #include "engine/engine.h"
 #include "engine/scene.h"
 #include "game/core/game.h"
-#include "game/screens/later_parts.h"
 #include "game/state/config_response.h"
 #include "platform/file_io.h"
 #include "platform/log.h"
@@ -194,7 +193,6 @@ int RunContentCheck(const std::filesystem::path& sourceDir, std::ostream& out, s
   }
   // Silent battles: the check needs the scenes' objects, not their sounds.
   auto process = std::make_shared<content::LandscapeProcess>();
-  process->later = std::make_unique<game::LaterParts>(game->trace(), game->engine().sceneManager());
   game->services().resolver.Register<content::LandscapeProcess>(process);
   content::RegisterScenes(*game);
 

@@ -237,6 +237,7 @@ bool ScriptRunner::Step(const ScriptCommand& c) {
       return true;
     case Kind::Axis: feed.SetAxis2D(c.arg, c.x, c.y); return true;
     case Kind::Focus: feed.Focus(c.focus); return true;
+    case Kind::WallClock: game_.MoveWallClock(std::chrono::seconds(c.frames)); return true;
     case Kind::Click: Click(c); return true;
     case Kind::WaitFrames:
       if (!waiting_) BeginWait(c);

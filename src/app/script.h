@@ -42,6 +42,7 @@ struct ScriptCommand {
     ExpectScreen,
     ExpectText,
     ExpectPref,
+    WallClock,
     Quit
   };
   Kind kind = Kind::Quit;

@@ -179,6 +179,26 @@ std::string ParseWait(const std::vector<Token>& t, ScriptCommand& c) {
   return {};
 }
 
+// wall-clock <whole number> seconds|minutes|hours|days: moves the calendar
+// time by that much (negative: back), at most 100 years either way.
+std::string ParseWallClock(const std::vector<Token>& t, ScriptCommand& c) {
+  if (auto e = Want(t, 3, "wall-clock <whole number> seconds|minutes|hours|days"); !e.empty()) return e;
+  auto n = WholeNumber(t[1].text);
+  if (!n) return fmt::format("{} is not a whole number", Quoted(t[1].text));
+  const std::string& unit = t[2].text;
+  int64_t scale = 0;
+  if (unit == "second" || unit == "seconds") scale = 1;
+  if (unit == "minute" || unit == "minutes") scale = 60;
+  if (unit == "hour" || unit == "hours") scale = 3600;
+  if (unit == "day" || unit == "days") scale = 86400;
+  if (scale == 0) return fmt::format("{} is not seconds, minutes, hours or days", Quoted(unit));
+  constexpr int64_t kLimit = int64_t{100} * 366 * 86400;
+  if (*n > kLimit / scale || *n < -kLimit / scale) return "the wall clock moves at most 100 years at a time";
+  c.kind = Kind::WallClock;
+  c.frames = *n * scale;
+  return {};
+}
+
 std::string ParseWaitUntil(std::vector<Token>& t, ScriptCommand& c) {
   if (t.size() < 3)
     return "usage: wait-until screen <StateID> [timeout S] | wait-until event <type> [key=value...] [timeout S]";
@@ -270,6 +290,8 @@ std::string ParseLine(std::vector<Token> t, ScriptCommand& c) {
     return ParseWaitUntil(t, c);
   } else if (verb == "expect") {
     return ParseExpect(t, c);
+  } else if (verb == "wall-clock") {
+    return ParseWallClock(t, c);
   } else if (verb == "quit") {
     if (auto e = Want(t, 1, "quit"); !e.empty()) return e;
     c.kind = Kind::Quit;

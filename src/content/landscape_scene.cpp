@@ -6,6 +6,7 @@
 #include "content/ads/ads_process.h"
 #include "content/audio/clip_synthesis.h"
 #include "content/battle/battle_world.h"
+#include "content/energy/energy_process.h"
 #include "content/progression/mission_screen.h"
 #include "content/progression/progression_scene.h"
 #include "content/purchases/purchases_process.h"
@@ -47,16 +48,6 @@ std::vector<std::string> Texts(auto&& list) {
   return out;
 }
 
-// ---- Later parts ---------------------------------------------------------------
-// The calls into parts that are not built yet, with their absent defaults.
-// A part that arrives takes its calls out of game::LaterParts into an
-// interface of its own (ads, purchases, missions, play services, the rating prompt and
-// sharing have theirs: content/ads/ads_process.h, content/purchases/,
-// content/progression/progression_missions.h, content/social/).
-std::unique_ptr<game::LaterParts> MakeLaterParts(game::Game& game) {
-  return std::make_unique<game::LaterParts>(game.trace(), game.engine().sceneManager());
-}
-
 }  // namespace
 
 void StartSoundSynthesis(game::Game& game) {
@@ -74,7 +65,6 @@ void StartSoundSynthesis(game::Game& game) {
 LandscapeProcess& EnsureLandscapeProcess(game::Game& game) {
   if (auto existing = game.services().resolver.Resolve<LandscapeProcess>()) return *existing;
   auto process = std::make_shared<LandscapeProcess>();
-  process->later = MakeLaterParts(game);
   EnsureAds(game);
   StartSoundSynthesis(game);
   auto synthesis = game.services().resolver.Resolve<ClipSynthesis>();
@@ -99,7 +89,7 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   input.Enable();
 
   // The battle of the chosen castle, with its requests answered by the screens.
-  auto seams = std::make_unique<ScreenBattleSeams>(game.trace(), *process.later);
+  auto seams = std::make_unique<ScreenBattleSeams>(game.trace());
   ScreenBattleSeams& screenSeams = *seams;
   process.battleLink.reset();
   process.battleContext.reset();
@@ -141,6 +131,7 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   in.hud.castle = game.global().levelId;
   in.backAction = &input.MenuSystem().backButton;
   in.scrollWheel = &input.UI().ScrollWheel;
+  EnsureEnergy(game);
   game::ScreenContext context{game.engine(),
                               game.global(),
                               game.balanceTables(),
@@ -150,7 +141,6 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
                               game.reachability(),
                               game.trace(),
                               game.wallClock(),
-                              *process.later,
                               game.screensStatics(),
                               game::TVCheck(game.device()).IsTv(),
                               process.clientVersion,
@@ -164,6 +154,7 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   context.toasts = &game.toasts();
   context.social = EnsureSocial(game).facebook.get();
   context.cloud = EnsureSocial(game).leaderboard.get();
+  context.energy = game::ResolveEnergyScreens(game.services().resolver).get();
   screens::Screens built = screens::BuildScreens(scene, context, in);
   screens::BuildRatingAndSharing(scene, game, built);
   scene.CreateGameObject("PlayClock").AddComponent<game::PlayClockBehaviour>(game.global());
@@ -185,6 +176,12 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   SocialProcess& social = EnsureSocial(game);
   BuildSocialDialog(scene, *social.login, *social.facebook, *social.leaderboard, built.root, &input.MenuSystem().Get(),
                     game.balanceTables().EnergySystem.fbLoginEP);
+
+  // ---- Energy, daily reward, reminders ----------------------------------------------
+  BuildEnergyScene(scene, game, built, world.sound, [&progression]() -> int32_t {
+    if (!progression.model || !progression.handler || !progression.model->anyItemUnlocked()) return 0;
+    return progression.handler->GetCurrentMissionEnergyPoints(false);
+  });
 
   // ---- Mission screen (progression) -----------------------------------------------
   MissionScreenInput mission;

@@ -3,7 +3,7 @@
 // (content::BuildBattleWorld) and every screen over it, with the screen
 // state machine that opens the battle or the castle map. Every run reloads
 // this scene, so all of its controllers start fresh; what lives longer (the
-// later parts' seams, the synthesised sounds) is kept in a LandscapeProcess
+// synthesised sounds, the battle wiring) is kept in a LandscapeProcess
 // held by the game's service registry; the screens' process-wide values are
 // the game's (Game::screensStatics).
 #include <memory>
@@ -12,7 +12,6 @@
 #include "engine/audio.h"
 #include "game/battle/battle_context.h"
 #include "game/screens/battle_link.h"
-#include "game/screens/later_parts.h"
 #include "game/screens/screen_context.h"
 
 namespace ir::engine {
@@ -27,9 +26,6 @@ namespace ir::content {
 
 // Process-wide values of the main scene, made at its first build.
 struct LandscapeProcess {
-  // The calls into parts built later; a later part replaces it (see
-  // landscape_scene.cpp, "Later parts").
-  std::unique_ptr<game::LaterParts> later;
   std::vector<std::shared_ptr<const engine::AudioClip>> clips;
   std::string clientVersion;
   // The current scene's battle wiring (replaced at every build, after the

@@ -3,6 +3,8 @@
 // tested at any date.
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace ir::platform {
@@ -43,6 +45,40 @@ public:
 private:
   std::chrono::system_clock::time_point now_;
   int64_t offset_;
+};
+
+// A clock that starts at a given time and runs with `elapsed` (seconds
+// since the start); local time is UTC.
+class StartedWallClock : public WallClock {
+public:
+  StartedWallClock(std::chrono::system_clock::time_point start, std::function<double()> elapsed)
+      : start_(start), elapsed_(std::move(elapsed)) {}
+  std::chrono::system_clock::time_point Now() const override {
+    return start_ + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                        std::chrono::duration<double>(elapsed_ ? elapsed_() : 0.0));
+  }
+  int64_t LocalOffsetSeconds(std::chrono::system_clock::time_point) const override { return 0; }
+
+private:
+  std::chrono::system_clock::time_point start_;
+  std::function<double()> elapsed_;
+};
+
+// Another clock moved by a shift the owner changes (the scripts' wall-clock
+// command moves the game's calendar time this way).
+class ShiftedWallClock : public WallClock {
+public:
+  explicit ShiftedWallClock(std::unique_ptr<WallClock> base) : base_(std::move(base)) {}
+  std::chrono::system_clock::time_point Now() const override { return base_->Now() + shift_; }
+  int64_t LocalOffsetSeconds(std::chrono::system_clock::time_point when) const override {
+    return base_->LocalOffsetSeconds(when);
+  }
+  void Shift(std::chrono::seconds s) { shift_ += s; }
+  std::chrono::seconds shift() const { return shift_; }
+
+private:
+  std::unique_ptr<WallClock> base_;
+  std::chrono::seconds shift_{0};
 };
 
 DateTime ToDateTime(std::chrono::system_clock::time_point t, int64_t offsetSeconds);

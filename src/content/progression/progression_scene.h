@@ -16,7 +16,6 @@
 #include "game/progression/mission_handler_statics.h"
 #include "game/progression/mission_menu_model.h"
 #include "game/progression/progression_battle_seams.h"
-#include "game/screens/later_parts.h"
 
 namespace ir::engine {
 class Scene;

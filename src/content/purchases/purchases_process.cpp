@@ -2,6 +2,7 @@
 
 #include "game/ads/i_ad_manager.h"
 #include "game/core/game.h"
+#include "game/energy/i_energy_screens.h"
 
 namespace ir::content {
 
@@ -42,6 +43,9 @@ PurchasesProcess& EnsurePurchases(game::Game& game) {
   game::InAppPurchase::ProcessHooks hooks;
   hooks.hideBanner = [&resolver] {
     if (auto ads = game::ResolveAdManager(resolver)) ads->HideBanner();
+  };
+  hooks.addEnergy = [&resolver](int32_t points) {
+    if (auto energy = game::ResolveEnergyScreens(resolver)) energy->AddEnergyPoints(points);
   };
   hooks.checkForMapUpdate = &game.screensStatics().checkForMapUpdate;
   process->purchase =

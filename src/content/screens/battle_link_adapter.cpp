@@ -108,7 +108,12 @@ int ScreenBattleSeams::maxAdWatchCounttoRevive() const {
   return root && root->watchVideo ? root->watchVideo->maxAdWatchCounttoRevive : BattleSeams::maxAdWatchCounttoRevive();
 }
 
-void ScreenBattleSeams::LoadSceneWithEnergySystem() { later_.LoadSceneWithEnergySystem(); }
+void ScreenBattleSeams::LoadSceneWithEnergySystem() {
+  if (root)
+    root->energy().LoadSceneWithEnergySystem();
+  else
+    BattleSeams::LoadSceneWithEnergySystem();
+}
 
 void ScreenBattleSeams::CloseResultsScreen() {
   BattleSeams::CloseResultsScreen();

@@ -10,7 +10,6 @@
 namespace ir::game {
 class AIHandler;
 class InputHandler;
-class LaterParts;
 class ScreenRoot;
 class SoundManager;
 }  // namespace ir::game
@@ -62,7 +61,7 @@ private:
 // allowance comes from the revive offer.
 class ScreenBattleSeams : public game::BattleSeams {
 public:
-  ScreenBattleSeams(platform::Trace& trace, game::LaterParts& later) : BattleSeams(trace), later_(later) {}
+  explicit ScreenBattleSeams(platform::Trace& trace) : BattleSeams(trace) {}
 
   game::ScreenRoot* root = nullptr;
 
@@ -74,9 +73,6 @@ public:
   void RequestInterstitial(std::string_view placement) override;
   int numberOfReviveUsed() const override;
   int maxAdWatchCounttoRevive() const override;
-
-private:
-  game::LaterParts& later_;
 };
 
 }  // namespace ir::content

@@ -98,6 +98,9 @@ Slot Param6::FbFriendCount() {
                Number(int64_t{c_.live.numberOfFriendsInvited} + c_.global.fbFriendInviteCount()));
 }
 
+Slot Param7::NotificationContent(const std::string& content) {
+  return Keyed(parameterPassed, "notification_content", content);
+}
 Slot Param7::LocationNumber() { return Keyed(parameterPassed, "location_number", Number(c_.global.levelId + 1)); }
 Slot Param7::AvgFPS() {
   int32_t average = c_.global.fpsCounter == 0 ? 0 : c_.global.totalFPS / c_.global.fpsCounter;

@@ -108,6 +108,8 @@ public:
   Slot AvgFPS();
   Slot ScreenResolutionX();
   Slot Chosen_Conversion();
+  // The reminder a notification report is about ("day1_nudge", ...).
+  Slot NotificationContent(const std::string& content);
 
 private:
   const AnalyticsContext& c_;

@@ -149,7 +149,15 @@ Game::Game(const GameOptions& options) : options_(options), reachability_(option
 
 bool Game::Init(GameParts parts, std::string& error) {
   AddLogSinks(log_, parts, options_);
-  wallClock_ = parts.wallClock ? std::move(parts.wallClock) : std::make_unique<platform::SystemWallClock>();
+  std::unique_ptr<platform::WallClock> base = std::move(parts.wallClock);
+  if (!base && options_.wallClockStart)
+    base = std::make_unique<platform::StartedWallClock>(platform::FromDateTime(*options_.wallClockStart, 0), [this] {
+      return engine_ ? engine_->time().realtimeSinceStartup() : 0.0;
+    });
+  if (!base) base = std::make_unique<platform::SystemWallClock>();
+  auto shifted = std::make_unique<platform::ShiftedWallClock>(std::move(base));
+  shiftedWallClock_ = shifted.get();
+  wallClock_ = std::move(shifted);
 
   std::optional<platform::BuildSettings> settings = ChooseBuildSettings(parts, options_, error);
   if (!settings) return false;

@@ -61,6 +61,9 @@ struct GameOptions {
   std::filesystem::path assetsDir = std::filesystem::path(IR_SOURCE_DIR) / "assets";
   // Seed of the random source; none: one from the clock (logged either way).
   std::optional<uint64_t> seed;
+  // The calendar time starts here (local = UTC) and runs with the engine's
+  // real time, so a headless run repeats exactly; none: the system clock.
+  std::optional<platform::DateTime> wallClockStart;
   platform::NetworkReachability network = platform::NetworkReachability::ReachableViaLocalAreaNetwork;
   bool tv = false;
   // The scenes' ambient motion (drifting clouds, waving flags, birds, the
@@ -123,6 +126,8 @@ public:
 
   platform::Logger& log() { return log_; }
   platform::WallClock& wallClock() { return *wallClock_; }
+  // Moves the calendar time the game sees (the scripts' wall-clock command).
+  void MoveWallClock(std::chrono::seconds by) { shiftedWallClock_->Shift(by); }
   const platform::BuildSettings& buildSettings() const { return buildSettings_; }
   platform::RandomSource& random() { return random_; }
   platform::PreferenceStore& prefs() { return *prefs_; }
@@ -197,6 +202,7 @@ private:
   uint64_t seed_ = 0;
   platform::Logger log_;
   std::unique_ptr<platform::WallClock> wallClock_;
+  platform::ShiftedWallClock* shiftedWallClock_ = nullptr;
   platform::BuildSettings buildSettings_;
   platform::RandomSource random_{0};
   std::unique_ptr<platform::PreferenceStore> prefs_;

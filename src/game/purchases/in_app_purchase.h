@@ -43,7 +43,7 @@ public:
   // What the process gives it (hooks that live as long as it does).
   struct ProcessHooks {
     std::function<void()> hideBanner;
-    // Adds energy points (the energy system, while it is not built: a seam).
+    // Adds energy points (the energy system's AddEnergyPoints; unset: a seam).
     std::function<void(int32_t points)> addEnergy;
     // InAppPurchase.checkForMapUpdate (the castle map refreshes and clears it).
     bool* checkForMapUpdate = nullptr;

@@ -47,7 +47,6 @@ void DeathMenuState::OnEnter() {
   platform::PreferenceBatch batch(ctx().global.prefs());
   MenuState::OnEnter();
   Online();
-  LaterParts& later = ctx().later;
   if (root().watchVideo) root().watchVideo->numberOfReviveUsed = 0;
   ctx().statics.pauseMissionIndex = -1;
   Global& g = ctx().global;
@@ -69,8 +68,8 @@ void DeathMenuState::OnEnter() {
   }
   const bool energy = g.isEnergyEnabled();
   if (energy) {
-    later.ShowEnergyHUD(true);
-    later.RefreshEnergyDisplay();
+    Energy().ShowEnergyHUD(true);
+    Energy().RefreshEnergyDisplay();
   }
   if (Missions().AnyItemUnlocked())
     CheckUnlockedPopup();
@@ -78,7 +77,7 @@ void DeathMenuState::OnEnter() {
     ShowCastlePopup();
   else
     ShowDeathMenu();
-  if (later.EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) later.ShowEPTimeBar(false);
+  if (Energy().EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) Energy().ShowEPTimeBar(false);
   const bool validLevel = g.levelId >= 0 && g.levelId < 3;
   const auto level = static_cast<size_t>(validLevel ? g.levelId : 0);
   if (validLevel && runEnd) root().playServices().ReportScore(g.levelHighestScore[level], g.leaderBoardIds[level]);
@@ -161,7 +160,7 @@ void DeathMenuState::OnExit() {
   SetEnabled(false);
   if (root().pauseMenu) root().pauseMenu->ResetInGameMissionPopup();
   Show(deathMenu, false);
-  if (ctx().global.isEnergyEnabled()) ctx().later.ShowEnergyHUD(false);
+  if (ctx().global.isEnergyEnabled()) Energy().ShowEnergyHUD(false);
 }
 
 void DeathMenuState::ShowDeathMenu() {
@@ -171,7 +170,7 @@ void DeathMenuState::ShowDeathMenu() {
     checkToShowAppRater();
   }
   Show(plusButton, true);
-  ctx().later.SetPlusButtonEnabled(true);
+  Energy().SetPlusButtonEnabled(true);
   Show(itemUnlockPopup, false);
 }
 
@@ -187,17 +186,16 @@ void DeathMenuState::checkToShowAppRater() {
 }
 
 void DeathMenuState::CheckUnlockedPopup() {
-  LaterParts& later = ctx().later;
   if (!Missions().AnyItemUnlocked()) {
     ShowDeathMenu();
     return;
   }
   Missions().SetAnyItemUnlocked(false);
   Show(plusButton, false);
-  const int32_t points = later.EnergyPoints() - Missions().GetCurrentMissionEnergyPoints();
+  const int32_t points = Energy().EnergyPoints() - Missions().GetCurrentMissionEnergyPoints();
   SetText(EPHUDText, std::to_string(points));
-  later.SetHUDEPText(points);
-  later.SetPlusButtonEnabled(false);
+  Energy().SetHUDEPText(points);
+  Energy().SetPlusButtonEnabled(false);
   Show(itemUnlockPopup, true);
   EnableUi(itemUnlockPopup);
   playMissionParticle();
@@ -214,7 +212,6 @@ void DeathMenuState::playMissionParticle() {
 }
 
 void DeathMenuState::OnClickCollectiblePopup() {
-  LaterParts& later = ctx().later;
   Missions().SetAnyItemUnlocked(false);
   if (isMissionUnlockPopupShown) {
     if (isLevelUnlocked)
@@ -229,7 +226,7 @@ void DeathMenuState::OnClickCollectiblePopup() {
     CheckForRankUpgrade();
     return;
   }
-  later.ShowAddEffect(Missions().GetCurrentMissionEnergyPoints(), "CollectiblePopup", [this] {
+  Energy().ShowAddEffect(Missions().GetCurrentMissionEnergyPoints(), "CollectiblePopup", [this] {
     if (Shown(itemUnlockPopup)) CheckForRankUpgrade();
   });
 }
@@ -276,12 +273,11 @@ void DeathMenuState::DisplayNewLevelUnlocked() {
 }
 
 void DeathMenuState::OnClickReplayGame() {
-  LaterParts& later = ctx().later;
   if (Ads().AdsValues().showInterstitialAdsInPlacements.retry) Ads().ShowInterstitial("retry");
   Sound(ScreenCue::UI_BTN);
-  if (!ctx().global.isEnergyEnabled() || later.CheckEnergyPoints()) {
+  if (!ctx().global.isEnergyEnabled() || Energy().CheckEnergyPoints()) {
     Show(buttonBlocker, true);
-    later.ShowRemoveEPEffect();
+    Energy().ShowRemoveEPEffect();
     Invoke("LoadGamePlayAfterEPEffect", 0.4f);
   }
 }
@@ -305,13 +301,12 @@ void DeathMenuState::LoadGamePlayAfterEPEffect() {
 }
 
 void DeathMenuState::onClickHome() {
-  LaterParts& later = ctx().later;
   if (Missions().StatisticsScreenShown()) {
     Missions().HideStatisticsScreen();
     return;
   }
   if (Shown(settingPopup)) {
-    later.SetPlusButtonEnabled(true);
+    Energy().SetPlusButtonEnabled(true);
     Show(settingPopup, false);
     EnableUi(deathMenu);
     return;
@@ -337,9 +332,8 @@ void DeathMenuState::onClickHome() {
 void DeathMenuState::OnBackButtonUsed() {
   if (IgnoreInactiveBack()) return;
   if (Shown(buttonBlocker)) return;
-  LaterParts& later = ctx().later;
-  if (later.LoginSuccessPopupShown()) {
-    later.OnClickLoginSuccessPopup();
+  if (Energy().LoginSuccessPopupShown()) {
+    Energy().OnClickLoginSuccessPopup();
   } else if (root().rating().RateUsOnBack()) {
   } else if (Shown(itemUnlockPopup)) {
     OnClickCollectiblePopup();
@@ -348,9 +342,9 @@ void DeathMenuState::OnBackButtonUsed() {
   } else if (Shown(leaderbordPOpup)) {
     Show(leaderbordPOpup, false);
     ctx().statics.isShowApp42LeaderboardCalled = false;
-  } else if (later.EnergyPopupShown()) {
-    later.SetPlusButtonEnabled(true);
-    later.CloseEnergyPopup();
+  } else if (Energy().EnergyPopupShown()) {
+    Energy().SetPlusButtonEnabled(true);
+    Energy().CloseEnergyPopup();
   } else if (root().social().FacebookPopupShown()) {
     root().social().HideFacebookPopup();
   } else {

@@ -85,12 +85,11 @@ void LevelSelection::OnEnter() {
   CancelInvoke("EnableButtonClick");
   Invoke("EnableButtonClick", 0.3f);
   Global& g = ctx().global;
-  LaterParts& later = ctx().later;
   const bool energy = g.isEnergyEnabled();
-  if (energy) later.RefreshEnergyDisplay();
+  if (energy) Energy().RefreshEnergyDisplay();
   DeathMenuState* death = root().deathMenu;
   if (Missions().AnyItemUnlocked()) {
-    later.SetHUDEPText(later.EnergyPoints() - Missions().GetCurrentMissionEnergyPoints());
+    Energy().SetHUDEPText(Energy().EnergyPoints() - Missions().GetCurrentMissionEnergyPoints());
     if (death) death->CheckUnlockedPopup();
   } else if (death && death->isLevelUnlocked) {
     death->isLevelUnlocked = false;
@@ -109,7 +108,7 @@ void LevelSelection::OnEnter() {
   EnableUi(levelScreen);
   Ads().ShowBanner("home_screen");
   SetText(adWatchCounterText, std::to_string(Ads().AdsValues().castleUnlockCounter - g.adWatchCount()));
-  if (energy) later.ShowEnergyHUD(true);
+  if (energy) Energy().ShowEnergyHUD(true);
   if (death) death->updateGooglePlayBtn();
   if (ctx().social) ctx().social->CheckFBButtonStatus();
   for (auto* o : unlockedLevelsSprite) Show(o, false);
@@ -117,9 +116,9 @@ void LevelSelection::OnEnter() {
   Missions().ResetSingleRunVariables();
   Missions().SetLevelScreenMissionProgress();
   if (energy) {
-    later.SetVideoAdsButton();
-    if (later.EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) later.ShowEPTimeBar(false);
-    if (g.isLoginSuccess) later.SetLogInPopup("AWESOME!", "Thank you for logging\ninto Google play.");
+    Energy().SetVideoAdsButton();
+    if (Energy().EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) Energy().ShowEPTimeBar(false);
+    if (g.isLoginSuccess) Energy().SetLogInPopup("AWESOME!", "Thank you for logging\ninto Google play.");
   }
 }
 
@@ -128,7 +127,7 @@ void LevelSelection::OnExit() {
   Show(levelScreen, false);
   ctx().log.Debug("LevelSelection: OnExit Screen Deactivated");
   Ads().HideBanner();
-  if (ctx().global.isEnergyEnabled()) ctx().later.ShowEnergyHUD(false);
+  if (ctx().global.isEnergyEnabled()) Energy().ShowEnergyHUD(false);
   SetEnabled(false);
   ctx().global.newLevelUnlocked = false;
 }
@@ -218,13 +217,12 @@ void LevelSelection::OnCastleSelect(int levelID) {
   helpButtonID = levelID;
   Global& g = ctx().global;
   if (!g.isMenuButtonsClickable) return;
-  LaterParts& later = ctx().later;
   auto& flurry = ctx().analytics.flurry;
   // A castle starts whenever the map draws it open: unlocked by score or bought.
   const bool open = levelID == 0 || (levelID >= 1 && levelID <= 2 && IsCastleOpen(static_cast<size_t>(levelID - 1)));
   if (open) {
     Sound(ScreenCue::PLAY_BTN);
-    if (g.isEnergyEnabled() && !later.CheckEnergyPoints()) return;
+    if (g.isEnergyEnabled() && !Energy().CheckEnergyPoints()) return;
     g.levelId = levelID;
     for (size_t i = 0; i < levelGlow.size(); ++i) Show(levelGlow[i], static_cast<int>(i) == levelID);
     static constexpr int kMaxEnemy[3] = {3, 5, 6};
@@ -246,7 +244,7 @@ void LevelSelection::OnCastleSelect(int levelID) {
     Show(buttonBlocker, true);
     EnableUi(buttonBlocker);
     Invoke("ShowLoadingScreen", 0.4f);
-    later.LoadSceneWithEnergySystem();
+    Energy().LoadSceneWithEnergySystem();
   } else if (levelID == 1) {
     FillInfoPopup(1);
     RunEvent(EventName::Navig_Location_Locked);
@@ -394,7 +392,7 @@ bool LevelSelection::PlayServicesSignedIn() { return root().playServices().Signe
 void LevelSelection::OnSettingClick() {
   Global& g = ctx().global;
   SetText(settingsMenuVersionNumber, "v" + ctx().clientVersion);
-  if (g.isEnergyEnabled()) ctx().later.SetPlusButtonEnabled(false);
+  if (g.isEnergyEnabled()) Energy().SetPlusButtonEnabled(false);
   if (root().deathMenu) root().deathMenu->updateGooglePlayBtn();
   UpdateSocialButton();
   Sound(ScreenCue::UI_BTN);
@@ -416,7 +414,7 @@ void LevelSelection::OnSettingClose() {
     Ads().ShowInterstitial("closing_settings_UI");
   Sound(ScreenCue::UI_BTN);
   Show(settingPopup, false);
-  if (ctx().global.isEnergyEnabled()) ctx().later.SetPlusButtonEnabled(true);
+  if (ctx().global.isEnergyEnabled()) Energy().SetPlusButtonEnabled(true);
   const StateID current = root().menuSystem ? root().menuSystem->CurrentStateID() : StateID::NullStateID;
   if (current == StateID::LevelSelectionState) EnableUi(levelScreen);
   if (current == StateID::DeathMenuState) EnableUi(deathScreen);
@@ -476,8 +474,7 @@ void LevelSelection::OnClickAchievementButton() {
 
 void LevelSelection::OnBackButtonUsed() {
   if (IgnoreInactiveBack()) return;
-  LaterParts& later = ctx().later;
-  if (!Shown(buttonBlocker) && !later.LoginSuccessPopupShown()) {
+  if (!Shown(buttonBlocker) && !Energy().LoginSuccessPopupShown()) {
     DeathMenuState* death = root().deathMenu;
     if (death && Shown(death->levelUnlockPopup))
       death->OnClickLevelUnlockedPopup();
@@ -485,8 +482,8 @@ void LevelSelection::OnBackButtonUsed() {
       death->OnClickCollectiblePopup();
     else
       OnBack();
-  } else if (later.LoginSuccessPopupShown()) {
-    later.OnClickLoginSuccessPopup();
+  } else if (Energy().LoginSuccessPopupShown()) {
+    Energy().OnClickLoginSuccessPopup();
   }
 }
 
@@ -509,10 +506,9 @@ void LevelSelection::OnBack() {
     EnableUi(levelScreen);
     return;
   }
-  LaterParts& later = ctx().later;
-  if (later.EnergyPopupShown()) {
-    later.SetPlusButtonEnabled(true);
-    later.CloseEnergyPopup();
+  if (Energy().EnergyPopupShown()) {
+    Energy().SetPlusButtonEnabled(true);
+    Energy().CloseEnergyPopup();
     return;
   }
   if (Missions().StatisticsScreenShown()) {
@@ -520,7 +516,7 @@ void LevelSelection::OnBack() {
     return;
   }
   if (Shown(settingPopup)) {
-    later.SetPlusButtonEnabled(true);
+    Energy().SetPlusButtonEnabled(true);
     Show(settingPopup, false);
     EnableUi(levelScreen);
     return;

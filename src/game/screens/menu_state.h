@@ -56,6 +56,7 @@ public:
   ScreenRoot& root() const { return *root_; }
   ScreenContext& ctx() const { return root_->ctx; }
   IAdManager& Ads() const { return root_->ads(); }
+  IEnergyScreens& Energy() const { return root_->energy(); }
   IInAppPurchase& Purchases() const { return root_->purchases(); }
   IMissions& Missions() const { return root_->missions(); }
 

@@ -270,7 +270,7 @@ bool MissionMenuState::ShowInGameMissionPopup(StateID loStateID, int loLevelID) 
         if (run >= 0 && run < kMissions) SetText(inGameMissionText, h.missionText[static_cast<size_t>(run)][0]);
         const int32_t last = h.GetCurrentMissionEnergyPoints(false);
         SetText(inGameCurrentMissionPopupEnergyPoints, "+" + std::to_string(last));
-        ctx().later.SetHUDEPText(model_.EnergyPoints() - last);
+        Energy().SetHUDEPText(model_.EnergyPoints() - last);
         Show(tickCompleted, true);
       }
       return shown;

@@ -34,31 +34,29 @@ void PauseMenuState::OnEnter() {
   Show(inGameMenu, false);
   Show(pauseMenu, true);
   EnableUi(pauseMenu);
-  LaterParts& later = ctx().later;
   const bool energy = g.isEnergyEnabled();
-  if (energy) later.ShowEnergyHUD(true);
+  if (energy) Energy().ShowEnergyHUD(true);
   SetEnabled(true);
   g.isGamePaused = true;
   checkSound();
   if (!Missions().AnyItemUnlocked()) Missions().ShowInGameMissionPopup(StateID::PauseMenuState, -1);
   if (energy) {
-    later.RefreshEnergyDisplay();
-    later.SetVideoAdsButton();
-    if (later.EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) later.ShowEPTimeBar(false);
+    Energy().RefreshEnergyDisplay();
+    Energy().SetVideoAdsButton();
+    if (Energy().EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) Energy().ShowEPTimeBar(false);
     if (Missions().AnyItemUnlocked())
-      later.SetHUDEPText(later.EnergyPoints() - Missions().GetCurrentMissionEnergyPoints());
+      Energy().SetHUDEPText(Energy().EnergyPoints() - Missions().GetCurrentMissionEnergyPoints());
   }
 }
 
 void PauseMenuState::OnExit() {
   SetIsStateActive(false);
   Show(pauseMenu, false);
-  LaterParts& later = ctx().later;
-  if (ctx().global.isEnergyEnabled()) later.ShowEnergyHUD(false);
+  if (ctx().global.isEnergyEnabled()) Energy().ShowEnergyHUD(false);
   ResetInGameMissionPopup();
   SetEnabled(false);
   if (Missions().AnyItemUnlocked())
-    later.SetHUDEPText(later.EnergyPoints() - Missions().GetCurrentMissionEnergyPoints());
+    Energy().SetHUDEPText(Energy().EnergyPoints() - Missions().GetCurrentMissionEnergyPoints());
 }
 
 void PauseMenuState::ResetInGameMissionPopup() {
@@ -84,10 +82,9 @@ void PauseMenuState::OnClickResumeButton() {
 }
 
 void PauseMenuState::OnBack() {
-  LaterParts& later = ctx().later;
-  if (later.EnergyPopupShown()) {
-    later.SetPlusButtonEnabled(true);
-    later.CloseEnergyPopup();
+  if (Energy().EnergyPopupShown()) {
+    Energy().SetPlusButtonEnabled(true);
+    Energy().CloseEnergyPopup();
     return;
   }
   ArmResume();
@@ -102,11 +99,10 @@ void PauseMenuState::OnBackButtonUsed() {
 }
 
 void PauseMenuState::OnClickRetryGame() {
-  LaterParts& later = ctx().later;
   if (Ads().AdsValues().showInterstitialAdsInPlacements.retryOnPauseMenu) Ads().ShowInterstitial("retry_on_pause_menu");
   Sound(ScreenCue::UI_BTN);
   Global& g = ctx().global;
-  if (g.isEnergyEnabled() && !later.CheckEnergyPoints()) return;
+  if (g.isEnergyEnabled() && !Energy().CheckEnergyPoints()) return;
   g.sourceScreen = "game_pause";
   ctx().analytics.flurry.ReportFtueStep(28, P().param5.SourceScreen());
   ctx().analytics.flurry.SendEvent(EventName::Game_Restart, P().param5.TopScore(), P().param6.UnlockedTill(),
@@ -128,7 +124,7 @@ void PauseMenuState::OnClickRetryGame() {
   }
   Show(buttonBlocker, true);
   Invoke("ShowLoadingScreen", 0.4f);
-  later.LoadSceneWithEnergySystem();
+  Energy().LoadSceneWithEnergySystem();
 }
 
 void PauseMenuState::onClickHome() {

@@ -9,11 +9,11 @@
 #include "engine/engine.h"
 #include "game/ads/i_ad_manager.h"
 #include "game/analytics/analytics.h"
+#include "game/energy/i_energy_screens.h"
 #include "game/progression/i_missions.h"
 #include "game/purchases/i_in_app_purchase.h"
 #include "game/rating/i_rating_and_sharing.h"
 #include "game/screens/battle_link.h"
-#include "game/screens/later_parts.h"
 #include "game/social/i_cloud_leaderboard.h"
 #include "game/social/i_play_services.h"
 #include "game/social/i_social_login.h"
@@ -61,7 +61,6 @@ struct ScreenContext {
   platform::Reachability& reachability;
   platform::Trace& trace;
   platform::WallClock& wallClock;
-  LaterParts& later;
   ScreensStatics& statics;
   // TVCheck.IsTv: focus moves only on a TV device.
   bool isTV = false;
@@ -85,6 +84,8 @@ struct ScreenContext {
   // The social login and the cloud leaderboard; null: none serves.
   ISocialLogin* social = nullptr;
   ICloudLeaderboard* cloud = nullptr;
+  // The energy system; null: none serves (AbsentEnergyScreens answers).
+  IEnergyScreens* energy = nullptr;
 };
 
 // The scene's screen references, one object per scene. The builder sets the
@@ -121,6 +122,8 @@ public:
   // AbsentCloudLeaderboard answer while none serves).
   ISocialLogin& social() { return ctx.social ? *ctx.social : absentSocial_; }
   ICloudLeaderboard& cloud() { return ctx.cloud ? *ctx.cloud : absentCloud_; }
+  // The energy system the screens charge runs and show energy through.
+  IEnergyScreens& energy() { return ctx.energy ? *ctx.energy : absentEnergy_; }
 
 private:
   AbsentAdManager absentAds_{ctx.trace};
@@ -131,6 +134,7 @@ private:
   platform::Toasts ownToasts_{ctx.trace};
   AbsentSocialLogin absentSocial_{ctx.trace};
   AbsentCloudLeaderboard absentCloud_{ctx.trace};
+  AbsentEnergyScreens absentEnergy_{ctx.trace, ctx.engine.sceneManager()};
 };
 
 }  // namespace ir::game

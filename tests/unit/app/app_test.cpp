@@ -306,6 +306,8 @@ TEST(RunApp, BotSessionReplaysExactly) {
   TempFolder tmp;
   std::ostringstream out, err;
   AppOptions first = Headless(tmp.Path() / "a", 1);
+  // The calendar time runs with the virtual clock (reminders and dates stored).
+  first.wallClockStart = platform::DateTime{2026, 3, 1, 9, 0, 0};
   // One press in twenty wrong: the bot dies often, and draws from its own generator.
   first.bot = BotOptions{250, 0.05};
   first.seconds = 600;
@@ -314,6 +316,7 @@ TEST(RunApp, BotSessionReplaysExactly) {
   ASSERT_EQ(RunApp(first, out, err), kExitOk) << err.str();
 
   AppOptions replay = Headless(tmp.Path() / "b", 1);
+  replay.wallClockStart = first.wallClockStart;
   replay.scriptFile = first.recordFile;
   replay.traceFile = (tmp.Path() / "replay.jsonl").string();
   EXPECT_EQ(RunApp(replay, out, err), kExitOk) << err.str();

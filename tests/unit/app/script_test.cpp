@@ -87,6 +87,16 @@ expect text "a\\nb"
   EXPECT_EQ(r.commands[1].arg, "a\\nb") << "an escaped backslash stays one, followed by n";
 }
 
+TEST(ScriptParse, WallClockMovesByWholeUnitsEitherWay) {
+  ScriptParseResult r = ParseScript("wall-clock 25 minutes\nwall-clock -2 days\nwall-clock 1 hour\n");
+  ASSERT_TRUE(r.ok()) << r.error;
+  ASSERT_EQ(r.commands.size(), 3u);
+  EXPECT_EQ(r.commands[0].kind, Kind::WallClock);
+  EXPECT_EQ(r.commands[0].frames, 1500);
+  EXPECT_EQ(r.commands[1].frames, -2 * 86400);
+  EXPECT_EQ(r.commands[2].frames, 3600);
+}
+
 TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"jump", "script:1: jump: unknown command \"jump\""},
@@ -111,6 +121,10 @@ TEST(ScriptParse, BadLinesNameTheLineAndTheProblem) {
       {"axis <Mouse>/position a b", "not a pair of numbers"},
       {"focus maybe", "\"maybe\" is not on or off"},
       {"quit now", "usage: quit"},
+      {"wall-clock 25", "usage: wall-clock"},
+      {"wall-clock 1.5 hours", "\"1.5\" is not a whole number"},
+      {"wall-clock 3 weeks", "\"weeks\" is not seconds, minutes, hours or days"},
+      {"wall-clock 40000 days", "at most 100 years"},
   };
   for (const auto& [text, want] : cases) {
     ScriptParseResult r = ParseScript(text);

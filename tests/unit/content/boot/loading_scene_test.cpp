@@ -45,7 +45,6 @@ struct BootedGame {
       test.game->engine().sceneManager().Register(std::string(kMainSceneName), [](engine::Scene&) {});
     } else {
       auto process = std::make_shared<LandscapeProcess>();
-      process->later = std::make_unique<game::LaterParts>(game().trace(), game().engine().sceneManager());
       game().services().resolver.Register<LandscapeProcess>(process);
     }
     test.game->engine().sceneManager().LoadSceneNow(kLoadingSceneName);
@@ -284,7 +283,7 @@ TEST(LoadingSceneTest, ReturnFromTheBackgroundChecksForARefetch) {
   leaveAndReturn();
   EXPECT_EQ(LinesWith(boot.test, "CheckAndAutoFetch() - Minimum Fetch Interval 3600"), 1);
   EXPECT_EQ(LinesWith(boot.test, "Firebase: Fetching data..."), fetches);  // within the hour
-  static_cast<platform::FakeWallClock&>(boot.game().wallClock()).Advance(std::chrono::hours(2));
+  boot.game().MoveWallClock(std::chrono::hours(2));
   leaveAndReturn();
   EXPECT_EQ(LinesWith(boot.test, "CheckAndAutoFetch() - Minimum Fetch Interval 3600"), 2);
   EXPECT_EQ(LinesWith(boot.test, "Firebase: Fetching data..."), fetches + 1);

@@ -45,7 +45,6 @@ protected:
     // The scene's process-wide values without the synthesised sounds (a
     // silent battle builds in a fraction of the time).
     auto process = std::make_shared<LandscapeProcess>();
-    process->later = std::make_unique<game::LaterParts>(g.trace(), g.engine().sceneManager());
     g.services().resolver.Register<LandscapeProcess>(process);
   }
 

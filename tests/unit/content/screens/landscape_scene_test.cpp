@@ -59,7 +59,6 @@ protected:
     g.trace().AddListener(&trace);
     // Silent battles: the synthesised clips are the audio tests' business.
     auto process = std::make_shared<LandscapeProcess>();
-    process->later = std::make_unique<game::LaterParts>(g.trace(), g.engine().sceneManager());
     g.services().resolver.Register<LandscapeProcess>(process);
     g.global().set_isTutorial(false);
     g.global().set_isTutorialForBomb(false);

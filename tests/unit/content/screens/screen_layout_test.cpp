@@ -40,7 +40,6 @@ protected:
                                    g.global(), g.balanceTables());
     EXPECT_FALSE(sheet.error.has_value());
     auto process = std::make_shared<LandscapeProcess>();
-    process->later = std::make_unique<game::LaterParts>(g.trace(), g.engine().sceneManager());
     g.services().resolver.Register<LandscapeProcess>(process);
     g.global().set_isTutorial(false);
     g.global().set_isTutorialForBomb(false);

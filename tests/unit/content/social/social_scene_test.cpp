@@ -13,24 +13,12 @@
 #include "engine/button.h"
 #include "engine/scene.h"
 #include "engine/text.h"
-#include "game/energy/i_energy.h"
+#include "game/energy/i_energy_screens.h"
 #include "game/state/config_response.h"
 #include "unit/game/core/game_fixture.h"
 
 namespace ir::content {
 namespace {
-
-// Grants once, as the energy system does, by setting the service's flag.
-struct FlagEnergy : game::IEnergy {
-  platform::PreferenceStore& prefs;
-  int grants = 0;
-  explicit FlagEnergy(platform::PreferenceStore& p) : prefs(p) {}
-  void GrantSignInBonus(game::SignInService) override {
-    if (prefs.GetInt("IsFBLoginEPAdded", 0) == 1) return;
-    prefs.SetInt("IsFBLoginEPAdded", 1);
-    ++grants;
-  }
-};
 
 class SocialSceneTest : public ::testing::Test {
 protected:
@@ -43,7 +31,6 @@ protected:
                                    g.global(), g.balanceTables());
     EXPECT_FALSE(sheet.error.has_value());
     auto process = std::make_shared<LandscapeProcess>();
-    process->later = std::make_unique<game::LaterParts>(g.trace(), g.engine().sceneManager());
     g.services().resolver.Register<LandscapeProcess>(process);
     g.global().set_isTutorial(false);
     RegisterScenes(g);
@@ -79,14 +66,16 @@ TEST_F(SocialSceneTest, EnergyOffHidesTheBadges) {
 }
 
 TEST_F(SocialSceneTest, TheFirstLoginThroughTheDialogAsksForTheBonusOnce) {
-  auto energy = std::make_shared<FlagEnergy>(game().prefs());
-  game().services().resolver.Register<game::IEnergy>(energy);
   game().balanceTables().EnergySystem.fbLoginEP = 4;
   game().global().set_isEnergyEnabled(true);
+  // The play services sign in at launch; their bonus (and its popup over the
+  // map) was granted before.
+  game().prefs().SetInt("IsGooglePlayeLoginEPAdded", 1);
   Start();
   ASSERT_TRUE(Shown("MapFbEnergyBadge"));
   EXPECT_EQ(scene().Find("MapFbEnergyBadgeText")->GetComponent<engine::Text>()->text(), "+4");
   game().global().isMenuButtonsClickable = true;
+  const int32_t before = game::ResolveEnergyScreens(game().services().resolver)->EnergyPoints();
   for (int login = 0; login < 2; ++login) {
     Click("MapFbConnect");
     Frames(2);
@@ -94,6 +83,13 @@ TEST_F(SocialSceneTest, TheFirstLoginThroughTheDialogAsksForTheBonusOnce) {
     Click("SocialAllowButton");
     Frames(30);
     EXPECT_FALSE(Shown("SocialDialog"));
+    // The bonus popup comes with the first login only.
+    ASSERT_EQ(Shown("LoginSuccessPopup"), login == 0) << "login " << login;
+    if (login == 0) {
+      Click("LoginClaimButton");
+      Frames(90);
+    }
+    EXPECT_EQ(game().prefs().GetInt("EnergyPoints", 0), before + 4) << "login " << login;
     EXPECT_TRUE(Shown("MapFbDisconnect"));
     EXPECT_FALSE(Shown("MapFbConnect"));
     EXPECT_EQ(game().prefs().GetInt("fbloggedin", 0), 1);
@@ -101,7 +97,7 @@ TEST_F(SocialSceneTest, TheFirstLoginThroughTheDialogAsksForTheBonusOnce) {
     Frames(2);
     EXPECT_TRUE(Shown("MapFbConnect"));
   }
-  EXPECT_EQ(energy->grants, 1);
+  EXPECT_EQ(game().prefs().GetInt("IsFBLoginEPAdded", 0), 1);
   EXPECT_EQ(game().global().fbname(), "Robin Keep");
 }
 

@@ -114,7 +114,7 @@ TEST_F(MapTest, CastleTwoAfterABoughtCastleOneOffersItself) {
 
 TEST_F(MapTest, TooLittleEnergyOnlyPlaysTheSound) {
   global.set_isEnergyEnabled(true);
-  later.enoughEnergy = false;
+  energy.enoughEnergy = false;
   OpenMap();
   const int loads = engine.sceneManager().loadCount();
   root->levelSelection->OnCastleSelect(0);

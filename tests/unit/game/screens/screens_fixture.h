@@ -97,13 +97,6 @@ struct FakeBattle : BattleLink {
   int updates = 0, fixedUpdates = 0;
 };
 
-// The energy, Facebook and friend answers a test can set.
-struct TestLaterParts : LaterParts {
-  using LaterParts::LaterParts;
-  bool enoughEnergy = true;
-  bool CheckEnergyPoints() override { return enoughEnergy; }
-};
-
 // The mission and rank answers a test can set; the rest as no mission
 // system serves.
 struct TestMissions : AbsentMissions {
@@ -136,6 +129,13 @@ struct FakeCloud : ICloudLeaderboard {
   UserFriendData FriendData() override { return friendData; }
   void LoadFriendPicture(const std::string& url, engine::Image*) override { pictures.push_back(url); }
   void AfterRun(int castle, int32_t runScore) override { runs.emplace_back(castle, runScore); }
+};
+
+// The energy system's answer to "may a run start?" a test can set.
+struct TestEnergy : AbsentEnergyScreens {
+  using AbsentEnergyScreens::AbsentEnergyScreens;
+  bool enoughEnergy = true;
+  bool CheckEnergyPoints() override { return enoughEnergy; }
 };
 
 // The ad manager as the screens see it: records every request, answers with
@@ -202,11 +202,11 @@ public:
                       [this] { return engine.time().realtimeSinceStartup(); },
                       logger};
   std::shared_ptr<CaptureAnalyticsSink> events = std::make_shared<CaptureAnalyticsSink>();
-  TestLaterParts later{trace, engine.sceneManager()};
   TestMissions missions{trace};
   FakeAds ads;
   FakeSocial social;
   FakeCloud cloud;
+  TestEnergy energy{trace, engine.sceneManager()};
   ScreensStatics statics;
   FakeBattle battle;
   bool isTV = false;
@@ -258,11 +258,12 @@ private:
   void BuildScene(engine::Scene& s) {
     auto& rootObject = s.CreateGameObject("Screens");
     root = &rootObject.AddComponent<ScreenRoot>(ScreenContext{engine, global, tables, ai, analytics, logger,
-                                                              reachability, trace, clock, later, statics, isTV, "1.2.0",
-                                                              &ads, nullptr, &missions});
+                                                              reachability, trace, clock, statics, isTV, "1.2.0", &ads,
+                                                              nullptr, &missions});
     root->ctx.toasts = &toasts;
     root->ctx.social = &social;
     root->ctx.cloud = &cloud;
+    root->ctx.energy = &energy;
     root->battle = &battle;
     rootObject.AddComponent<engine::EventSystem>();
     root->canvasGroupManager = &rootObject.AddComponent<CanvasGroupManager>(*root);
