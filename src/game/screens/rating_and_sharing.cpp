@@ -5,6 +5,11 @@
 
 namespace ir::game {
 
+RatingAndSharing::~RatingAndSharing() {
+  if (rateUs_) rateUs_->service = nullptr;
+  if (sharing_) sharing_->service = nullptr;
+}
+
 void RatingAndSharing::Attach(RateUs* rateUs) {
   if (!rateUs) return;
   rateUs_ = rateUs;

@@ -15,6 +15,11 @@ class RateUs;
 class RatingAndSharing final : public IRatingAndSharing {
 public:
   explicit RatingAndSharing(platform::Trace& trace) : absent_(trace) {}
+  // A scene that outlives the service (the registry and the scenes end in
+  // no set order at exit) keeps components that must not call back into it.
+  ~RatingAndSharing() override;
+  RatingAndSharing(const RatingAndSharing&) = delete;
+  RatingAndSharing& operator=(const RatingAndSharing&) = delete;
 
   void Attach(RateUs* rateUs);
   void Attach(GeneralSharing* sharing);
