@@ -155,7 +155,9 @@ TEST_F(SocialLoginTest, TheShippedFileReads) {
 
 TEST_F(SocialLoginTest, PicturesAreReadOnlyFromLocalFiles) {
   WritePicture("me.png");
-  EXPECT_EQ(PicturePath("file://" + (folder.Path() / "me.png").string()), folder.Path() / "me.png");
+  // Only absolute addresses are read (the test folder may be named relative).
+  const std::filesystem::path me = std::filesystem::absolute(folder.Path() / "me.png");
+  EXPECT_EQ(PicturePath("file://" + me.string()), me);
   for (const char* address : {"https://example.com/me.png", "file://relative/me.png", "", "file://"})
     EXPECT_FALSE(PicturePath(address)) << address;
   const PictureResult read = ReadPictureFile(folder.Path() / "me.png");
