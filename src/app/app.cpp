@@ -30,6 +30,7 @@
 #include "platform/paths.h"
 #include "platform/sqlite_preference_store.h"
 #include "platform/stderr_sink.h"
+#include "platform/wall_clock.h"
 
 namespace ir::app {
 namespace {
@@ -219,6 +220,7 @@ std::unique_ptr<game::Game> CreateGame(const AppOptions& options, std::ostream& 
   gameOptions.storeFile = options.storeFile;
   gameOptions.balanceSheetFile = options.balanceSheetFile;
   game::GameParts parts;
+  if (options.fixedWallClock) parts.wallClock = std::make_unique<platform::FakeWallClock>(*options.fixedWallClock);
   parts.logSinks.emplace_back(std::make_shared<platform::StderrSink>(), platform::LogLevel::Info);
   std::string error;
   std::unique_ptr<game::Game> game = game::Game::Create(gameOptions, std::move(parts), error);

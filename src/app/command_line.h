@@ -2,6 +2,7 @@
 // The game's command line: what each option means, how its value is checked
 // and the --help text. Parsing never exits or prints; the result carries
 // either the options or one line saying which option and value were wrong.
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -80,6 +81,10 @@ struct AppOptions {
   double frameDt = 1.0 / 30.0;
   std::optional<CrashTestOptions> crashTest;
   bool debugOverlay = false;
+  // No option sets this: a test that holds a run's results fixes the
+  // calendar time the run sees (the day counters, the fetch times); unset,
+  // the system's clock.
+  std::optional<std::chrono::system_clock::time_point> fixedWallClock;
 };
 
 struct ParseResult {
