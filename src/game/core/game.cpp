@@ -177,6 +177,7 @@ bool Game::Init(GameParts parts, std::string& error) {
   urlOpener_->Restrict(allowedUrls, &log_);
 
   services_ = std::make_unique<Services>(log_, options_.assetsDir);
+  services_->delayedSignalsAtNextFrame = options_.headless;
   global_ = std::make_unique<Global>(*prefs_, buildSettings_, log_);
   prefs_->HoldWritesOf(kHeldStatistics);
 
