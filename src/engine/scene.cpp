@@ -91,6 +91,8 @@ Camera* Scene::mainCamera() const {
 
 void Scene::Register(Behaviour* c) {
   behaviours_.push_back(c);
+  fixedSteppers_.push_back(c);
+  updaters_.push_back(c);
   if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
   if (auto* t = dynamic_cast<TriggerArea*>(c)) triggerAreas_.push_back(t);
   if (auto* p = dynamic_cast<ParticleSystem*>(c)) particleSystems_.push_back(p);
@@ -113,18 +115,29 @@ void Scene::RunPendingStarts() {
     if (!c->started_ && c->activeAndEnabled_ && !c->destroyedCalled_) c->RunStart();
 }
 
+// Behaviours are not taken out of the scene's lists during a frame's steps
+// (destruction waits for the frame's end), so the walks index the lists and
+// see behaviours added meanwhile (not started yet, so not stepped).
 void Scene::FixedUpdateAll() {
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* c = behaviours_[i];
-    if (c->activeAndEnabled_ && c->started_) c->FixedUpdate();
+  bool left = false;
+  for (size_t i = 0; i < fixedSteppers_.size(); ++i) {
+    Behaviour* c = fixedSteppers_[i];
+    if (!c->activeAndEnabled_ || !c->started_) continue;
+    c->FixedUpdate();
+    left = left || !c->hasFixedUpdate_;
   }
+  if (left) std::erase_if(fixedSteppers_, [](const Behaviour* c) { return !c->hasFixedUpdate_; });
 }
 
 void Scene::UpdateAll() {
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* c = behaviours_[i];
-    if (c->activeAndEnabled_ && c->started_) c->Update();
+  bool left = false;
+  for (size_t i = 0; i < updaters_.size(); ++i) {
+    Behaviour* c = updaters_[i];
+    if (!c->activeAndEnabled_ || !c->started_) continue;
+    c->Update();
+    left = left || !c->hasUpdate_;
   }
+  if (left) std::erase_if(updaters_, [](const Behaviour* c) { return !c->hasUpdate_; });
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -166,6 +179,8 @@ void Scene::FlushDestroyed() {
 
 void Scene::Unlist(Behaviour* c) {
   std::erase(behaviours_, c);
+  std::erase(fixedSteppers_, c);
+  std::erase(updaters_, c);
   std::erase(pendingStart_, c);
   if (auto* a = dynamic_cast<Animator*>(c)) std::erase(animators_, a);
   if (auto* t = dynamic_cast<TriggerArea*>(c)) {

@@ -101,6 +101,10 @@ private:
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Behaviour*> behaviours_;
+  // The behaviours that may have a FixedUpdate / Update of their own, in the
+  // order of behaviours_; one whose call reached the base version leaves.
+  std::vector<Behaviour*> fixedSteppers_;
+  std::vector<Behaviour*> updaters_;
   std::vector<Animator*> animators_;
   std::vector<TriggerArea*> triggerAreas_;
   std::vector<ParticleSystem*> particleSystems_;

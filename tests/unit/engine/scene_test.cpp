@@ -51,6 +51,74 @@ TEST_F(EngineTest, BuiltSceneAwakensAfterTheBuilderAndStartsBeforeUpdate) {
   EXPECT_EQ(calls, (std::vector<std::string>{"Hidden.Awake", "Hidden.OnEnable"}));
 }
 
+// Steps a behaviour that has them, noting each call; one built with
+// `spawn` adds a stepping behaviour to its object in its first Update.
+class Stepper : public Behaviour {
+public:
+  Stepper(std::shared_ptr<std::vector<std::string>> out, std::string tag, bool spawn = false)
+      : out_(std::move(out)), tag_(std::move(tag)), spawn_(spawn) {}
+
+protected:
+  void FixedUpdate() override { out_->push_back(tag_ + ".fixed"); }
+  void Update() override {
+    out_->push_back(tag_ + ".update");
+    if (spawn_) gameObject().AddComponent<Stepper>(out_, tag_ + "+");
+    spawn_ = false;
+  }
+
+private:
+  std::shared_ptr<std::vector<std::string>> out_;
+  std::string tag_;
+  bool spawn_;
+};
+
+// Only an Update of its own.
+class UpdateOnly : public Behaviour {
+public:
+  UpdateOnly(std::shared_ptr<std::vector<std::string>> out, std::string tag)
+      : out_(std::move(out)), tag_(std::move(tag)) {}
+
+protected:
+  void Update() override { out_->push_back(tag_ + ".update"); }
+
+private:
+  std::shared_ptr<std::vector<std::string>> out_;
+  std::string tag_;
+};
+
+class Idle : public Behaviour {};
+
+// The steps skip behaviours without a step of their own; the others keep
+// their order whatever is interleaved, disabled, enabled later, added in a
+// step or destroyed.
+TEST_F(EngineTest, StepsKeepTheirOrderAmongBehavioursWithoutSteps) {
+  auto logp = std::make_shared<std::vector<std::string>>();
+  auto& calls = *logp;
+  Load([&](Scene& s) {
+    auto& o = s.CreateGameObject("O");
+    o.AddComponent<Idle>();
+    o.AddComponent<Stepper>(logp, "a");
+    o.AddComponent<Idle>();
+    o.AddComponent<UpdateOnly>(logp, "b");
+    o.AddComponent<Stepper>(logp, "c").SetEnabled(false);
+    o.AddComponent<Idle>();
+    o.AddComponent<Stepper>(logp, "d", true);
+  });
+  clock().SetFrameSeconds(0.02);
+  Frames(2);  // one fixed step a frame; d adds d+ in the first
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.fixed", "d.fixed", "a.update", "b.update", "d.update", "a.fixed",
+                                             "d.fixed", "d+.fixed", "a.update", "b.update", "d.update", "d+.update"}));
+  calls.clear();
+  Scene& scene = *engine.activeScene();
+  for (Behaviour* b : scene.behaviours())
+    if (auto* c = dynamic_cast<Stepper*>(b); c && !c->enabled()) c->SetEnabled(true);
+  for (Behaviour* b : scene.behaviours())
+    if (auto* d = dynamic_cast<UpdateOnly*>(b)) scene.Destroy(d);
+  Frames(1);  // c starts before the fixed step; b went at once (outside a frame)
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.fixed", "c.fixed", "d.fixed", "d+.fixed", "a.update", "c.update",
+                                             "d.update", "d+.update"}));
+}
+
 TEST_F(EngineTest, ActiveInHierarchyFollowsParentsAndFiresHooks) {
   auto logp = std::make_shared<std::vector<std::string>>();
   auto& calls = *logp;
