@@ -16,8 +16,8 @@ constexpr std::size_t kKeySize = 32;
 constexpr std::size_t kIvSize = 16;
 constexpr std::size_t kBlockSize = 16;
 
-// Runs one whole AES-256-CBC pass with PKCS#7 padding in `ctx` with
-// `cipher` (null: the implicitly fetched one).
+// Runs one whole AES-256-CBC pass with PKCS#7 padding in `ctx` (reset by
+// the init) with `cipher`; nullopt when either is missing.
 std::optional<Bytes> RunCipherIn(EVP_CIPHER_CTX* ctx, const EVP_CIPHER* cipher, bool encrypt,
                                  std::span<const uint8_t> key, std::span<const uint8_t> iv,
                                  std::span<const uint8_t> input) {

@@ -39,8 +39,8 @@ std::string AESEncryption::Encrypt(std::string_view text) const {
 }
 
 std::string AESEncryption::Decrypt(std::string_view sealed) const {
-  const std::string key(sealed);
-  if (auto it = unsealed_.find(key); it != unsealed_.end()) return it->second;
+  std::string sealedText(sealed);
+  if (auto it = unsealed_.find(sealedText); it != unsealed_.end()) return it->second;
   std::string text;
   std::optional<platform::Bytes> cipher = platform::Base64Decode(sealed);
   if (cipher && !cipher->empty()) {
@@ -49,7 +49,7 @@ std::string AESEncryption::Decrypt(std::string_view sealed) const {
     if (!IsValidUtf8(text)) text.clear();
   }
   if (unsealed_.size() >= kRememberedTexts) unsealed_.clear();
-  unsealed_.emplace(key, text);
+  unsealed_.emplace(std::move(sealedText), text);
   return text;
 }
 
