@@ -86,6 +86,25 @@ private:
   std::string tag_;
 };
 
+// In its Update, switches two other behaviours: disables one, enables the other.
+class Switcher : public Behaviour {
+public:
+  Switcher(std::shared_ptr<std::vector<std::string>> out) : out_(std::move(out)) {}
+  Behaviour* off = nullptr;
+  Behaviour* on = nullptr;
+
+protected:
+  void Update() override {
+    out_->push_back("switch.update");
+    if (off) off->SetEnabled(false);
+    if (on) on->SetEnabled(true);
+    off = on = nullptr;
+  }
+
+private:
+  std::shared_ptr<std::vector<std::string>> out_;
+};
+
 class Idle : public Behaviour {};
 
 // The steps skip behaviours without a step of their own; the others keep
@@ -117,6 +136,36 @@ TEST_F(EngineTest, StepsKeepTheirOrderAmongBehavioursWithoutSteps) {
   Frames(1);  // c starts before the fixed step; b went at once (outside a frame)
   EXPECT_EQ(calls, (std::vector<std::string>{"a.fixed", "c.fixed", "d.fixed", "d+.fixed", "a.update", "c.update",
                                              "d.update", "d+.update"}));
+}
+
+// A step that switches behaviours later in the walk: the walk steps what is
+// enabled when it gets there (the disabled one is skipped, the re-enabled
+// one, started before, steps at once).
+TEST_F(EngineTest, AStepThatSwitchesLaterBehavioursIsSeenByTheSameWalk) {
+  auto logp = std::make_shared<std::vector<std::string>>();
+  auto& calls = *logp;
+  Switcher* switcher = nullptr;
+  Behaviour *e = nullptr, *f = nullptr;
+  Load([&](Scene& s) {
+    auto& o = s.CreateGameObject("O");
+    o.AddComponent<UpdateOnly>(logp, "a");
+    switcher = &o.AddComponent<Switcher>(logp);
+    e = &o.AddComponent<UpdateOnly>(logp, "e");
+    o.AddComponent<Idle>();
+    f = &o.AddComponent<UpdateOnly>(logp, "f");
+    o.AddComponent<UpdateOnly>(logp, "g");
+  });
+  Frames(1);
+  f->SetEnabled(false);
+  Frames(1);
+  calls.clear();
+  switcher->off = e;
+  switcher->on = f;
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.update", "switch.update", "f.update", "g.update"}));
+  calls.clear();
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.update", "switch.update", "f.update", "g.update"}));
 }
 
 TEST_F(EngineTest, ActiveInHierarchyFollowsParentsAndFiresHooks) {
