@@ -1,8 +1,10 @@
 // One simulated hour of a bot-played battle per castle, headless: the battle
 // world, its controllers, a BattleDriver in the battle screen's place and a
 // PlayerBot with perfect reaction answering through the input feed (a new
-// run starts whenever the hero falls). Reports simulated seconds per wall
-// second (budget: at least 5,000).
+// run starts whenever the hero falls), with the real SQLite store in a fresh
+// folder. Reports simulated seconds per wall second (budget: at least 5,000).
+// The battle with its screen (the main scene, the results screens, the
+// walker's retries) is bot_session_bench's figure.
 //
 //   battle_bench                      the benchmark
 //   battle_bench --screenshots DIR    writes battle-spear-fear.png,
@@ -17,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "bench_data_folder.h"
 #include "content/battle/battle_stage.h"
 #include "frontend/frontend.h"
 #include "game/battle/ai_handler.h"
@@ -27,9 +30,11 @@ namespace {
 
 using namespace ir;
 
-std::unique_ptr<game::Game> MakeGame() {
+// `dataDir` empty: the memory store (the screenshots).
+std::unique_ptr<game::Game> MakeGame(const std::filesystem::path& dataDir = {}) {
   game::GameOptions options;
   options.seed = 1;
+  options.dataDir = dataDir;
   std::string error;
   auto g = game::Game::Create(options, {}, error);
   if (!g) std::fprintf(stderr, "battle_bench: the game could not start: %s\n", error.c_str());
@@ -38,7 +43,8 @@ std::unique_ptr<game::Game> MakeGame() {
 
 void BM_BotBattleHour(benchmark::State& state) {
   const int castle = static_cast<int>(state.range(0));
-  auto g = MakeGame();
+  bench::BenchDataFolder folder;
+  auto g = folder.path().empty() ? nullptr : MakeGame(folder.path());
   if (!g) {
     state.SkipWithError("no game");
     return;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/state/aes_encryption.h"
 #include "platform/build_settings.h"
 #include "platform/crypto.h"
 #include "platform/log.h"
@@ -128,5 +129,43 @@ void BM_Unseal(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Unseal);
+
+// The game's own sealing object: the key derived once and the algorithms
+// fetched once, at construction.
+void BM_SealKeyDerivedOnce(benchmark::State& state) {
+  const ir::game::AESEncryption aes(Settings());
+  for (auto _ : state) benchmark::DoNotOptimize(aes.Encrypt("123456789"));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SealKeyDerivedOnce);
+
+// Reading a sealed value that has not changed since it was last read (the
+// battle's best score, every fixed step): a lookup of its sealed text.
+void BM_UnsealUnchanged(benchmark::State& state) {
+  const ir::game::AESEncryption aes(Settings());
+  const std::string sealed = aes.EncryptInt(123456789);
+  for (auto _ : state) {
+    if (aes.DecryptInt(sealed) != 123456789) {
+      state.SkipWithError("unseal failed");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_UnsealUnchanged);
+
+// A write of the value a key already holds (the battle's isTutorial on
+// every attack): no transaction.
+void BM_PreferenceWriteUnchanged(benchmark::State& state) {
+  ScratchStore scratch;
+  if (!scratch.Store()) {
+    state.SkipWithError("no store");
+    return;
+  }
+  scratch.Store()->SetInt("isTutorial", 1);
+  for (auto _ : state) scratch.Store()->SetInt("isTutorial", 1);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PreferenceWriteUnchanged);
 
 }  // namespace

@@ -94,8 +94,11 @@ protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
+  // The base versions do nothing but note that the class has none, so the
+  // scene stops calling them (a scene holds many behaviours that only draw
+  // or wait for events).
+  virtual void FixedUpdate() { hasFixedUpdate_ = false; }
+  virtual void Update() { hasUpdate_ = false; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Another trigger area began / stopped overlapping a trigger area of this
@@ -126,6 +129,8 @@ private:
   bool started_ = false;
   bool destroyRequested_ = false;
   bool destroyedCalled_ = false;
+  bool hasFixedUpdate_ = true;  // until the base FixedUpdate runs
+  bool hasUpdate_ = true;       // until the base Update runs
   std::vector<std::pair<std::string, std::function<void()>>> methods_;
 };
 

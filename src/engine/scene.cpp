@@ -91,6 +91,7 @@ Camera* Scene::mainCamera() const {
 
 void Scene::Register(Behaviour* c) {
   behaviours_.push_back(c);
+  NoteActivity();
   if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
   if (auto* t = dynamic_cast<TriggerArea*>(c)) triggerAreas_.push_back(t);
   if (auto* p = dynamic_cast<ParticleSystem*>(c)) particleSystems_.push_back(p);
@@ -110,21 +111,50 @@ void Scene::RunPendingStarts() {
   std::vector<Behaviour*> pending;
   pending.swap(pendingStart_);
   for (Behaviour* c : pending)
-    if (!c->started_ && c->activeAndEnabled_ && !c->destroyedCalled_) c->RunStart();
+    if (!c->started_ && c->activeAndEnabled_ && !c->destroyedCalled_) {
+      NoteActivity();
+      c->RunStart();
+    }
+}
+
+// The walks call what the full walk over behaviours_ would call, in the same
+// order: the list holds exactly the behaviours it would step, as long as
+// nothing changes. When a step changes something (activity, a new or removed
+// behaviour), the rest of the walk goes over behaviours_ itself from the
+// behaviour after the one that stepped. Behaviours are not taken out of
+// behaviours_ during a frame's steps (destruction waits for the frame's end),
+// so the places stay right; behaviours added meanwhile are not started, so
+// not stepped.
+template <class Step, class Has>
+void Scene::Walk(StepList& list, Step step, Has has) {
+  if (list.builtAt != activity_) {
+    list.entries.clear();
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+      Behaviour* c = behaviours_[i];
+      if (c->activeAndEnabled_ && c->started_ && has(c)) list.entries.emplace_back(c, i);
+    }
+    list.builtAt = activity_;
+  }
+  for (size_t i = 0; i < list.entries.size(); ++i) {
+    const auto [c, place] = list.entries[i];
+    step(c);
+    if (list.builtAt == activity_) continue;
+    for (size_t j = place + 1; j < behaviours_.size(); ++j) {
+      Behaviour* b = behaviours_[j];
+      if (b->activeAndEnabled_ && b->started_ && has(b)) step(b);
+    }
+    return;
+  }
 }
 
 void Scene::FixedUpdateAll() {
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* c = behaviours_[i];
-    if (c->activeAndEnabled_ && c->started_) c->FixedUpdate();
-  }
+  Walk(
+      fixedSteps_, [](Behaviour* c) { c->FixedUpdate(); }, [](const Behaviour* c) { return c->hasFixedUpdate_; });
 }
 
 void Scene::UpdateAll() {
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* c = behaviours_[i];
-    if (c->activeAndEnabled_ && c->started_) c->Update();
-  }
+  Walk(
+      updates_, [](Behaviour* c) { c->Update(); }, [](const Behaviour* c) { return c->hasUpdate_; });
 }
 
 void Scene::Destroy(GameObject* object) {
@@ -166,6 +196,7 @@ void Scene::FlushDestroyed() {
 
 void Scene::Unlist(Behaviour* c) {
   std::erase(behaviours_, c);
+  NoteActivity();
   std::erase(pendingStart_, c);
   if (auto* a = dynamic_cast<Animator*>(c)) std::erase(animators_, a);
   if (auto* t = dynamic_cast<TriggerArea*>(c)) {
@@ -184,6 +215,7 @@ void Scene::DestroyComponentNow(Behaviour* c) {
   if (it == owner->components_.end()) return;  // already gone with its object
   if (c->activeAndEnabled_) {
     c->activeAndEnabled_ = false;
+    NoteActivity();
     engine_->scheduler().StopAllCoroutines(c);
     c->OnDisable();
   }
@@ -214,6 +246,7 @@ void Scene::DestroyNow(GameObject* object) {
       c->destroyRequested_ = true;
       if (c->activeAndEnabled_) {
         c->activeAndEnabled_ = false;
+        NoteActivity();
         engine_->scheduler().StopAllCoroutines(c);
         c->OnDisable();
       }

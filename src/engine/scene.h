@@ -101,6 +101,20 @@ private:
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<GameObject*> roots_;
   std::vector<Behaviour*> behaviours_;
+  // What a step walk calls: the behaviours of behaviours_ that were active,
+  // started and (as far as known) had a step of their own when the list was
+  // built, with their places in behaviours_. Rebuilt when activity_ (a count
+  // of registrations, removals, starts and activity changes) has moved.
+  struct StepList {
+    std::vector<std::pair<Behaviour*, size_t>> entries;
+    uint64_t builtAt = ~uint64_t{0};
+  };
+  template <class Step, class Has>
+  void Walk(StepList& list, Step step, Has has);
+  void NoteActivity() { ++activity_; }
+  StepList fixedSteps_;
+  StepList updates_;
+  uint64_t activity_ = 0;
   std::vector<Animator*> animators_;
   std::vector<TriggerArea*> triggerAreas_;
   std::vector<ParticleSystem*> particleSystems_;

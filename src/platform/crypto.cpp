@@ -16,27 +16,41 @@ constexpr std::size_t kKeySize = 32;
 constexpr std::size_t kIvSize = 16;
 constexpr std::size_t kBlockSize = 16;
 
-// Runs one whole AES-256-CBC pass with PKCS#7 padding.
-std::optional<Bytes> RunCipher(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv,
-                               std::span<const uint8_t> input) {
+// Runs one whole AES-256-CBC pass with PKCS#7 padding in `ctx` (reset by
+// the init) with `cipher`; nullopt when either is missing.
+std::optional<Bytes> RunCipherIn(EVP_CIPHER_CTX* ctx, const EVP_CIPHER* cipher, bool encrypt,
+                                 std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                                 std::span<const uint8_t> input) {
   if (key.size() != kKeySize || iv.size() != kIvSize) return std::nullopt;
   if (!encrypt && (input.empty() || input.size() % kBlockSize != 0)) return std::nullopt;
   if (input.size() > static_cast<std::size_t>(INT32_MAX) - kBlockSize) return std::nullopt;
-  CipherCtx ctx(EVP_CIPHER_CTX_new());
-  if (!ctx) return std::nullopt;
-  if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
-    return std::nullopt;
-  }
+  if (!ctx || !cipher) return std::nullopt;
+  if (EVP_CipherInit_ex2(ctx, cipher, key.data(), iv.data(), encrypt ? 1 : 0, nullptr) != 1) return std::nullopt;
   Bytes out(input.size() + kBlockSize);
   int written = 0;
   if (!input.empty() &&
-      EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1) {
+      EVP_CipherUpdate(ctx, out.data(), &written, input.data(), static_cast<int>(input.size())) != 1) {
     return std::nullopt;
   }
   int last = 0;
-  if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &last) != 1) return std::nullopt;
+  if (EVP_CipherFinal_ex(ctx, out.data() + written, &last) != 1) return std::nullopt;
   out.resize(static_cast<std::size_t>(written + last));
   return out;
+}
+
+std::optional<Bytes> RunCipher(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                               std::span<const uint8_t> input) {
+  CipherCtx ctx(EVP_CIPHER_CTX_new());
+  return RunCipherIn(ctx.get(), EVP_aes_256_cbc(), encrypt, key, iv, input);
+}
+
+std::array<uint8_t, 20> DigestSha1(const EVP_MD* md, std::span<const uint8_t> data) {
+  std::array<uint8_t, 20> digest{};
+  unsigned int length = 0;
+  // EVP_Digest with SHA-1 cannot fail short of memory exhaustion; the digest
+  // stays zero then.
+  if (md) EVP_Digest(data.data(), data.size(), digest.data(), &length, md, nullptr);
+  return digest;
 }
 
 bool IsBase64Char(char c) {
@@ -45,13 +59,36 @@ bool IsBase64Char(char c) {
 
 }  // namespace
 
-std::array<uint8_t, 20> Sha1(std::span<const uint8_t> data) {
-  std::array<uint8_t, 20> digest{};
-  unsigned int length = 0;
-  // EVP_Digest with SHA-1 cannot fail short of memory exhaustion; the digest
-  // stays zero then.
-  EVP_Digest(data.data(), data.size(), digest.data(), &length, EVP_sha1(), nullptr);
-  return digest;
+std::array<uint8_t, 20> Sha1(std::span<const uint8_t> data) { return DigestSha1(EVP_sha1(), data); }
+
+struct CryptoAlgorithms::Handles {
+  struct Free {
+    void operator()(EVP_CIPHER* cipher) const { EVP_CIPHER_free(cipher); }
+    void operator()(EVP_MD* md) const { EVP_MD_free(md); }
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+  };
+  std::unique_ptr<EVP_CIPHER, Free> aes{EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr)};
+  std::unique_ptr<EVP_MD, Free> sha1{EVP_MD_fetch(nullptr, "SHA1", nullptr)};
+  std::unique_ptr<EVP_CIPHER_CTX, Free> ctx{EVP_CIPHER_CTX_new()};
+};
+
+CryptoAlgorithms::CryptoAlgorithms() : handles_(std::make_unique<Handles>()) {}
+
+CryptoAlgorithms::~CryptoAlgorithms() = default;
+
+std::array<uint8_t, 20> CryptoAlgorithms::Sha1(std::span<const uint8_t> data) const {
+  return DigestSha1(handles_->sha1.get(), data);
+}
+
+Bytes CryptoAlgorithms::Aes256CbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                                         std::span<const uint8_t> plain) const {
+  auto out = RunCipherIn(handles_->ctx.get(), handles_->aes.get(), true, key, iv, plain);
+  return out ? std::move(*out) : Bytes{};
+}
+
+std::optional<Bytes> CryptoAlgorithms::Aes256CbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                                                        std::span<const uint8_t> cipher) const {
+  return RunCipherIn(handles_->ctx.get(), handles_->aes.get(), false, key, iv, cipher);
 }
 
 Bytes Aes256CbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv, std::span<const uint8_t> plain) {

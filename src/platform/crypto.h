@@ -2,6 +2,7 @@
 // Sealing primitives over OpenSSL 3's EVP interface. No home-made crypto.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +27,30 @@ std::string Base64Encode(std::span<const uint8_t> data);
 // Strict: nullopt for characters outside the alphabet, a length that is not a
 // multiple of 4, or misplaced padding.
 std::optional<Bytes> Base64Decode(std::string_view text);
+
+// The two algorithms the sealing uses, fetched from OpenSSL once. The free
+// functions above fetch theirs implicitly on every call, which takes the
+// library's locks; a caller that seals and unseals often (the game reads a
+// sealed best score every fixed step) keeps one of these instead. It also
+// keeps one cipher context, reset for each pass: use from one thread at a
+// time.
+class CryptoAlgorithms {
+public:
+  CryptoAlgorithms();
+  ~CryptoAlgorithms();
+  CryptoAlgorithms(const CryptoAlgorithms&) = delete;
+  CryptoAlgorithms& operator=(const CryptoAlgorithms&) = delete;
+
+  std::array<uint8_t, 20> Sha1(std::span<const uint8_t> data) const;
+  Bytes Aes256CbcEncrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                         std::span<const uint8_t> plain) const;
+  std::optional<Bytes> Aes256CbcDecrypt(std::span<const uint8_t> key, std::span<const uint8_t> iv,
+                                        std::span<const uint8_t> cipher) const;
+
+private:
+  struct Handles;
+  std::unique_ptr<Handles> handles_;
+};
 
 inline std::span<const uint8_t> AsBytes(std::string_view s) {
   return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -42,6 +43,17 @@ public:
   // PreferenceBatch rather than calling these directly.
   virtual void BeginBatch() {}
   virtual void CommitBatch() {}
+
+  // Keys whose writes may wait for the next commit point: statistics that
+  // change many times a minute (play time, counters) and gate nothing. A
+  // write of such a key is kept in memory (reads see it at once) and reaches
+  // the file with the next transaction of any other key, the next
+  // CommitHeld or Flush, or when the store closes; a kill loses at most what
+  // was held since then. Replaces the keys held before.
+  virtual void HoldWritesOf(std::span<const std::string_view> keys) { (void)keys; }
+  // A commit point (a wave's end, a screen change, the focus lost): writes
+  // what is held, in one transaction.
+  virtual void CommitHeld() {}
 
   // True while writes do not reach the file (a full disk, an I/O error): the
   // values are kept in memory and written again with the next write or flush

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <csignal>
@@ -373,6 +374,7 @@ bool SqlitePreferenceStore::WritePending() {
   if (ok) {
     pending_.clear();
     clearAll_ = false;
+    mustWrite_ = false;
   }
   NoteOutcome(ok, written, error);
   return ok;
@@ -400,6 +402,34 @@ void SqlitePreferenceStore::NoteOutcome(bool ok, std::size_t written, const std:
 
 void SqlitePreferenceStore::Changed(std::string_view key) {
   if (pending_.find(key) == pending_.end()) pending_.emplace(key);
+  // While writes fail, every write tries the marked keys again.
+  if (failing_ || held_.find(key) == held_.end()) mustWrite_ = true;
+  if (batchDepth_ == 0 && mustWrite_) WritePending();
+}
+
+bool SqlitePreferenceStore::Assign(std::string_view key, Value value) {
+  auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), std::move(value));
+    return true;
+  }
+  // Floats compare by their bits, so a NaN written again is the same value
+  // and -0 is not 0.
+  const auto* oldFloat = std::get_if<float>(&it->second);
+  const auto* newFloat = std::get_if<float>(&value);
+  const bool same = oldFloat && newFloat ? std::bit_cast<uint32_t>(*oldFloat) == std::bit_cast<uint32_t>(*newFloat)
+                                         : it->second == value;
+  if (same && !failing_ && !clearAll_) return false;
+  it->second = std::move(value);
+  return true;
+}
+
+void SqlitePreferenceStore::HoldWritesOf(std::span<const std::string_view> keys) {
+  held_.clear();
+  for (std::string_view key : keys) held_.emplace(key);
+}
+
+void SqlitePreferenceStore::CommitHeld() {
   if (batchDepth_ == 0) WritePending();
 }
 
@@ -411,27 +441,24 @@ void SqlitePreferenceStore::CommitBatch() {
   if (flushAfterBatch_) {
     flushAfterBatch_ = false;
     Flush();
-  } else {
+  } else if (mustWrite_ || clearAll_) {
     WritePending();
   }
 }
 
 void SqlitePreferenceStore::SetInt(std::string_view key, int32_t value) {
-  values_.insert_or_assign(std::string(key), value);
-  Changed(key);
+  if (Assign(key, value)) Changed(key);
   NotifyWrite(key, value);
 }
 
 void SqlitePreferenceStore::SetFloat(std::string_view key, float value) {
-  values_.insert_or_assign(std::string(key), value);
-  Changed(key);
+  if (Assign(key, value)) Changed(key);
   NotifyWrite(key, value);
 }
 
 void SqlitePreferenceStore::SetString(std::string_view key, std::string_view value) {
   std::string text(value);
-  values_.insert_or_assign(std::string(key), text);
-  Changed(key);
+  if (Assign(key, text)) Changed(key);
   NotifyWrite(key, text);
 }
 

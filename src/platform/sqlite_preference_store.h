@@ -6,7 +6,9 @@
 // from there. Each Set/Delete is its own committed transaction (a batch is
 // one transaction), so a crash of the process loses nothing written before
 // it; Flush checkpoints the WAL into the database and syncs it to the disk,
-// which covers power loss too.
+// which covers power loss too. Two exceptions, both for speed: a write of
+// the value a key already holds touches no file, and the writes of held keys
+// (HoldWritesOf: statistics) wait for the next transaction or commit point.
 //
 // A write that does not reach the file (full disk, I/O error) keeps its value
 // in memory and marks the key; every later write and every flush writes the
@@ -51,6 +53,8 @@ public:
   void Flush() override;
   void BeginBatch() override;
   void CommitBatch() override;
+  void HoldWritesOf(std::span<const std::string_view> keys) override;
+  void CommitHeld() override;
   bool WritesFailing() const override { return failing_; }
 
   std::size_t Size() const { return values_.size(); }
@@ -78,8 +82,12 @@ private:
   using Value = std::variant<int32_t, float, std::string>;
 
   SqlitePreferenceStore(std::filesystem::path path, Logger& log);
-  // Marks the key and writes every marked key unless a batch is open.
+  // Marks the key and writes every marked key unless a batch is open or the
+  // key is held.
   void Changed(std::string_view key);
+  // Stores `value` under `key`; false when the key already held that very
+  // value (nothing to write).
+  bool Assign(std::string_view key, Value value);
   // Writes the marked keys in one transaction; false when it failed (the
   // marks stay).
   bool WritePending();
@@ -96,7 +104,9 @@ private:
   sqlite3_stmt* removeAll_ = nullptr;
   std::map<std::string, Value, std::less<>> values_;
   std::set<std::string, std::less<>> pending_;
-  bool clearAll_ = false;  // a DeleteAll has not reached the file yet
+  std::set<std::string, std::less<>> held_;
+  bool mustWrite_ = false;  // a key that is not held (or any key while writes fail) is marked
+  bool clearAll_ = false;   // a DeleteAll has not reached the file yet
   int batchDepth_ = 0;
   bool flushAfterBatch_ = false;  // Flush was called inside a batch
   bool failing_ = false;

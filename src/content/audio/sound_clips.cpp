@@ -67,9 +67,59 @@ constexpr std::array<Recipe, kSoundClipCount> kRecipes{
     [](ClipSamples) { return synth::HeartAdd(); },        // 32 HEART_ADD
 };
 
+// The one-shots' names and lengths (mono, 48 kHz), so that a game nobody
+// hears gets them without synthesising a sample. The sound clips' test
+// compares every entry with the synthesised clip.
+struct OneShotForm {
+  const char* name = nullptr;
+  std::size_t frames = 0;
+};
+constexpr std::array<OneShotForm, kSoundClipCount> kOneShotForms{{
+    {},  // menu_music: a loop, its length comes from its score
+    {"ui_button_tap", 3360},
+    {"play_button", 24240},
+    {"cheer_1", 105600},
+    {"cheer_2", 105600},
+    {"cheer_3", 105600},
+    {"enemy_death_1", 38880},
+    {"enemy_death_2", 22080},
+    {"enemy_death_3", 29280},
+    {"enemy_death_4", 41280},
+    {},  // battle_music: a loop, its length comes from its score
+    {"death_sting_1", 124800},
+    {"death_sting_2", 115200},
+    {"death_sting_3", 110400},
+    {"death_sting_4", 120000},
+    {"jump", 13440},
+    {"shield_raise", 16320},
+    {"shield_block", 52800},
+    {"spear_throw", 21600},
+    {"chariot_volley", 33600},
+    {},  // death_loop_music: a loop, its length comes from its score
+    {"revive", 105600},
+    {"high_score", 110400},
+    {"dragon_spit", 31200},
+    {"dragon_moan", 67200},
+    {"dragon_roar", 96000},
+    {"wing_flap", 20160},
+    {"bomb_fall", 62400},
+    {"bomb_blast_hero", 76800},
+    {"bomb_blast_enemy", 52800},
+    {"hero_burn", 76800},
+    {"disabled_button", 14400},
+    {"heart_add", 9600},
+}};
+
 }  // namespace
 
 SynthClip MakeSoundClip(std::size_t index, ClipSamples samples) {
+  if (samples == ClipSamples::LengthOnly && kOneShotForms.at(index).name) {
+    SynthClip clip;
+    clip.name = kOneShotForms[index].name;
+    clip.sampleRate = synth::kSampleRate;
+    clip.silentFrames = kOneShotForms[index].frames;
+    return clip;
+  }
   SynthClip clip = kRecipes.at(index)(samples);
   if (samples == ClipSamples::LengthOnly) {
     clip.silentFrames = clip.Frames();

@@ -40,7 +40,8 @@ enum class ClipSamples { Keep, LengthOnly };
 SynthClip MakeSoundClip(std::size_t index, ClipSamples samples = ClipSamples::Keep);
 
 // Builds all 33 clips, in list order. Deterministic: two calls give identical samples. LengthOnly (for a game nobody
-// hears) drops each clip's samples as soon as it is made and keeps its length, so the clips hold no memory.
+// hears) keeps only each clip's name, form and length, so the clips hold no memory; the one-shots' lengths come from
+// a table and the loops' from their scores, so nothing is synthesised for it.
 std::vector<SynthClip> BuildSoundClips(ClipSamples samples = ClipSamples::Keep);
 // The same, handing each clip to `take` as soon as it is made (in list order), so a caller that
 // converts or stores clips never holds all of them as float samples at once.

@@ -7,6 +7,7 @@
 
 #include "engine/text.h"
 #include "frontend/sdl/sdl_color.h"
+#include "platform/file_io.h"
 #include "platform/log.h"
 
 namespace ir::frontend {
@@ -71,7 +72,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, const std::filesystem::path& 
                                 regular.string()));
     }
   }
-  TTF_Font* probe = TTF_OpenFont(regular.string().c_str(), 64);
+  TTF_Font* probe = OpenFace(0, 64);
   if (!probe) {
     log_->Error(fmt::format("frontend: font file {} could not be read ({}); texts are not drawn", regular.string(),
                             TTF_GetError()));
@@ -102,7 +103,7 @@ TTF_Font* TextRenderer::Font(int face, int pt) {
     return it->second.font;
   }
   const auto& path = faces_[static_cast<size_t>(face)];
-  TTF_Font* font = TTF_OpenFont(path.string().c_str(), pt);
+  TTF_Font* font = OpenFace(face, pt);
   if (!font) {
     log_->Error(fmt::format("frontend: font {} at {} pt could not be opened ({})", path.string(), pt, TTF_GetError()));
     return nullptr;
@@ -111,6 +112,18 @@ TTF_Font* TextRenderer::Font(int face, int pt) {
     TTF_SetFontStyle(font, synthStyle_[static_cast<size_t>(face)]);
   fonts_[key] = {font, frame_};
   return font;
+}
+
+TTF_Font* TextRenderer::OpenFace(int face, int pt) {
+  std::string& bytes = faceBytes_[static_cast<size_t>(face)];
+  const auto& path = faces_[static_cast<size_t>(face)];
+  if (bytes.empty()) {
+    if (std::optional<std::string> read = platform::ReadWholeFile(path)) bytes = std::move(*read);
+  }
+  // A file that cannot be read is left to the font library, which says why.
+  if (bytes.empty()) return TTF_OpenFont(path.string().c_str(), pt);
+  SDL_RWops* memory = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  return memory ? TTF_OpenFontRW(memory, 1, pt) : nullptr;
 }
 
 const TextRenderer::Layout& TextRenderer::LayoutFor(const engine::Text& text, float pxPerUnit, float wrapWidth) {

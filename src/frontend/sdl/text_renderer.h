@@ -84,6 +84,9 @@ private:
   };
 
   TTF_Font* Font(int face, int pt);
+  // Opens `face` at `pt` from its file's bytes, read once per face: a screen
+  // asks for many sizes of the same face.
+  TTF_Font* OpenFace(int face, int pt);
   int PointSizeFor(float pixels) const;
   const Layout& LayoutFor(const engine::Text& text, float pxPerUnit, float wrapWidth);
   // LayoutFor's passes: one run's words into the lines (a new line at '\n'
@@ -97,6 +100,7 @@ private:
   platform::Logger* log_;
   std::array<std::filesystem::path, 4> faces_;  // regular, bold, italic, bold italic
   std::array<int, 4> synthStyle_{};             // TTF style to add when a face file is missing
+  std::array<std::string, 4> faceBytes_;        // the face files' contents, read on first use
   bool ok_ = false;
   bool ttfInit_ = false;
   float heightPerPoint_ = 1.17f;

@@ -607,6 +607,8 @@ void AIHandler::Check_For_Next_Wave() {
   time_gap_counter = Now();
   if (ctx.trace.Enabled())
     ctx.trace.Event("wave_end", {{"wave", waveNumber}, {"step", playedStep}, {"score", Total_Enemies_Killed}});
+  // A wave's end is a commit point of the statistics the store holds.
+  ctx.global.prefs().CommitHeld();
 }
 
 void AIHandler::NextWaveText() {

@@ -77,11 +77,11 @@ struct ServerDataHandlerContext {
   std::function<void(const std::string&)> onSheetFailed = {};
   // The forced-update check of the process, if the online services run.
   const ForceUpdateController* forceUpdate = nullptr;
-  // Headless runs: the stand-ins run on the virtual clock, but the signal
-  // bus delivers the forced-update finish from its background timer after
-  // 0.2 s of real time. Once that signal is sure to come, the frame waits
-  // for it (up to a second, three in all), so it lands in the next frame in
-  // every run instead of whenever the wall clock allows.
+  // Headless runs: the stand-ins run on the virtual clock and the signal bus
+  // queues the forced-update finish for the next frame. Once that signal is
+  // sure to come, the frame makes sure it is queued (waiting up to a second,
+  // three in all, should a worker still be on its way), so it lands in the
+  // next frame in every run.
   bool waitForWorkers = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "game/core/held_statistics.h"
 #include "platform/rotating_file_sink.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/app_store.h"
@@ -206,12 +207,18 @@ bool Game::Init(GameParts parts, std::string& error) {
   urlOpener_->Restrict(allowedUrls, &log_);
 
   services_ = std::make_unique<Services>(log_, options_.assetsDir);
+  services_->delayedSignalsAtNextFrame = options_.headless;
   global_ = std::make_unique<Global>(*prefs_, buildSettings_, log_);
+  prefs_->HoldWritesOf(kHeldStatistics);
 
   std::unique_ptr<engine::FrameClock> clock = ChooseFrameClock(parts, options_);
   engine_ = std::make_unique<engine::Engine>(log_, random_, std::move(clock));
   engine_->input().Add(inputController_->asset());
   engine_->SetReducedMotion(options_.reducedMotion);
+  // Losing the focus is a commit point: a phone may end an app it left.
+  engine_->applicationFocusChanged.emplace_back([this](bool hasFocus) {
+    if (!hasFocus) prefs_->CommitHeld();
+  });
 
   engine::Engine* engine = engine_.get();
   analytics_ = std::make_unique<Analytics>(

@@ -34,6 +34,11 @@ struct Services {
   std::filesystem::path resourceDir;  // built-in resources, normally assets/
   MainThreadQueue mainThread;
   ir::platform::WorkerTimer worker;
+  // Headless runs set this: a delayed signal (SignalManager::DelayedFire) is
+  // delivered at the next frame's drain instead of after its delay in real
+  // time. The virtual clock would not wait, and the next frame is where a
+  // headless run always received it (it used to wait for the timer).
+  bool delayedSignalsAtNextFrame = false;
   DependencyResolver resolver;
   SingletonStore singletons;
 };

@@ -84,6 +84,10 @@ void SignalManager::DelayedFireRecord(std::type_index type, std::shared_ptr<cons
                              " ended by a handler error of unknown kind");
     }
   };
+  if (services_.delayedSignalsAtNextFrame) {
+    queue.Post(std::move(guard), std::move(deliver));
+    return;
+  }
   services_.worker.Schedule(wait, [&queue, guard = std::move(guard), deliver = std::move(deliver)]() mutable {
     queue.Post(std::move(guard), std::move(deliver));
   });

@@ -86,6 +86,8 @@ void MenuSystem::changeState(StateID id, bool fromback) {
   if (root_->ctx.trace.Enabled())
     root_->ctx.trace.Event("screen", {{"from", StateIDName(from)}, {"to", StateIDName(id)}});
   target->OnEnter();
+  // A screen change is a commit point of the statistics the store holds.
+  root_->ctx.global.prefs().CommitHeld();
 }
 
 void MenuSystem::AddState(MenuState* s) {

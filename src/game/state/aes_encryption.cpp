@@ -8,20 +8,23 @@
 namespace ir::game {
 
 AESEncryption::AESEncryption(const platform::BuildSettings& settings)
-    : password_(settings.sealingPassword), _salt(settings.sealingSalt), _vector(settings.sealingVector) {}
+    : password_(settings.sealingPassword),
+      _salt(settings.sealingSalt),
+      _vector(settings.sealingVector),
+      key_(DeriveKey()) {}
 
 std::array<uint8_t, 32> AESEncryption::DeriveKey() const {
   // PBKDF1 with SHA-1 over password || salt, two iterations ...
   std::vector<uint8_t> material(password_.begin(), password_.end());
   material.insert(material.end(), _salt.begin(), _salt.end());
-  std::array<uint8_t, 20> base = platform::Sha1(material);  // first iteration: B
-  std::array<uint8_t, 20> first = platform::Sha1(base);     // second iteration
+  std::array<uint8_t, 20> base = algorithms_.Sha1(material);  // first iteration: B
+  std::array<uint8_t, 20> first = algorithms_.Sha1(base);     // second iteration
   // ... extended past the hash length by hashing the counter "1" before B.
   std::vector<uint8_t> extended;
   extended.reserve(1 + base.size());
   extended.push_back(static_cast<uint8_t>('1'));
   extended.insert(extended.end(), base.begin(), base.end());
-  std::array<uint8_t, 20> second = platform::Sha1(extended);
+  std::array<uint8_t, 20> second = algorithms_.Sha1(extended);
 
   std::array<uint8_t, 32> key{};
   std::copy(first.begin(), first.end(), key.begin());
@@ -30,20 +33,23 @@ std::array<uint8_t, 32> AESEncryption::DeriveKey() const {
 }
 
 std::string AESEncryption::Encrypt(std::string_view text) const {
-  std::array<uint8_t, 32> key = DeriveKey();
-  platform::Bytes cipher = platform::Aes256CbcEncrypt(key, platform::AsBytes(_vector), platform::AsBytes(text));
+  platform::Bytes cipher = algorithms_.Aes256CbcEncrypt(key_, platform::AsBytes(_vector), platform::AsBytes(text));
   if (cipher.empty()) return {};
   return platform::Base64Encode(cipher);
 }
 
 std::string AESEncryption::Decrypt(std::string_view sealed) const {
+  std::string sealedText(sealed);
+  if (auto it = unsealed_.find(sealedText); it != unsealed_.end()) return it->second;
+  std::string text;
   std::optional<platform::Bytes> cipher = platform::Base64Decode(sealed);
-  if (!cipher || cipher->empty()) return {};
-  std::array<uint8_t, 32> key = DeriveKey();
-  std::optional<platform::Bytes> plain = platform::Aes256CbcDecrypt(key, platform::AsBytes(_vector), *cipher);
-  if (!plain) return {};
-  std::string text(plain->begin(), plain->end());
-  if (!IsValidUtf8(text)) return {};
+  if (cipher && !cipher->empty()) {
+    std::optional<platform::Bytes> plain = algorithms_.Aes256CbcDecrypt(key_, platform::AsBytes(_vector), *cipher);
+    if (plain) text.assign(plain->begin(), plain->end());
+    if (!IsValidUtf8(text)) text.clear();
+  }
+  if (unsealed_.size() >= kRememberedTexts) unsealed_.clear();
+  unsealed_.emplace(std::move(sealedText), text);
   return text;
 }
 

@@ -3,13 +3,19 @@
 // when they are read back: AES-256-CBC with PKCS#7 padding, the key derived
 // from the build's password and salt (SHA-1 twice, extended by a counter
 // prefix), the build's vector as IV, and standard Base64 for the text form.
-// The key is derived afresh on every call; the class keeps only the settings.
+// The key is derived once, when the object is made, and the OpenSSL
+// algorithms are fetched once: the battle reads a sealed best score every
+// fixed step. Unsealed texts are remembered by their sealed form (sealing is
+// deterministic: the same key and vector give the same text), so reading an
+// unchanged value again costs a lookup. Use from one thread at a time.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/build_settings.h"
+#include "platform/crypto.h"
 
 namespace ir::game {
 
@@ -45,9 +51,15 @@ public:
   std::array<uint8_t, 32> DeriveKey() const;
 
 private:
+  // Sealed texts remembered at most; past it the memory starts again.
+  static constexpr std::size_t kRememberedTexts = 256;
+
   std::string password_;
   std::string _salt;
   std::string _vector;
+  platform::CryptoAlgorithms algorithms_;
+  std::array<uint8_t, 32> key_;
+  mutable std::unordered_map<std::string, std::string> unsealed_;
 };
 
 }  // namespace ir::game

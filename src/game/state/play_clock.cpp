@@ -17,6 +17,9 @@ void PlayClock::Start(double gameTime) {
 void PlayClock::Update(double gameTime) {
   if (gameTime - lastTick_ >= 1.0) {
     lastTick_ = gameTime;
+    // The two counters land together (and, held by the store, with the next
+    // commit point).
+    platform::PreferenceBatch batch(global_.prefs());
     global_.set_SessionDuration(global_.SessionDuration() + 1);
     global_.set_GameDurationForRatingPitch(global_.GameDurationForRatingPitch() + 1);
   }

@@ -51,6 +51,123 @@ TEST_F(EngineTest, BuiltSceneAwakensAfterTheBuilderAndStartsBeforeUpdate) {
   EXPECT_EQ(calls, (std::vector<std::string>{"Hidden.Awake", "Hidden.OnEnable"}));
 }
 
+// Steps a behaviour that has them, noting each call; one built with
+// `spawn` adds a stepping behaviour to its object in its first Update.
+class Stepper : public Behaviour {
+public:
+  Stepper(std::shared_ptr<std::vector<std::string>> out, std::string tag, bool spawn = false)
+      : out_(std::move(out)), tag_(std::move(tag)), spawn_(spawn) {}
+
+protected:
+  void FixedUpdate() override { out_->push_back(tag_ + ".fixed"); }
+  void Update() override {
+    out_->push_back(tag_ + ".update");
+    if (spawn_) gameObject().AddComponent<Stepper>(out_, tag_ + "+");
+    spawn_ = false;
+  }
+
+private:
+  std::shared_ptr<std::vector<std::string>> out_;
+  std::string tag_;
+  bool spawn_;
+};
+
+// Only an Update of its own.
+class UpdateOnly : public Behaviour {
+public:
+  UpdateOnly(std::shared_ptr<std::vector<std::string>> out, std::string tag)
+      : out_(std::move(out)), tag_(std::move(tag)) {}
+
+protected:
+  void Update() override { out_->push_back(tag_ + ".update"); }
+
+private:
+  std::shared_ptr<std::vector<std::string>> out_;
+  std::string tag_;
+};
+
+// In its Update, switches two other behaviours: disables one, enables the other.
+class Switcher : public Behaviour {
+public:
+  Switcher(std::shared_ptr<std::vector<std::string>> out) : out_(std::move(out)) {}
+  Behaviour* off = nullptr;
+  Behaviour* on = nullptr;
+
+protected:
+  void Update() override {
+    out_->push_back("switch.update");
+    if (off) off->SetEnabled(false);
+    if (on) on->SetEnabled(true);
+    off = on = nullptr;
+  }
+
+private:
+  std::shared_ptr<std::vector<std::string>> out_;
+};
+
+class Idle : public Behaviour {};
+
+// The steps skip behaviours without a step of their own; the others keep
+// their order whatever is interleaved, disabled, enabled later, added in a
+// step or destroyed.
+TEST_F(EngineTest, StepsKeepTheirOrderAmongBehavioursWithoutSteps) {
+  auto logp = std::make_shared<std::vector<std::string>>();
+  auto& calls = *logp;
+  Load([&](Scene& s) {
+    auto& o = s.CreateGameObject("O");
+    o.AddComponent<Idle>();
+    o.AddComponent<Stepper>(logp, "a");
+    o.AddComponent<Idle>();
+    o.AddComponent<UpdateOnly>(logp, "b");
+    o.AddComponent<Stepper>(logp, "c").SetEnabled(false);
+    o.AddComponent<Idle>();
+    o.AddComponent<Stepper>(logp, "d", true);
+  });
+  clock().SetFrameSeconds(0.02);
+  Frames(2);  // one fixed step a frame; d adds d+ in the first
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.fixed", "d.fixed", "a.update", "b.update", "d.update", "a.fixed",
+                                             "d.fixed", "d+.fixed", "a.update", "b.update", "d.update", "d+.update"}));
+  calls.clear();
+  Scene& scene = *engine.activeScene();
+  for (Behaviour* b : scene.behaviours())
+    if (auto* c = dynamic_cast<Stepper*>(b); c && !c->enabled()) c->SetEnabled(true);
+  for (Behaviour* b : scene.behaviours())
+    if (auto* d = dynamic_cast<UpdateOnly*>(b)) scene.Destroy(d);
+  Frames(1);  // c starts before the fixed step; b went at once (outside a frame)
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.fixed", "c.fixed", "d.fixed", "d+.fixed", "a.update", "c.update",
+                                             "d.update", "d+.update"}));
+}
+
+// A step that switches behaviours later in the walk: the walk steps what is
+// enabled when it gets there (the disabled one is skipped, the re-enabled
+// one, started before, steps at once).
+TEST_F(EngineTest, AStepThatSwitchesLaterBehavioursIsSeenByTheSameWalk) {
+  auto logp = std::make_shared<std::vector<std::string>>();
+  auto& calls = *logp;
+  Switcher* switcher = nullptr;
+  Behaviour *e = nullptr, *f = nullptr;
+  Load([&](Scene& s) {
+    auto& o = s.CreateGameObject("O");
+    o.AddComponent<UpdateOnly>(logp, "a");
+    switcher = &o.AddComponent<Switcher>(logp);
+    e = &o.AddComponent<UpdateOnly>(logp, "e");
+    o.AddComponent<Idle>();
+    f = &o.AddComponent<UpdateOnly>(logp, "f");
+    o.AddComponent<UpdateOnly>(logp, "g");
+  });
+  Frames(1);
+  f->SetEnabled(false);
+  Frames(1);
+  calls.clear();
+  switcher->off = e;
+  switcher->on = f;
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.update", "switch.update", "f.update", "g.update"}));
+  calls.clear();
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"a.update", "switch.update", "f.update", "g.update"}));
+}
+
 TEST_F(EngineTest, ActiveInHierarchyFollowsParentsAndFiresHooks) {
   auto logp = std::make_shared<std::vector<std::string>>();
   auto& calls = *logp;

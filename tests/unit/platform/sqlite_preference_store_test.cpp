@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include <fmt/format.h>
 
@@ -269,6 +271,60 @@ TEST_F(SqliteStoreFile, NestedBatchesWriteOnceAtTheOutermostEnd) {
   auto again = Open();
   EXPECT_EQ(again.store->GetInt("a"), 3);
   EXPECT_EQ(again.store->GetInt("b"), 2);
+}
+
+// Held keys (statistics) reach the file only with another key's
+// transaction, a commit point, a flush or the close; a write of the value a
+// key already holds touches no file (the observer still hears it).
+TEST_F(SqliteStoreFile, HeldKeysWaitForACommitPointAndUnchangedValuesWriteNothing) {
+  auto opened = Open();
+  ASSERT_TRUE(opened.store);
+  SqlitePreferenceStore& store = *opened.store;
+  const std::string_view held[] = {"secs", "kills"};
+  store.HoldWritesOf(held);
+  std::vector<std::string> written;
+  store.SetWriteGate([&](int, std::string_view key) {
+    written.emplace_back(key);
+    return true;
+  });
+  int heard = 0;
+  store.SetWriteObserver([&](std::string_view, const auto&) { ++heard; });
+
+  store.SetInt("secs", 1);
+  store.SetInt("kills", 1);
+  {
+    PreferenceBatch batch(store);
+    store.SetInt("secs", 2);
+  }
+  EXPECT_TRUE(written.empty());
+  EXPECT_EQ(store.GetInt("secs"), 2);  // reads see held values at once
+  store.CommitHeld();
+  EXPECT_EQ(written, (std::vector<std::string>{"kills", "secs"}));
+
+  written.clear();
+  store.SetInt("secs", 3);
+  store.SetInt("best", 5);  // not held: lands with what is held
+  EXPECT_EQ(written, (std::vector<std::string>{"best", "secs"}));
+
+  written.clear();
+  store.SetInt("best", 5);
+  store.SetString("name", "Ana");
+  store.SetString("name", "Ana");
+  store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  store.SetFloat("zero", 0.0f);
+  store.SetFloat("zero", -0.0f);  // another value
+  store.SetFloat("best", 5.0f);   // another type
+  EXPECT_EQ(written, (std::vector<std::string>{"name", "nan", "zero", "zero", "best"}));
+  EXPECT_EQ(heard, 13);
+
+  store.SetInt("kills", 9);
+  opened.store.reset();  // the close writes what is held
+  auto again = Open();
+  EXPECT_EQ(again.store->GetInt("kills"), 9);
+  EXPECT_EQ(again.store->GetInt("secs"), 3);
+  EXPECT_EQ(again.store->GetFloat("best"), 5.0f);
+  EXPECT_TRUE(std::signbit(again.store->GetFloat("zero")));
 }
 
 // Only a file that is not a database, is damaged or is not the game's is

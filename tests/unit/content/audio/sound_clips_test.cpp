@@ -94,6 +94,7 @@ TEST_F(SoundClipsTest, LengthOnlyClipsKeepEveryClipsLengthAndFormWithoutSamples)
     EXPECT_EQ(silent[i].name, heard.name);
     EXPECT_EQ(silent[i].Frames(), heard.Frames()) << heard.name;
     EXPECT_EQ(silent[i].channels, heard.channels) << heard.name;
+    EXPECT_EQ(silent[i].sampleRate, heard.sampleRate) << heard.name;
     EXPECT_EQ(silent[i].loop, heard.loop) << heard.name;
   }
 }

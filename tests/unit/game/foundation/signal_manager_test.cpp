@@ -223,6 +223,18 @@ TEST_F(SignalManagerTest, DelayedFireDeliversOnMainThreadAbout200msAfterCallerRe
   EXPECT_EQ(deliveredOn, std::this_thread::get_id());
 }
 
+// Headless: a delayed fire is queued for the next drain, whatever its delay,
+// and never before it (the caller returns first).
+TEST_F(SignalManagerTest, HeadlessDelayedFireLandsAtTheNextDrain) {
+  services.delayedSignalsAtNextFrame = true;
+  bus.SubscribeSignal(&listener, &Listener::OnPing);
+  bus.DelayedFire(PingSignal{4}, 10.0f);
+  EXPECT_TRUE(calls.empty());
+  EXPECT_EQ(services.mainThread.Drain(), 1u);
+  EXPECT_EQ(calls.size(), 1u);
+  EXPECT_EQ(services.mainThread.Drain(), 0u);
+}
+
 TEST_F(SignalManagerTest, ErrorInDelayedDeliveryEndsOnlyThatDelivery) {
   int throws = 0;
   int after = 0;

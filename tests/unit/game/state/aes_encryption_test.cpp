@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +56,24 @@ TEST(AESEncryption, UnsealableValuesReadAsEmptyFalseAndZero) {
   EXPECT_EQ(aes.DecryptInt(aes.EncryptString("99999999999")), 0);
   EXPECT_FALSE(aes.DecryptBool(aes.EncryptString("yes")));
   EXPECT_EQ(aes.DecryptInt(aes.EncryptString("")), 0);
+}
+
+// Unsealed texts are remembered by their sealed form: reading many values,
+// more than are remembered, each twice and in both orders, gives each its own
+// value, and an unsealable text stays unsealable after good ones.
+TEST(AESEncryption, RememberedUnsealingKeepsEachValueApart) {
+  AESEncryption aes(TestSettings());
+  std::vector<std::string> sealed;
+  for (int32_t v = 0; v < 600; ++v) sealed.push_back(aes.EncryptInt(v * 7 - 300));
+  for (int round = 0; round < 2; ++round) {
+    for (int32_t v = 0; v < 600; ++v) EXPECT_EQ(aes.DecryptInt(sealed[static_cast<std::size_t>(v)]), v * 7 - 300);
+    for (int32_t v = 599; v >= 0; --v) EXPECT_EQ(aes.DecryptInt(sealed[static_cast<std::size_t>(v)]), v * 7 - 300);
+    EXPECT_EQ(aes.Decrypt("AAAAAAAAAAAAAAAAAAAAAA=="), "");
+  }
+  // A second object with another key does not share what the first unsealed.
+  platform::BuildSettings other = TestSettings();
+  other.sealingPassword = "OtherPass12";
+  EXPECT_EQ(AESEncryption(other).Decrypt(sealed[1]), "");
 }
 
 // The openssl command line, driven by a fixture script that derives the key
