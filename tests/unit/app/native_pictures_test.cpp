@@ -29,6 +29,9 @@ struct ToastWatch : platform::Trace {
 };
 
 TEST(NativePictures, GalleryCallSavesAPictureOfTheWindowAndSaysWhere) {
+#if !__has_include(<SDL.h>)
+  GTEST_SKIP() << "this build draws no pictures (built without the SDL frontend)";
+#endif
   platform::testing::TempFolder tmp;
   AppOptions o;
   o.headless = true;
