@@ -82,15 +82,21 @@ LandscapeProcess& EnsureLandscapeProcess(game::Game& game) {
   return *process;
 }
 
-// NOLINTNEXTLINE(readability-function-size): one wiring list of the scene's parts, in build order
-void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
-  LandscapeProcess& process = EnsureLandscapeProcess(game);
-  game::InputController& input = game.inputController();
-  input.Enable();
+namespace {
 
-  // The battle of the chosen castle, with its requests answered by the screens.
+// What the battle step leaves to the later steps.
+struct LandscapeBattle {
+  ScreenBattleSeams* seams = nullptr;
+  ProgressionScene* progression = nullptr;
+  BattleWorld world;
+};
+
+// The battle of the chosen castle, with its requests answered by the screens.
+LandscapeBattle BuildLandscapeBattle(engine::Scene& scene, game::Game& game, LandscapeProcess& process) {
+  game::InputController& input = game.inputController();
+  LandscapeBattle battle;
   auto seams = std::make_unique<ScreenBattleSeams>(game.trace());
-  ScreenBattleSeams& screenSeams = *seams;
+  battle.seams = seams.get();
   process.battleLink.reset();
   process.battleContext.reset();
   process.seams = std::move(seams);
@@ -98,6 +104,7 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   // on to the screens' seams; the mission handler repairs the ladder here.
   ProgressionScene& progression =
       BuildProgressionParts(scene, game, process.seams.get(), &game.screensStatics().pauseMissionIndex);
+  battle.progression = &progression;
   process.battleContext = std::make_unique<game::BattleContext>(
       game::BattleContext{game.global(), game.balanceTables(), game.aiHandlerStatics(), game.trace(), game.random(),
                           game.reachability(), *progression.seams});
@@ -111,17 +118,27 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   options.flurry = &game.analytics().flurry;
   options.analyticsLive = &game.analytics().live;
   options.device = &game.device();
-  BattleWorld world = BuildBattleWorld(scene, *process.battleContext, options);
+  battle.world = BuildBattleWorld(scene, *process.battleContext, options);
+  const BattleWorld& world = battle.world;
   if (world.aiHandler && world.inputHandler && world.sound)
     process.battleLink = std::make_unique<BattleLinkAdapter>(*world.aiHandler, *world.inputHandler, *world.sound);
+  return battle;
+}
 
-  // One event system drives the UI from the "UI" map: pointer, navigation, submit.
-  // (Components are not enabled while the scene builds: look them up by type.)
+// One event system drives the UI from the "UI" map: pointer, navigation, submit.
+// (Components are not enabled while the scene builds: look them up by type.)
+void BindUiEvents(engine::Scene& scene, game::InputController& input) {
   const auto found = scene.FindObjectsOfType<engine::EventSystem>();
   engine::EventSystem* events = found.empty() ? nullptr : found.front();
   if (!events) events = &scene.CreateGameObject("EventSystem").AddComponent<engine::EventSystem>();
   events->BindActions(input.asset(), "UI");
+}
 
+// What the screens are given from the scene: the battle, the HUD's parts, the
+// back and scroll actions.
+screens::ScreensInput LandscapeScreensInput(engine::Scene& scene, game::Game& game, LandscapeProcess& process,
+                                            const BattleWorld& world) {
+  game::InputController& input = game.inputController();
   screens::ScreensInput in;
   in.battle = process.battleLink.get();
   in.hud.canvas = scene.Find("Canvas");
@@ -131,6 +148,11 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   in.hud.castle = game.global().levelId;
   in.backAction = &input.MenuSystem().backButton;
   in.scrollWheel = &input.UI().ScrollWheel;
+  return in;
+}
+
+// The services the screens reach, each ensured in this order.
+game::ScreenContext LandscapeScreenContext(game::Game& game, LandscapeProcess& process) {
   EnsureEnergy(game);
   game::ScreenContext context{game.engine(),
                               game.global(),
@@ -155,12 +177,14 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   context.social = EnsureSocial(game).facebook.get();
   context.cloud = EnsureSocial(game).leaderboard.get();
   context.energy = game::ResolveEnergyScreens(game.services().resolver).get();
-  screens::Screens built = screens::BuildScreens(scene, context, in);
-  screens::BuildRatingAndSharing(scene, game, built);
-  scene.CreateGameObject("PlayClock").AddComponent<game::PlayClockBehaviour>(game.global());
-  screenSeams.root = built.root;
+  return context;
+}
 
-  // ---- Revive offer and ads ---------------------------------------------------------
+// The revive offer and the store screen, then the overlays of the ads, the
+// store, the games service and the social login.
+void BuildOffersAndOverlays(engine::Scene& scene, game::Game& game, LandscapeProcess& process,
+                            screens::Screens& built) {
+  game::InputController& input = game.inputController();
   built.menuSystem->AddState(&screens::BuildReviveOffer(scene, built));
   built.menuSystem->AddState(&screens::BuildStoreScreen(scene, built));
   AdsProcess& ads = EnsureAds(game);
@@ -176,22 +200,44 @@ void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
   SocialProcess& social = EnsureSocial(game);
   BuildSocialDialog(scene, *social.login, *social.facebook, *social.leaderboard, built.root, &input.MenuSystem().Get(),
                     game.balanceTables().EnergySystem.fbLoginEP);
+}
 
-  // ---- Energy, daily reward, reminders ----------------------------------------------
-  BuildEnergyScene(scene, game, built, world.sound, [&progression]() -> int32_t {
-    if (!progression.model || !progression.handler || !progression.model->anyItemUnlocked()) return 0;
-    return progression.handler->GetCurrentMissionEnergyPoints(false);
-  });
-
-  // ---- Mission screen (progression) -----------------------------------------------
+// The mission screen (progression), over the screens and the HUD.
+void BuildLandscapeMissionScreen(engine::Scene& scene, ProgressionScene& progression, screens::Screens& built,
+                                 screens::ScreensInput& in, game::SoundManager* sound) {
   MissionScreenInput mission;
   mission.parts = &progression;
   mission.screens = &built;
   mission.hud = &in.hud;
   mission.seams = progression.seams.get();
-  if (world.sound)
-    mission.deathSoundInterrupt = [sound = world.sound](bool isPause) { sound->DeathSoundInterrupt(isPause); };
+  if (sound) mission.deathSoundInterrupt = [sound](bool isPause) { sound->DeathSoundInterrupt(isPause); };
   BuildMissionScreen(scene, mission);
+}
+
+}  // namespace
+
+void BuildLandscapeScene(engine::Scene& scene, game::Game& game) {
+  LandscapeProcess& process = EnsureLandscapeProcess(game);
+  game::InputController& input = game.inputController();
+  input.Enable();
+
+  LandscapeBattle battle = BuildLandscapeBattle(scene, game, process);
+  ProgressionScene& progression = *battle.progression;
+  BindUiEvents(scene, input);
+
+  screens::ScreensInput in = LandscapeScreensInput(scene, game, process, battle.world);
+  game::ScreenContext context = LandscapeScreenContext(game, process);
+  screens::Screens built = screens::BuildScreens(scene, context, in);
+  screens::BuildRatingAndSharing(scene, game, built);
+  scene.CreateGameObject("PlayClock").AddComponent<game::PlayClockBehaviour>(game.global());
+  battle.seams->root = built.root;
+
+  BuildOffersAndOverlays(scene, game, process, built);
+  BuildEnergyScene(scene, game, built, battle.world.sound, [&progression]() -> int32_t {
+    if (!progression.model || !progression.handler || !progression.model->anyItemUnlocked()) return 0;
+    return progression.handler->GetCurrentMissionEnergyPoints(false);
+  });
+  BuildLandscapeMissionScreen(scene, progression, built, in, battle.world.sound);
 }
 
 }  // namespace ir::content

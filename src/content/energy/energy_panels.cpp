@@ -180,6 +180,37 @@ void BuildEnergySwitch(engine::Scene& s, GameObject* settingPopup, EnergyHud& hu
   hud.switchLabel = LabelOf(toggle);
 }
 
+// One day's slot of the daily reward popup: its day, reward and state.
+void BuildDailyRewardDay(engine::Scene& s, GameObject* board, size_t i, const EnergySceneInput& in, DailyRewardUI& ui) {
+  const float x = -405.0f + 135.0f * static_cast<float>(i);
+  GameObject& slot = Ui(s, fmt::format("DailyRewardDay{}", i + 1), board, {x, 10}, {122, 210});
+  ui.bG_2 = &Picture(slot, DarkBoard(122, 210));
+  Label(s, "DayText", &slot, {0, 74}, {116, 40}, fmt::format("DAY {}", i + 1), 28, Color::white(), kInk, 2);
+  Picture(s, "DayHeart", &slot, {-22, 22}, {40, 36}, progression_art::RewardHeart());
+  const int32_t reward = i < in.dailyRewards.size() ? in.dailyRewards[i] : 0;
+  Label(s, "DayReward", &slot, {22, 22}, {60, 40}, fmt::format("+{}", reward), 30, kGold, kInk, 2);
+  ui.text_Claim = &Label(s, "DayState", &slot, {0, -30}, {118, 36}, "LOCKED", 20, Color::white(), kInk, 2);
+  ui.tick_Image = &Ui(s, "DayTick", &slot, {0, -76}, {46, 46});
+  Picture(*ui.tick_Image, progression_art::Tick());
+  ui.tick_Image->SetActive(false);
+}
+
+// The daily reward popup's collect and close buttons.
+void BuildDailyRewardButtons(engine::Scene& s, GameObject* board) {
+  MenuButton(s, board,
+             {"DailyRewardOk",
+              {0, -180},
+              {260, 80},
+              "COLLECT",
+              nullptr,
+              "DailyRewardSystem.OnClickClose",
+              ButtonLook::Primary,
+              36});
+  MenuButton(
+      s, board,
+      {"DailyRewardClose", {470, 200}, {72, 72}, "", IconClose(), "DailyRewardSystem.OnClickClose", ButtonLook::Quiet});
+}
+
 }  // namespace
 
 EnergyHud& BuildEnergyHud(engine::Scene& s, game::EnergySystem& system, const EnergySceneInput& in) {
@@ -209,7 +240,6 @@ EnergyHud& BuildEnergyHud(engine::Scene& s, game::EnergySystem& system, const En
   return hud;
 }
 
-// NOLINTNEXTLINE(readability-function-size): one list of the popup's seven slots and their parts
 DailyRewardPopup& BuildDailyRewardPopup(engine::Scene& s, game::DailyRewardSystem& system, const EnergySceneInput& in) {
   const screens::Screens& built = *in.screens;
   GameObject* map = built.levelSelection ? built.levelSelection->levelScreen : nullptr;
@@ -218,32 +248,8 @@ DailyRewardPopup& BuildDailyRewardPopup(engine::Scene& s, game::DailyRewardSyste
   GameObject& popup =
       Popup(s, *built.root->canvasGroupManager, "DailyRewardPopup", in.canvas, {1000, 460}, {map}, &board);
   Label(s, "DailyRewardTitle", board, {0, 180}, {800, 70}, "DAILY REWARD", 52, kGold, kGoldDark, 4);
-  for (size_t i = 0; i < 7; ++i) {
-    const float x = -405.0f + 135.0f * static_cast<float>(i);
-    GameObject& slot = Ui(s, fmt::format("DailyRewardDay{}", i + 1), board, {x, 10}, {122, 210});
-    DailyRewardUI& ui = view.dailyRewardUI[i];
-    ui.bG_2 = &Picture(slot, DarkBoard(122, 210));
-    Label(s, "DayText", &slot, {0, 74}, {116, 40}, fmt::format("DAY {}", i + 1), 28, Color::white(), kInk, 2);
-    Picture(s, "DayHeart", &slot, {-22, 22}, {40, 36}, progression_art::RewardHeart());
-    const int32_t reward = i < in.dailyRewards.size() ? in.dailyRewards[i] : 0;
-    Label(s, "DayReward", &slot, {22, 22}, {60, 40}, fmt::format("+{}", reward), 30, kGold, kInk, 2);
-    ui.text_Claim = &Label(s, "DayState", &slot, {0, -30}, {118, 36}, "LOCKED", 20, Color::white(), kInk, 2);
-    ui.tick_Image = &Ui(s, "DayTick", &slot, {0, -76}, {46, 46});
-    Picture(*ui.tick_Image, progression_art::Tick());
-    ui.tick_Image->SetActive(false);
-  }
-  MenuButton(s, board,
-             {"DailyRewardOk",
-              {0, -180},
-              {260, 80},
-              "COLLECT",
-              nullptr,
-              "DailyRewardSystem.OnClickClose",
-              ButtonLook::Primary,
-              36});
-  MenuButton(
-      s, board,
-      {"DailyRewardClose", {470, 200}, {72, 72}, "", IconClose(), "DailyRewardSystem.OnClickClose", ButtonLook::Quiet});
+  for (size_t i = 0; i < 7; ++i) BuildDailyRewardDay(s, board, i, in, view.dailyRewardUI[i]);
+  BuildDailyRewardButtons(s, board);
   view.dailyRewardPopUp = &popup;
   view.highlightColor = Color::RGBA8(70, 150, 70);
   view.disabledColor = Color::white();

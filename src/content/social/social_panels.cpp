@@ -66,21 +66,8 @@ game::FriendRow GridRow(engine::Scene& s, GameObject* grid, size_t i) {
   return row;
 }
 
-// The cloud leaderboard popup of the results screen: the tabs, the grid of
-// ten rows, the loading picture and the error line.
-// NOLINTNEXTLINE(readability-function-size): one layout list of the panel, top to bottom
-void BuildCloudPanel(engine::Scene& s, SocialDialog& view) {
-  // (The screens register themselves when they wake: look them up by type.)
-  const auto found = s.FindObjectsOfType<game::DeathMenuState>();
-  const auto managers = s.FindObjectsOfType<game::CanvasGroupManager>();
-  game::DeathMenuState* results = found.empty() ? nullptr : found.front();
-  if (managers.empty() || !results || !results->deathMenu || !results->deathMenu->parent()) return;
-  GameObject* board = nullptr;
-  GameObject& popup = Popup(s, *managers.front(), "CloudLeaderboardPopup", results->deathMenu->parent(), {700, 600},
-                            {results->deathMenu}, &board);
-  Label(s, "CloudTitle", board, {0, 255}, {600, 60}, "LEADERBOARD", 44, kGold, kGoldDark, 4);
-  game::App42LeaderBoard::PanelView& p = view.panel;
-  p.panel = &popup;
+// The cloud leaderboard's four tabs, each over its highlight.
+void BuildCloudTabs(engine::Scene& s, GameObject* board, game::App42LeaderBoard::PanelView& p) {
   struct Tab {
     const char* name;
     Vector2 pos;
@@ -100,6 +87,12 @@ void BuildCloudPanel(engine::Scene& s, SocialDialog& view) {
     *t.highlight = &mark;
     MenuButton(s, board, {t.name, t.pos, {280, 50}, t.text, nullptr, t.handler, ButtonLook::Secondary, 28});
   }
+}
+
+// The cloud leaderboard's grid of ten rows, and the loading picture and the
+// error line shown in its place.
+void BuildCloudGrid(engine::Scene& s, GameObject* board, SocialDialog& view) {
+  game::App42LeaderBoard::PanelView& p = view.panel;
   GameObject& window = Ui(s, "CloudGridWindow", board, {0, -30}, {640, 230});
   window.AddComponent<engine::Image>(Color::RGBA8(255, 250, 235, 120));
   GameObject& grid = Ui(s, "CloudGrid", &window, {0, 90}, {600, 40});
@@ -114,6 +107,10 @@ void BuildCloudPanel(engine::Scene& s, SocialDialog& view) {
   p.exceptionText = &error.gameObject();
   p.setExceptionText = [&error](const std::string& text) { error.SetText(text); };
   error.gameObject().SetActive(false);
+}
+
+// The cloud leaderboard's invite and close buttons.
+void BuildCloudButtons(engine::Scene& s, GameObject* board, game::App42LeaderBoard::PanelView& p) {
   p.fbInviteButton = &MenuButton(s, board,
                                  {"CloudInviteButton",
                                   {-150, -220},
@@ -133,6 +130,24 @@ void BuildCloudPanel(engine::Scene& s, SocialDialog& view) {
               "App42LeaderBoard.HidePanel",
               ButtonLook::Secondary,
               30});
+}
+
+// The cloud leaderboard popup of the results screen: the tabs, the grid of
+// ten rows, the loading picture and the error line.
+void BuildCloudPanel(engine::Scene& s, SocialDialog& view) {
+  // (The screens register themselves when they wake: look them up by type.)
+  const auto found = s.FindObjectsOfType<game::DeathMenuState>();
+  const auto managers = s.FindObjectsOfType<game::CanvasGroupManager>();
+  game::DeathMenuState* results = found.empty() ? nullptr : found.front();
+  if (managers.empty() || !results || !results->deathMenu || !results->deathMenu->parent()) return;
+  GameObject* board = nullptr;
+  GameObject& popup = Popup(s, *managers.front(), "CloudLeaderboardPopup", results->deathMenu->parent(), {700, 600},
+                            {results->deathMenu}, &board);
+  Label(s, "CloudTitle", board, {0, 255}, {600, 60}, "LEADERBOARD", 44, kGold, kGoldDark, 4);
+  view.panel.panel = &popup;
+  BuildCloudTabs(s, board, view.panel);
+  BuildCloudGrid(s, board, view);
+  BuildCloudButtons(s, board, view.panel);
   results->leaderbordPOpup = &popup;
 }
 
@@ -171,18 +186,10 @@ void BuildSocialButtons(engine::Scene& s, SocialDialog& view, const std::string&
   }
 }
 
-}  // namespace
-
-// NOLINTNEXTLINE(readability-function-size): one layout list of the dialog and its popup
-SocialDialog& BuildSocialDialog(engine::Scene& s, platform::LocalSocialLogin& login, game::FacebookManger& facebook,
-                                game::App42LeaderBoard& board, game::ScreenRoot* root,
-                                engine::InputActionMap* gameActions, int32_t fbLoginEP) {
+// The login dialog over a dimmed screen: the header, the question, the
+// permissions asked and the allow and cancel buttons.
+void BuildLoginDialog(engine::Scene& s, GameObject& layer, SocialDialog& view) {
   constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
-  GameObject& layer = s.CreateGameObject("SocialCanvas");
-  layer.AddComponent<engine::Canvas>().sortingOrder = 205;
-  layer.SetActive(false);  // the view awakes once everything it lends is built
-  auto& view = layer.AddComponent<SocialDialog>(login, facebook, board, root, gameActions);
-
   GameObject& dim = Ui(s, "SocialDialog", &layer, {0, 0}, {W, H});
   dim.AddComponent<engine::Image>(Color::RGBA8(8, 10, 18, 170)).raycastTarget = true;
   GameObject& card = Ui(s, "SocialDialogCard", &dim, {0, 0}, {660, 420});
@@ -209,13 +216,28 @@ SocialDialog& BuildSocialDialog(engine::Scene& s, platform::LocalSocialLogin& lo
            .gameObject();
   dim.SetActive(false);
   view.dialog = &dim;
+}
 
+// The "no internet" notice near the top of the screen.
+void BuildNoInternetNotice(engine::Scene& s, GameObject& layer, SocialDialog& view) {
   GameObject& notice = Ui(s, "SocialNoInternetPopup", &layer, {0, 200}, {620, 110});
   Picture(notice, DarkBoard(620, 110));
   Label(s, "SocialNoInternetText", &notice, {0, 0}, {580, 70}, "NO INTERNET CONNECTION", 34, Color::white(), kInk, 2);
   notice.SetActive(false);
   view.noInternetPopup = &notice;
+}
 
+}  // namespace
+
+SocialDialog& BuildSocialDialog(engine::Scene& s, platform::LocalSocialLogin& login, game::FacebookManger& facebook,
+                                game::App42LeaderBoard& board, game::ScreenRoot* root,
+                                engine::InputActionMap* gameActions, int32_t fbLoginEP) {
+  GameObject& layer = s.CreateGameObject("SocialCanvas");
+  layer.AddComponent<engine::Canvas>().sortingOrder = 205;
+  layer.SetActive(false);  // the view awakes once everything it lends is built
+  auto& view = layer.AddComponent<SocialDialog>(login, facebook, board, root, gameActions);
+  BuildLoginDialog(s, layer, view);
+  BuildNoInternetNotice(s, layer, view);
   BuildSocialButtons(s, view, "+" + std::to_string(fbLoginEP));
   BuildCloudPanel(s, view);
   layer.SetActive(true);

@@ -40,7 +40,6 @@ void DeathMenuState::Awake() {
   h.Register("DeathMenuState.OnClickLevelUnlockedPopup", [this] { OnClickLevelUnlockedPopup(); });
 }
 
-// NOLINTNEXTLINE(readability-function-size): to be split with the screens work now under way here
 void DeathMenuState::OnEnter() {
   // The run's end is saved as one: a kill in between leaves the store as it
   // was before the results or with all of them.
@@ -59,15 +58,39 @@ void DeathMenuState::OnEnter() {
   // player may come back from the mission screen before leaving the results.
   const bool runEnd = !runEndCounted;
   runEndCounted = true;
+  if (runEnd) ReportGameOver();
+  ShowResultsPopups();
+  ShowScores(runEnd);
+  if (runEnd) ReportGameplayOver();
+
+  // Today's best and the scores posted: before the day bookkeeping below
+  // moves "currentDay", which would hide a new day from today's best.
+  if (runEnd) root().cloud().AfterRun(g.levelId, g.currentScore);
+
+  // Day bookkeeping.
+  platform::PreferenceStore& prefs = g.prefs();
+  std::optional<std::string> stored;
+  if (prefs.HasKey("currentDay")) stored = prefs.GetString("currentDay", "");
+  DayResult day = CurrentDay(stored, savedDate, ctx().wallClock.NowLocal());
+  if (day.parseFailed) ctx().log.Error("Date Time Convert Failed, Date From Pref: " + stored.value_or(""));
+  savedDate = day.savedDate;
+  if (day.store) prefs.SetString("currentDay", DateTimeText(savedDate));
+
+  checkSound();
+  if (root().battle) root().battle->DisableAttackCollisions();
+  if (!runEnd) return;
+  CountDeath();
+}
+
+void DeathMenuState::ReportGameOver() {
   auto& flurry = ctx().analytics.flurry;
-  if (runEnd) {
-    flurry.ReportFtueStep(20, P().param5.PlayerScore(), P().param6.DeathType());
-    RunEvent(EventName::Game_Over);
-    flurry.SendEvent(EventName::Performance_Gameplay_Over, P().param5.MinFPS(), P().param6.MaxFPS(),
-                     P().param7.AvgFPS());
-  }
-  const bool energy = g.isEnergyEnabled();
-  if (energy) {
+  flurry.ReportFtueStep(20, P().param5.PlayerScore(), P().param6.DeathType());
+  RunEvent(EventName::Game_Over);
+  flurry.SendEvent(EventName::Performance_Gameplay_Over, P().param5.MinFPS(), P().param6.MaxFPS(), P().param7.AvgFPS());
+}
+
+void DeathMenuState::ShowResultsPopups() {
+  if (ctx().global.isEnergyEnabled()) {
     Energy().ShowEnergyHUD(true);
     Energy().RefreshEnergyDisplay();
   }
@@ -78,6 +101,10 @@ void DeathMenuState::OnEnter() {
   else
     ShowDeathMenu();
   if (Energy().EnergyPoints() >= ctx().tables.EnergySystem.maxRegeneratingEnergyPoints) Energy().ShowEPTimeBar(false);
+}
+
+void DeathMenuState::ShowScores(bool runEnd) {
+  Global& g = ctx().global;
   const bool validLevel = g.levelId >= 0 && g.levelId < 3;
   const auto level = static_cast<size_t>(validLevel ? g.levelId : 0);
   if (validLevel && runEnd) root().playServices().ReportScore(g.levelHighestScore[level], g.leaderBoardIds[level]);
@@ -96,32 +123,21 @@ void DeathMenuState::OnEnter() {
         fmt::format("Updating Highscore to UI for Level {} witj score: {}", g.levelId, g.levelHighestScore[level]));
     SetText(highestScore, std::to_string(g.levelHighestScore[level]));
   }
+}
+
+void DeathMenuState::ReportGameplayOver() {
   AIHandlerStatics& ai = ctx().aiHandler;
-  if (runEnd) {
-    ai.GamePlayDuration = static_cast<float>(ctx().engine.time().time() - static_cast<double>(ai.GamePlayStartTime));
-    if (ai.pushFlurryEventForMapUnlock) {
-      flurry.SendFlurryData(FlurryRecord::GAMEPLAY_PROGRESS_MAP_UNLOCK);
-      ai.pushFlurryEventForMapUnlock = false;
-    }
-    flurry.SendFlurryData(FlurryRecord::GAMEPLAY_GAMEPLAY_OVER);
+  auto& flurry = ctx().analytics.flurry;
+  ai.GamePlayDuration = static_cast<float>(ctx().engine.time().time() - static_cast<double>(ai.GamePlayStartTime));
+  if (ai.pushFlurryEventForMapUnlock) {
+    flurry.SendFlurryData(FlurryRecord::GAMEPLAY_PROGRESS_MAP_UNLOCK);
+    ai.pushFlurryEventForMapUnlock = false;
   }
+  flurry.SendFlurryData(FlurryRecord::GAMEPLAY_GAMEPLAY_OVER);
+}
 
-  // Today's best and the scores posted: before the day bookkeeping below
-  // moves "currentDay", which would hide a new day from today's best.
-  if (runEnd) root().cloud().AfterRun(g.levelId, g.currentScore);
-
-  // Day bookkeeping.
-  platform::PreferenceStore& prefs = g.prefs();
-  std::optional<std::string> stored;
-  if (prefs.HasKey("currentDay")) stored = prefs.GetString("currentDay", "");
-  DayResult day = CurrentDay(stored, savedDate, ctx().wallClock.NowLocal());
-  if (day.parseFailed) ctx().log.Error("Date Time Convert Failed, Date From Pref: " + stored.value_or(""));
-  savedDate = day.savedDate;
-  if (day.store) prefs.SetString("currentDay", DateTimeText(savedDate));
-
-  checkSound();
-  if (root().battle) root().battle->DisableAttackCollisions();
-  if (!runEnd) return;
+void DeathMenuState::CountDeath() {
+  Global& g = ctx().global;
   // Nothing else counts the runs that beat the overall best, so the results
   // screen does, once per run, to make "Beat_your_high_score_10_times" earnable.
   beatHighScoreAchievement();

@@ -114,6 +114,15 @@ protected:
   void Awake() override;
   void Start() override;
   void OnApplicationFocus(bool hasFocus) override;
+
+private:
+  // The steps of OnEnter, in its order. The reports and the death count run
+  // once per run (the first entry).
+  void ReportGameOver();
+  void ShowResultsPopups();
+  void ShowScores(bool runEnd);
+  void ReportGameplayOver();
+  void CountDeath();
 };
 
 }  // namespace ir::game

@@ -217,8 +217,14 @@ void FacebookManger::SendAppInvite() {
   Report("invite_prepared");
 }
 
-// NOLINTNEXTLINE(readability-function-size): one pass over the rows, as the grid shows them
 void FacebookManger::SetLeaderboard(int castle) {
+  const int p = RankFriends(castle);
+  if (p > 0 && onFriendToBeat) onFriendToBeat(leaderboardList[static_cast<size_t>(p - 1)]);
+  if (!attached_ || !hooks_.rows) return;
+  FillRows(castle, p);
+}
+
+int FacebookManger::RankFriends(int castle) {
   std::stable_sort(leaderboardList.begin(), leaderboardList.end(),
                    [castle](const UserFriendData& a, const UserFriendData& b) {
                      return FriendScore(a, castle) > FriendScore(b, castle);
@@ -227,8 +233,10 @@ void FacebookManger::SetLeaderboard(int castle) {
   int p = -1;
   for (size_t i = 0; i < leaderboardList.size(); ++i)
     if (leaderboardList[i].name == me) p = static_cast<int>(i);
-  if (p > 0 && onFriendToBeat) onFriendToBeat(leaderboardList[static_cast<size_t>(p - 1)]);
-  if (!attached_ || !hooks_.rows) return;
+  return p;
+}
+
+void FacebookManger::FillRows(int castle, int playerIndex) {
   std::vector<FriendRow>& rows = *hooks_.rows;
   for (FriendRow& r : rows) ShowSocial(r.row, false);
   int shown = 0;
@@ -247,7 +255,7 @@ void FacebookManger::SetLeaderboard(int castle) {
     SetSocialText(row.rank_Text, std::to_string(i + 1));
     SetSocialText(row.name_Text, entry.name);
     SetSocialText(row.score_Text, std::to_string(score));
-    ShowSocial(row.highlight_Image, static_cast<int>(i) == p);
+    ShowSocial(row.highlight_Image, static_cast<int>(i) == playerIndex);
   }
   if (hooks_.setScrollEnabled) hooks_.setScrollEnabled(shown > 5);
   ShowSocial(hooks_.loadingImg, false);

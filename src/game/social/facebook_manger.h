@@ -128,6 +128,10 @@ private:
   void OnProfileAnswer(const std::string& error, const std::string& rawJson);
   void Report(const char* what, const std::string& detail = {});
   void NoInternetPopup();
+  // SetLeaderboard's steps: sorts leaderboardList by the castle's scores and
+  // gives the player's index (-1: not listed); shows the rows of the grid.
+  int RankFriends(int castle);
+  void FillRows(int castle, int playerIndex);
 
   Services s_;
   SceneHooks hooks_;
