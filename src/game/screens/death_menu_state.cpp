@@ -21,6 +21,9 @@
 
 namespace ir::game {
 
+// The results screen keeps its day in the shared stored date-time text.
+using platform::DateTimeText;
+
 DeathMenuState::DeathMenuState(ScreenRoot& root) : MenuState(root) { stateID = StateID::DeathMenuState; }
 
 void DeathMenuState::Awake() {
@@ -118,7 +121,7 @@ void DeathMenuState::OnEnter() {
   DayResult day = CurrentDay(stored, savedDate, ctx().wallClock.NowLocal());
   if (day.parseFailed) ctx().log.Error("Date Time Convert Failed, Date From Pref: " + stored.value_or(""));
   savedDate = day.savedDate;
-  if (day.store) prefs.SetString("currentDay", platform::DateTimeText(savedDate));
+  if (day.store) prefs.SetString("currentDay", DateTimeText(savedDate));
 
   checkSound();
   if (root().battle) root().battle->DisableAttackCollisions();
