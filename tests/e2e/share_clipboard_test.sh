@@ -14,18 +14,8 @@ fail() { echo "FAIL: $*"; [ -f "$work/game.log" ] && { echo "--- game output"; t
 
 command -v Xvfb >/dev/null || skip "Xvfb is not installed (scripts/setup installs it)"
 rm -rf "$work" && mkdir -p "$work"
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+# shellcheck source=SCRIPTDIR/xvfb_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 
 # The share scenario, then time to read the clipboard while the game runs.
 { grep -v '^# args' "$scenarios/share_results.script"; echo "wait 30"; } >"$work/share.script"

@@ -21,19 +21,8 @@ for flag in --trace --screenshot --screenshot-at --data-dir; do
 done
 
 rm -rf "$work" && mkdir -p "$work"
-xvfb_pid="" game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill -9 "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || skip "Xvfb did not start: $(tail -n 3 "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
+# shellcheck source=SCRIPTDIR/xvfb_session.sh
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_session.sh"
 
 SDL_AUDIODRIVER=dummy "$game" --data-dir "$work/data" --fresh-data --trace "$work/trace.jsonl" \
   --screenshot "$work/shot.png" --screenshot-at 2 >"$work/game.log" 2>&1 &

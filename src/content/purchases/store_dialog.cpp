@@ -93,7 +93,7 @@ void StoreDialog::Start() {
 void StoreDialog::OnDestroy() {
   *alive_ = false;
   purchase_.scene() = {};
-  selectedBefore_ = nullptr;
+  focus_.Forget();
   Cover(false);
 }
 
@@ -128,20 +128,11 @@ void StoreDialog::Cover(bool cover) {
   covering_ = cover;
   engine::EventSystem* events = scene().eventSystem();
   if (cover) {
-    actionsWereOn_ = gameActions_ && gameActions_->enabled();
-    if (actionsWereOn_) gameActions_->Disable();
-    selectedBefore_ = events ? events->currentSelectedGameObject() : nullptr;
+    focus_.Take(gameActions_, events);
     StartCoroutine(KeepFocus());
     return;
   }
-  if (actionsWereOn_ && gameActions_) gameActions_->Enable();
-  actionsWereOn_ = false;
-  if (events) {
-    engine::GameObject* back = selectedBefore_;
-    const bool usable = back && back->activeInHierarchy() && back != buyButton && back != cancelButton;
-    events->SetSelectedGameObject(usable ? back : nullptr);
-  }
-  selectedBefore_ = nullptr;
+  focus_.Give(gameActions_, events, {buyButton, cancelButton});
 }
 
 // At the end of every frame while the dialog is up the focus stays on one of

@@ -15,6 +15,7 @@
 // the foreground.
 #include <memory>
 
+#include "content/modal_focus.h"
 #include "engine/behaviour.h"
 #include "platform/services/app_store.h"
 
@@ -71,8 +72,7 @@ private:
   engine::InputActionMap* gameActions_;
   engine::InputAction* navigate_;
   bool covering_ = false;
-  bool actionsWereOn_ = false;
-  engine::GameObject* selectedBefore_ = nullptr;
+  ModalFocus focus_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

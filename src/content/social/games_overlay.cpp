@@ -51,7 +51,7 @@ void GamesOverlay::Start() {
 
 void GamesOverlay::OnDestroy() {
   *alive_ = false;
-  selectedBefore_ = nullptr;
+  focus_.Forget();
   Cover(false);
 }
 
@@ -109,21 +109,12 @@ void GamesOverlay::Cover(bool cover) {
   if (cover == shown_.has_value()) return;
   engine::EventSystem* events = scene().eventSystem();
   if (cover) {
-    actionsWereOn_ = gameActions_ && gameActions_->enabled();
-    if (actionsWereOn_) gameActions_->Disable();
-    selectedBefore_ = events ? events->currentSelectedGameObject() : nullptr;
+    focus_.Take(gameActions_, events);
     shown_ = service_.Screen();
     StartCoroutine(KeepFocus());
     return;
   }
-  if (actionsWereOn_ && gameActions_) gameActions_->Enable();
-  actionsWereOn_ = false;
-  if (events) {
-    engine::GameObject* back = selectedBefore_;
-    const bool usable = back && back->activeInHierarchy() && back != closeButton;
-    events->SetSelectedGameObject(usable ? back : nullptr);
-  }
-  selectedBefore_ = nullptr;
+  focus_.Give(gameActions_, events, {closeButton});
 }
 
 // At the end of every frame while a screen is up the focus stays on its

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "content/modal_focus.h"
 #include "engine/behaviour.h"
 #include "platform/services/games_service.h"
 
@@ -76,8 +77,7 @@ private:
   engine::InputActionMap* gameActions_;
   platform::Trace* trace_;
   std::optional<platform::GamesScreen> shown_;
-  bool actionsWereOn_ = false;
-  engine::GameObject* selectedBefore_ = nullptr;
+  ModalFocus focus_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

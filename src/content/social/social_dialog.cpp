@@ -75,7 +75,7 @@ void SocialDialog::OnDestroy() {
   alive_.reset();
   facebook_.Detach();
   board_.Detach();
-  selectedBefore_ = nullptr;
+  focus_.Forget();
   Cover(false);
 }
 
@@ -102,20 +102,11 @@ void SocialDialog::Cover(bool cover) {
   covering_ = cover;
   engine::EventSystem* events = alive_ ? scene().eventSystem() : nullptr;
   if (cover) {
-    actionsWereOn_ = gameActions_ && gameActions_->enabled();
-    if (actionsWereOn_) gameActions_->Disable();
-    selectedBefore_ = events ? events->currentSelectedGameObject() : nullptr;
+    focus_.Take(gameActions_, events);
     StartCoroutine(KeepFocus());
     return;
   }
-  if (actionsWereOn_ && gameActions_) gameActions_->Enable();
-  actionsWereOn_ = false;
-  if (events) {
-    engine::GameObject* back = selectedBefore_;
-    const bool usable = back && back->activeInHierarchy() && back != allowButton && back != cancelButton;
-    events->SetSelectedGameObject(usable ? back : nullptr);
-  }
-  selectedBefore_ = nullptr;
+  focus_.Give(gameActions_, events, {allowButton, cancelButton});
 }
 
 // While the dialog is up the focus stays on one of its buttons (Allow unless

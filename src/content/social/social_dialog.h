@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/modal_focus.h"
 #include "engine/behaviour.h"
 #include "game/social/app42_leader_board.h"
 #include "game/social/facebook_manger.h"
@@ -69,8 +70,7 @@ private:
   game::ScreenRoot* root_;
   engine::InputActionMap* gameActions_;
   bool covering_ = false;
-  bool actionsWereOn_ = false;
-  engine::GameObject* selectedBefore_ = nullptr;
+  ModalFocus focus_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

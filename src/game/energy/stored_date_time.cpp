@@ -1,37 +1,20 @@
 #include "game/energy/stored_date_time.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include <fmt/format.h>
 
+#include "platform/date_time_text.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 
 namespace ir::game {
 
-std::string LocalDateTimeText(const platform::DateTime& d) {
-  return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", d.month, d.day, d.year, d.hour, d.minute, d.second);
-}
-
-std::optional<platform::DateTime> ParseLocalDateTimeText(std::string_view text) {
-  const std::string copy(text);
-  platform::DateTime d;
-  char tail = 0;
-  if (std::sscanf(copy.c_str(), "%2d/%2d/%4d %2d:%2d:%2d%c", &d.month, &d.day, &d.year, &d.hour, &d.minute, &d.second,
-                  &tail) != 6)
-    return std::nullopt;
-  if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.year < 1 || d.hour < 0 || d.hour > 23 ||
-      d.minute < 0 || d.minute > 59 || d.second < 0 || d.second > 59)
-    return std::nullopt;
-  return d;
-}
-
 std::optional<TimePoint> StoredDateTimes::Read(std::string_view key) {
   if (!prefs_.HasKey(key)) return std::nullopt;
   const std::string text = prefs_.GetString(key);
   if (text.empty()) return std::nullopt;
-  const auto parsed = ParseLocalDateTimeText(text);
+  const auto parsed = platform::ParseDateTimeText(text);
   if (!parsed) {
     if (logged_.emplace(std::string(key), text).second)
       log_.Warning(
@@ -45,7 +28,7 @@ std::optional<TimePoint> StoredDateTimes::Read(std::string_view key) {
 }
 
 void StoredDateTimes::Write(std::string_view key, TimePoint when) {
-  prefs_.SetString(key, LocalDateTimeText(platform::ToDateTime(when, clock_.LocalOffsetSeconds(when))));
+  prefs_.SetString(key, platform::DateTimeText(platform::ToDateTime(when, clock_.LocalOffsetSeconds(when))));
 }
 
 int64_t WholeMinutes(TimePoint from, TimePoint to) {

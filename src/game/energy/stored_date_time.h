@@ -1,6 +1,6 @@
 #pragma once
 // Date-times kept in the preference store as local date-time texts in the
-// platform's default form, "MM/dd/yyyy HH:mm:ss" (the form the results
+// form of platform::DateTimeText, "MM/dd/yyyy HH:mm:ss" (the form the results
 // screen's day check uses too). StoredDateTimes reads and writes them for the
 // energy, daily-reward and reminder keys: a text that no longer reads as a
 // date-time (a store written under another regional format, an edited file)
@@ -23,10 +23,6 @@ class PreferenceStore;
 namespace ir::game {
 
 using TimePoint = std::chrono::system_clock::time_point;
-
-std::string LocalDateTimeText(const platform::DateTime& d);
-// Strict: six fields in range and nothing after them.
-std::optional<platform::DateTime> ParseLocalDateTimeText(std::string_view text);
 
 class StoredDateTimes {
 public:

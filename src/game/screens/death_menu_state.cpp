@@ -17,8 +17,12 @@
 #include "game/screens/menu_system.h"
 #include "game/screens/pause_menu_state.h"
 #include "game/screens/watch_video_state.h"
+#include "platform/date_time_text.h"
 
 namespace ir::game {
+
+// The results screen keeps its day in the shared stored date-time text.
+using platform::DateTimeText;
 
 DeathMenuState::DeathMenuState(ScreenRoot& root) : MenuState(root) { stateID = StateID::DeathMenuState; }
 
@@ -472,29 +476,13 @@ void DeathMenuState::OnApplicationFocusChanged(bool isFocused) {
 
 void DeathMenuState::OnApplicationFocus(bool) {}
 
-std::string DeathMenuState::DateTimeText(const platform::DateTime& d) {
-  return fmt::format("{:02}/{:02}/{:04} {:02}:{:02}:{:02}", d.month, d.day, d.year, d.hour, d.minute, d.second);
-}
-
-std::optional<platform::DateTime> DeathMenuState::ParseDateTimeText(const std::string& text) {
-  platform::DateTime d;
-  char tail = 0;
-  if (std::sscanf(text.c_str(), "%d/%d/%d %d:%d:%d%c", &d.month, &d.day, &d.year, &d.hour, &d.minute, &d.second,
-                  &tail) != 6)
-    return std::nullopt;
-  if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > 31 || d.year < 1 || d.year > 9999 || d.hour < 0 ||
-      d.hour > 23 || d.minute < 0 || d.minute > 59 || d.second < 0 || d.second > 59)
-    return std::nullopt;
-  return d;
-}
-
 DeathMenuState::DayResult DeathMenuState::CurrentDay(const std::optional<std::string>& stored,
                                                      const platform::DateTime& previous,
                                                      const platform::DateTime& now) {
   DayResult r;
   r.savedDate = now;
   if (stored) {
-    if (auto parsed = ParseDateTimeText(*stored)) {
+    if (auto parsed = platform::ParseDateTimeText(*stored)) {
       r.savedDate = *parsed;
     } else {
       r.parseFailed = true;

@@ -106,9 +106,6 @@ public:
   };
   static DayResult CurrentDay(const std::optional<std::string>& stored, const platform::DateTime& previous,
                               const platform::DateTime& now);
-  // The stored date-time text, "MM/dd/yyyy HH:mm:ss", and its reader.
-  static std::string DateTimeText(const platform::DateTime& d);
-  static std::optional<platform::DateTime> ParseDateTimeText(const std::string& text);
 
 protected:
   void Awake() override;

@@ -37,9 +37,6 @@ public:
 
   const platform::DateTime& day() const { return day_; }
 
-  static std::string DayText(const platform::DateTime& d);
-  static std::optional<platform::DateTime> ParseDayText(const std::string& text);
-
 private:
   Global& global_;
   const platform::WallClock& clock_;

@@ -4,6 +4,7 @@
 
 #include "platform/file_io.h"
 #include "platform/json_util.h"
+#include "platform/services/settings_reader.h"
 
 namespace ir::platform {
 
@@ -17,16 +18,6 @@ constexpr const char* kNoFill = "509: No ads to show";
 constexpr const char* kLoadError = "510: Ad server load failed";
 constexpr const char* kShowError = "520: Show failed";
 constexpr const char* kNotReady = "509: Show called while no ad was loaded";
-
-bool ReadAdSeconds(const nlohmann::json& value, std::string_view where, std::string_view member, float& out,
-                   std::string& error) {
-  if (!value.is_number() || value.get<double>() < 0.0 || value.get<double>() > 3600.0) {
-    error = fmt::format("{}: \"{}\" must be a number of seconds from 0 to 3600", where, member);
-    return false;
-  }
-  out = value.get<float>();
-  return true;
-}
 
 bool ReadAdFormat(const nlohmann::json& value, std::string_view where, std::string_view member, AdFormatSettings& out,
                   std::string& error) {
@@ -101,19 +92,17 @@ AdNetworkSettingsResult ParseAdNetworkSettings(std::string_view text, std::strin
   for (const auto& [member, value] : parsed->items()) {
     bool ok = true;
     if (member == "neverReady") {
-      ok = value.is_boolean();
-      if (ok) s.neverReady = value.get<bool>();
-      if (!ok) result.error = fmt::format("{}: \"neverReady\" must be true or false", where);
+      ok = ReadSettingFlag(value, where, member, s.neverReady, result.error);
     } else if (member == "initSeconds") {
-      ok = ReadAdSeconds(value, where, member, s.initSeconds, result.error);
+      ok = ReadSettingSeconds(value, where, member, s.initSeconds, result.error);
     } else if (member == "loadSeconds") {
-      ok = ReadAdSeconds(value, where, member, s.loadSeconds, result.error);
+      ok = ReadSettingSeconds(value, where, member, s.loadSeconds, result.error);
     } else if (member == "interstitialSeconds") {
-      ok = ReadAdSeconds(value, where, member, s.interstitialSeconds, result.error);
+      ok = ReadSettingSeconds(value, where, member, s.interstitialSeconds, result.error);
     } else if (member == "interstitialCloseSeconds") {
-      ok = ReadAdSeconds(value, where, member, s.interstitialCloseSeconds, result.error);
+      ok = ReadSettingSeconds(value, where, member, s.interstitialCloseSeconds, result.error);
     } else if (member == "rewardedSeconds") {
-      ok = ReadAdSeconds(value, where, member, s.rewardedSeconds, result.error);
+      ok = ReadSettingSeconds(value, where, member, s.rewardedSeconds, result.error);
     } else if (member == "interstitial") {
       ok = ReadAdFormat(value, where, member, s.interstitial, result.error);
     } else if (member == "rewarded") {
@@ -135,13 +124,7 @@ AdNetworkSettingsResult ParseAdNetworkSettings(std::string_view text, std::strin
 }
 
 AdNetworkSettingsResult LoadAdNetworkSettings(const std::string& path) {
-  const std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) {
-    AdNetworkSettingsResult result;
-    result.error = fmt::format("{}: cannot be opened", path);
-    return result;
-  }
-  return ParseAdNetworkSettings(*text, path);
+  return LoadSettingsFile<AdNetworkSettingsResult>(path, ParseAdNetworkSettings);
 }
 
 LocalAdNetwork::LocalAdNetwork(IDelayScheduler& scheduler, std::function<double()> now, AdNetworkSettings settings)

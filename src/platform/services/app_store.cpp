@@ -7,20 +7,11 @@
 
 #include "platform/file_io.h"
 #include "platform/json_util.h"
+#include "platform/services/settings_reader.h"
 
 namespace ir::platform {
 
 namespace {
-
-bool ReadStoreSeconds(const nlohmann::json& value, std::string_view where, std::string_view member, float& out,
-                      std::string& error) {
-  if (!value.is_number() || value.get<double>() < 0.0 || value.get<double>() > 3600.0) {
-    error = fmt::format("{}: \"{}\" must be a number of seconds from 0 to 3600", where, member);
-    return false;
-  }
-  out = value.get<float>();
-  return true;
-}
 
 bool ReadPurchaseOutcome(const nlohmann::json& value, std::string_view where, SandboxPurchaseOutcome& out,
                          std::string& error) {
@@ -149,13 +140,7 @@ StoreCatalogueResult ParseStoreCatalogue(std::string_view text, std::string_view
 }
 
 StoreCatalogueResult LoadStoreCatalogue(const std::filesystem::path& path) {
-  const std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) {
-    StoreCatalogueResult result;
-    result.error = fmt::format("{}: cannot be opened", path.string());
-    return result;
-  }
-  return ParseStoreCatalogue(*text, path.string());
+  return LoadSettingsFile<StoreCatalogueResult>(path, ParseStoreCatalogue);
 }
 
 SandboxStoreSettingsResult ParseSandboxStoreSettings(std::string_view text, std::string_view where) {
@@ -166,15 +151,13 @@ SandboxStoreSettingsResult ParseSandboxStoreSettings(std::string_view text, std:
   for (const auto& [member, value] : parsed->items()) {
     bool ok = true;
     if (member == "reachable") {
-      ok = value.is_boolean();
-      if (ok) s.reachable = value.get<bool>();
-      if (!ok) result.error = fmt::format("{}: \"reachable\" must be true or false", where);
+      ok = ReadSettingFlag(value, where, member, s.reachable, result.error);
     } else if (member == "initSeconds") {
-      ok = ReadStoreSeconds(value, where, member, s.initSeconds, result.error);
+      ok = ReadSettingSeconds(value, where, member, s.initSeconds, result.error);
     } else if (member == "purchaseSeconds") {
-      ok = ReadStoreSeconds(value, where, member, s.purchaseSeconds, result.error);
+      ok = ReadSettingSeconds(value, where, member, s.purchaseSeconds, result.error);
     } else if (member == "restoreSeconds") {
-      ok = ReadStoreSeconds(value, where, member, s.restoreSeconds, result.error);
+      ok = ReadSettingSeconds(value, where, member, s.restoreSeconds, result.error);
     } else if (member == "purchase") {
       ok = ReadPurchaseOutcome(value, where, s.purchase, result.error);
     } else {
@@ -188,32 +171,13 @@ SandboxStoreSettingsResult ParseSandboxStoreSettings(std::string_view text, std:
 }
 
 SandboxStoreSettingsResult LoadSandboxStoreSettings(const std::filesystem::path& path) {
-  const std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) {
-    SandboxStoreSettingsResult result;
-    result.error = fmt::format("{}: cannot be opened", path.string());
-    return result;
-  }
-  return ParseSandboxStoreSettings(*text, path.string());
+  return LoadSettingsFile<SandboxStoreSettingsResult>(path, ParseSandboxStoreSettings);
 }
 
 SandboxStore::SandboxStore(IDelayScheduler& scheduler, StoreCatalogue catalogue, SandboxStoreSettings settings,
                            std::filesystem::path ownedFile)
     : scheduler_(scheduler), catalogue_(std::move(catalogue)), settings_(settings), ownedFile_(std::move(ownedFile)) {
   LoadOwned();
-}
-
-SandboxStore::~SandboxStore() {
-  std::lock_guard lock(guard_->mutex);
-  guard_->alive = false;
-}
-
-void SandboxStore::Later(float seconds, std::function<void()> work) {
-  std::shared_ptr<Guard> guard = guard_;
-  scheduler_.Schedule(seconds, [guard, work = std::move(work)] {
-    std::lock_guard lock(guard->mutex);
-    if (guard->alive) work();
-  });
 }
 
 void SandboxStore::LoadOwned() {
@@ -270,7 +234,7 @@ void SandboxStore::Initialize(std::vector<StoreProductDefinition> products, Stor
     initialized_ = false;
     run = ++initRun_;
   }
-  Later(settings_.initSeconds, [this, run] {
+  answers_.Later(settings_.initSeconds, [this, run] {
     StoreCallbacks cb;
     std::vector<std::string> redeliver;
     bool reachable = settings_.reachable, anyKnown = false;
@@ -308,7 +272,7 @@ std::optional<StoreProduct> SandboxStore::Product(const std::string& productId) 
 
 void SandboxStore::Fail(const std::string& productId, StorePurchaseFailure reason, const std::string& description,
                         float delay) {
-  Later(delay, [this, productId, reason, description] {
+  answers_.Later(delay, [this, productId, reason, description] {
     StoreCallbacks cb;
     {
       std::lock_guard lock(mutex_);
@@ -354,7 +318,7 @@ void SandboxStore::AnswerConfirmation(bool buy) {
   } else if (settings_.purchase == SandboxPurchaseOutcome::Declined) {
     Fail(productId, StorePurchaseFailure::PaymentDeclined, "Payment declined", settings_.purchaseSeconds);
   } else {
-    Later(settings_.purchaseSeconds, [this, productId] { Deliver(productId); });
+    answers_.Later(settings_.purchaseSeconds, [this, productId] { Deliver(productId); });
   }
 }
 
@@ -379,7 +343,7 @@ void SandboxStore::FinishPurchase(const std::string& productId, bool complete) {
 }
 
 void SandboxStore::RestoreTransactions(std::function<void(bool success, const std::string& error)> done) {
-  Later(settings_.restoreSeconds, [this, done = std::move(done)] {
+  answers_.Later(settings_.restoreSeconds, [this, done = std::move(done)] {
     StoreCallbacks cb;
     std::vector<std::string> owned;
     bool ready = false;

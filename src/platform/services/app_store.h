@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/services/delay_scheduler.h"
+#include "platform/services/delayed_answers.h"
 
 namespace ir::platform {
 
@@ -158,7 +159,6 @@ public:
   // LoadError(); the store starts empty then.
   SandboxStore(IDelayScheduler& scheduler, StoreCatalogue catalogue, SandboxStoreSettings settings,
                std::filesystem::path ownedFile);
-  ~SandboxStore() override;
   SandboxStore(const SandboxStore&) = delete;
   SandboxStore& operator=(const SandboxStore&) = delete;
 
@@ -201,13 +201,8 @@ private:
   std::set<std::string> pending_;  // delivered, not answered complete
   std::optional<StoreConfirmation> confirmation_;
   uint64_t nextConfirmation_ = 1;
-  // Scheduled work runs under this guard and only while the store lives.
-  struct Guard {
-    std::recursive_mutex mutex;
-    bool alive = true;
-  };
-  void Later(float seconds, std::function<void()> work);
-  std::shared_ptr<Guard> guard_ = std::make_shared<Guard>();
+  // Last: closes before the members its answers use are gone.
+  DelayedAnswers answers_{scheduler_};
 };
 
 }  // namespace ir::platform

@@ -65,19 +65,6 @@ LocalCloudLeaderboard::LocalCloudLeaderboard(IDelayScheduler& scheduler, const S
   Load();
 }
 
-LocalCloudLeaderboard::~LocalCloudLeaderboard() {
-  std::lock_guard lock(guard_->mutex);
-  guard_->alive = false;
-}
-
-void LocalCloudLeaderboard::Later(std::function<void()> work) {
-  std::shared_ptr<Guard> guard = guard_;
-  scheduler_.Schedule(answerSeconds_, [guard, work = std::move(work)] {
-    std::lock_guard lock(guard->mutex);
-    if (guard->alive) work();
-  });
-}
-
 void LocalCloudLeaderboard::Load() {
   if (file_.empty()) return;
   std::error_code ec;
@@ -145,7 +132,7 @@ void LocalCloudLeaderboard::SaveUserScore(const CloudKeys& keys, const SocialPer
     const std::string saveError = SaveLocked();
     if (!saveError.empty()) error = "The score could not be kept: " + saveError;
   }
-  Later([done = std::move(done), error] {
+  answers_.Later(answerSeconds_, [done = std::move(done), error] {
     if (done) done(error);
   });
 }
@@ -190,7 +177,7 @@ void LocalCloudLeaderboard::FetchBoard(const CloudKeys& keys, CloudBoard board, 
     std::lock_guard lock(mutex_);
     answer = BoardLocked(board, playerName, castle, maxUser, day);
   }
-  Later([done = std::move(done), answer] {
+  answers_.Later(answerSeconds_, [done = std::move(done), answer] {
     if (done) done(answer);
   });
 }
@@ -215,7 +202,7 @@ void LocalCloudLeaderboard::FetchFriends(
     for (const SocialPerson& person : friends_)
       list.push_back({person.name, person.scores, PictureAddress(person.picture)});
   }
-  Later([done = std::move(done), error, list = std::move(list)]() mutable {
+  answers_.Later(answerSeconds_, [done = std::move(done), error, list = std::move(list)]() mutable {
     if (done) done(error, std::move(list));
   });
 }

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/services/delay_scheduler.h"
+#include "platform/services/delayed_answers.h"
 #include "platform/services/social_login.h"
 
 namespace ir::platform {
@@ -80,7 +81,6 @@ public:
   // that cannot be read is moved aside (`.bad`) and reported by LoadError().
   LocalCloudLeaderboard(IDelayScheduler& scheduler, const SocialLoginSettings& network, std::filesystem::path file,
                         float answerSeconds = 0.3f);
-  ~LocalCloudLeaderboard() override;
   LocalCloudLeaderboard(const LocalCloudLeaderboard&) = delete;
   LocalCloudLeaderboard& operator=(const LocalCloudLeaderboard&) = delete;
 
@@ -108,7 +108,6 @@ private:
                                const std::string& day) const;
   void Load();
   std::string SaveLocked() const;
-  void Later(std::function<void()> work);
 
   IDelayScheduler& scheduler_;
   const std::vector<SocialPerson> friends_;
@@ -119,11 +118,8 @@ private:
 
   mutable std::mutex mutex_;
   std::map<std::string, Posted> posted_;  // by player id
-  struct Guard {
-    std::recursive_mutex mutex;
-    bool alive = true;
-  };
-  std::shared_ptr<Guard> guard_ = std::make_shared<Guard>();
+  // Last: closes before the members its answers use are gone.
+  DelayedAnswers answers_{scheduler_};
 };
 
 }  // namespace ir::platform

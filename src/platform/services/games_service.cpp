@@ -7,20 +7,11 @@
 
 #include "platform/file_io.h"
 #include "platform/json_util.h"
+#include "platform/services/settings_reader.h"
 
 namespace ir::platform {
 
 namespace {
-
-bool ReadGamesSeconds(const nlohmann::json& value, std::string_view where, std::string_view member, float& out,
-                      std::string& error) {
-  if (!value.is_number() || value.get<double>() < 0.0 || value.get<double>() > 3600.0) {
-    error = fmt::format("{}: \"{}\" must be a number of seconds from 0 to 3600", where, member);
-    return false;
-  }
-  out = value.get<float>();
-  return true;
-}
 
 // A text member that must be one of `names` (in the order of the enum).
 template <typename E, std::size_t N>
@@ -79,15 +70,13 @@ LocalGamesServiceSettingsResult ParseLocalGamesServiceSettings(std::string_view 
     } else if (member == "load") {
       ok = ReadChoice(value, where, member, kLoad, s.load, result.error);
     } else if (member == "signInSeconds") {
-      ok = ReadGamesSeconds(value, where, member, s.signInSeconds, result.error);
+      ok = ReadSettingSeconds(value, where, member, s.signInSeconds, result.error);
     } else if (member == "loadSeconds") {
-      ok = ReadGamesSeconds(value, where, member, s.loadSeconds, result.error);
+      ok = ReadSettingSeconds(value, where, member, s.loadSeconds, result.error);
     } else if (member == "reportSeconds") {
-      ok = ReadGamesSeconds(value, where, member, s.reportSeconds, result.error);
+      ok = ReadSettingSeconds(value, where, member, s.reportSeconds, result.error);
     } else if (member == "freshAccount") {
-      ok = value.is_boolean();
-      if (ok) s.freshAccount = value.get<bool>();
-      if (!ok) result.error = fmt::format("{}: \"freshAccount\" must be true or false", where);
+      ok = ReadSettingFlag(value, where, member, s.freshAccount, result.error);
     } else {
       result.error = fmt::format("{}: unknown member \"{}\"", where, member);
       ok = false;
@@ -99,13 +88,7 @@ LocalGamesServiceSettingsResult ParseLocalGamesServiceSettings(std::string_view 
 }
 
 LocalGamesServiceSettingsResult LoadLocalGamesServiceSettings(const std::filesystem::path& path) {
-  const std::optional<std::string> text = ReadWholeFile(path);
-  if (!text) {
-    LocalGamesServiceSettingsResult result;
-    result.error = fmt::format("{}: cannot be opened", path.string());
-    return result;
-  }
-  return ParseLocalGamesServiceSettings(*text, path.string());
+  return LoadSettingsFile<LocalGamesServiceSettingsResult>(path, ParseLocalGamesServiceSettings);
 }
 
 LocalGamesService::LocalGamesService(IDelayScheduler& scheduler, std::vector<std::string> leaderboardIds,
@@ -117,19 +100,6 @@ LocalGamesService::LocalGamesService(IDelayScheduler& scheduler, std::vector<std
   std::lock_guard lock(mutex_);
   NewAccountLocked();
   if (!settings_.freshAccount) LoadAccount();
-}
-
-LocalGamesService::~LocalGamesService() {
-  std::lock_guard lock(guard_->mutex);
-  guard_->alive = false;
-}
-
-void LocalGamesService::Later(float seconds, std::function<void()> work) {
-  std::shared_ptr<Guard> guard = guard_;
-  scheduler_.Schedule(seconds, [guard, work = std::move(work)] {
-    std::lock_guard lock(guard->mutex);
-    if (guard->alive) work();
-  });
 }
 
 void LocalGamesService::NewAccountLocked() {
@@ -234,7 +204,7 @@ std::string LocalGamesService::LocalUserId() const {
 }
 
 void LocalGamesService::Authenticate(std::function<void(bool success, const std::string& message)> done) {
-  Later(settings_.signInSeconds, [this, done = std::move(done)] {
+  answers_.Later(settings_.signInSeconds, [this, done = std::move(done)] {
     bool ok = false;
     bool activated = false;
     {
@@ -257,7 +227,7 @@ void LocalGamesService::Authenticate(std::function<void(bool success, const std:
 
 void LocalGamesService::ReportProgress(const std::string& achievementId, double progress,
                                        std::function<void(bool)> done) {
-  Later(settings_.reportSeconds, [this, achievementId, progress, done = std::move(done)] {
+  answers_.Later(settings_.reportSeconds, [this, achievementId, progress, done = std::move(done)] {
     bool ok = false;
     {
       std::lock_guard lock(mutex_);
@@ -269,7 +239,7 @@ void LocalGamesService::ReportProgress(const std::string& achievementId, double 
 }
 
 void LocalGamesService::ReportScore(int64_t value, const std::string& leaderboardId, std::function<void(bool)> done) {
-  Later(settings_.reportSeconds, [this, value, leaderboardId, done = std::move(done)] {
+  answers_.Later(settings_.reportSeconds, [this, value, leaderboardId, done = std::move(done)] {
     bool ok = false;
     {
       std::lock_guard lock(mutex_);
@@ -305,7 +275,7 @@ std::vector<GamesScoreEntry> LocalGamesService::RankedLocked(const std::string& 
 
 void LocalGamesService::LoadScores(const std::string& leaderboardId, int rows,
                                    std::function<void(const GamesScoresAnswer&)> done) {
-  Later(settings_.loadSeconds, [this, leaderboardId, rows, done = std::move(done)] {
+  answers_.Later(settings_.loadSeconds, [this, leaderboardId, rows, done = std::move(done)] {
     GamesScoresAnswer answer;
     answer.leaderboardId = leaderboardId;
     {

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "platform/services/delay_scheduler.h"
+#include "platform/services/delayed_answers.h"
 
 namespace ir::platform {
 
@@ -109,7 +110,6 @@ public:
   // LoadError(); the service starts with a new account then.
   LocalGamesService(IDelayScheduler& scheduler, std::vector<std::string> leaderboardIds,
                     LocalGamesServiceSettings settings, std::filesystem::path accountFile);
-  ~LocalGamesService() override;
   LocalGamesService(const LocalGamesService&) = delete;
   LocalGamesService& operator=(const LocalGamesService&) = delete;
 
@@ -144,7 +144,6 @@ private:
   void LoadAccount();
   void SaveLocked() const;
   std::vector<GamesScoreEntry> RankedLocked(const std::string& leaderboardId) const;
-  void Later(float seconds, std::function<void()> work);
 
   IDelayScheduler& scheduler_;
   const std::vector<std::string> leaderboardIds_;
@@ -159,12 +158,8 @@ private:
   std::map<std::string, std::map<std::string, int64_t>> leaderboards_;  // id -> user id -> best
   std::map<std::string, std::set<std::string>> achievements_;           // user id -> unlocked ids
   std::optional<GamesScreen> screen_;
-  // Scheduled work runs under this guard and only while the service lives.
-  struct Guard {
-    std::recursive_mutex mutex;
-    bool alive = true;
-  };
-  std::shared_ptr<Guard> guard_ = std::make_shared<Guard>();
+  // Last: closes before the members its answers use are gone.
+  DelayedAnswers answers_{scheduler_};
 };
 
 }  // namespace ir::platform

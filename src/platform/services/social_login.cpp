@@ -185,21 +185,8 @@ SocialLoginSettingsResult LoadSocialLoginSettings(const std::filesystem::path& p
 LocalSocialLogin::LocalSocialLogin(IDelayScheduler& scheduler, SocialLoginSettings settings)
     : scheduler_(scheduler), settings_(std::move(settings)) {}
 
-LocalSocialLogin::~LocalSocialLogin() {
-  std::lock_guard lock(guard_->mutex);
-  guard_->alive = false;
-}
-
-void LocalSocialLogin::Later(float seconds, std::function<void()> work) {
-  std::shared_ptr<Guard> guard = guard_;
-  scheduler_.Schedule(seconds, [guard, work = std::move(work)] {
-    std::lock_guard lock(guard->mutex);
-    if (guard->alive) work();
-  });
-}
-
 void LocalSocialLogin::Init(std::function<void()> done) {
-  Later(settings_.answerSeconds, [done = std::move(done)] {
+  answers_.Later(settings_.answerSeconds, [done = std::move(done)] {
     if (done) done();
   });
 }
@@ -239,7 +226,7 @@ void LocalSocialLogin::LogInWithReadPermissions(std::vector<std::string> permiss
       case SocialLoginOutcome::NoNetwork: refused.error = "The Internet connection appears to be offline."; break;
     }
   }
-  Later(settings_.answerSeconds, [done = std::move(done), refused] {
+  answers_.Later(settings_.answerSeconds, [done = std::move(done), refused] {
     if (done) done(refused);
   });
 }
@@ -265,7 +252,7 @@ void LocalSocialLogin::AnswerLogin(bool allow) {
       result.error = "The login could not be completed (error 190).";
     }
   }
-  Later(settings_.answerSeconds, [this, done = std::move(done), result]() mutable {
+  answers_.Later(settings_.answerSeconds, [this, done = std::move(done), result]() mutable {
     if (result.error.empty()) {
       std::lock_guard lock(mutex_);
       loggedIn_ = true;
@@ -277,7 +264,7 @@ void LocalSocialLogin::AnswerLogin(bool allow) {
 
 void LocalSocialLogin::GraphGet(const std::string& query,
                                 std::function<void(const std::string& error, const std::string& rawJson)> done) {
-  Later(settings_.answerSeconds, [this, query, done = std::move(done)] {
+  answers_.Later(settings_.answerSeconds, [this, query, done = std::move(done)] {
     std::string error, raw;
     if (!IsLoggedIn()) {
       error = "An active access token must be used to query information about the current user.";

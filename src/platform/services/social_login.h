@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/services/delay_scheduler.h"
+#include "platform/services/delayed_answers.h"
 
 namespace ir::platform {
 
@@ -105,7 +106,6 @@ struct SocialLoginRequest {
 class LocalSocialLogin final : public SocialLogin {
 public:
   LocalSocialLogin(IDelayScheduler& scheduler, SocialLoginSettings settings);
-  ~LocalSocialLogin() override;
   LocalSocialLogin(const LocalSocialLogin&) = delete;
   LocalSocialLogin& operator=(const LocalSocialLogin&) = delete;
 
@@ -129,8 +129,6 @@ public:
   int activations() const;
 
 private:
-  void Later(float seconds, std::function<void()> work);
-
   IDelayScheduler& scheduler_;
   const SocialLoginSettings settings_;
 
@@ -141,12 +139,8 @@ private:
   std::optional<SocialLoginRequest> request_;
   std::function<void(const SocialLoginResult&)> pending_;
   uint64_t nextRequest_ = 1;
-  // Scheduled work runs under this guard and only while the stand-in lives.
-  struct Guard {
-    std::recursive_mutex mutex;
-    bool alive = true;
-  };
-  std::shared_ptr<Guard> guard_ = std::make_shared<Guard>();
+  // Last: closes before the members its answers use are gone.
+  DelayedAnswers answers_{scheduler_};
 };
 
 }  // namespace ir::platform

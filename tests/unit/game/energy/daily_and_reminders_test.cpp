@@ -83,7 +83,7 @@ TEST_F(DailyRewardTest, AnAbsenceInsideTheFirstWeekKeepsTheLadderOneAfterItResta
   ASSERT_TRUE(Visit());
   EXPECT_EQ(Day(), 1);
   EXPECT_EQ(energy.GetEnergyPoints() - before, 2);
-  EXPECT_EQ(Stored("DateInitialized"), LocalDateTimeText(platform::ToDateTime(restartAt, 3600)));
+  EXPECT_EQ(Stored("DateInitialized"), platform::DateTimeText(platform::ToDateTime(restartAt, 3600)));
 }
 
 TEST_F(DailyRewardTest, WithEnergyOffOrAnUnreadableStartNothingBreaks) {
@@ -170,7 +170,7 @@ TEST_F(NotificationManagerTest, TheDaysSinceTheLastStartCountCalendarDaysOfTheMo
   };
   for (const Case& c : cases) {
     reported.clear();
-    prefs.SetString("notificationStartDate", LocalDateTimeText(c.last));
+    prefs.SetString("notificationStartDate", platform::DateTimeText(c.last));
     clock.Set(platform::FromDateTime(c.now, 3600));
     NotificationManager fresh{
         global, tables, clock, logger, native, energy, DefaultNotificationLists(), [this](const std::string& s) {
@@ -180,10 +180,10 @@ TEST_F(NotificationManagerTest, TheDaysSinceTheLastStartCountCalendarDaysOfTheMo
     if (c.report) {
       ASSERT_EQ(reported.size(), 1u);
       EXPECT_EQ(reported[0], *c.report);
-      EXPECT_EQ(Stored("notificationStartDate"), LocalDateTimeText(c.now));
+      EXPECT_EQ(Stored("notificationStartDate"), platform::DateTimeText(c.now));
     } else {
       EXPECT_TRUE(reported.empty());
-      EXPECT_EQ(Stored("notificationStartDate"), LocalDateTimeText(c.last));
+      EXPECT_EQ(Stored("notificationStartDate"), platform::DateTimeText(c.last));
     }
   }
   EXPECT_EQ(manager.GetNotificationMessage(), "day7_nudge");

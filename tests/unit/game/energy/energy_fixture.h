@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "game/energy/energy_system.h"
 #include "game/state/balance_tables.h"
+#include "platform/date_time_text.h"
 #include "platform/random_source.h"
 #include "platform/trace.h"
 #include "platform/wall_clock.h"
@@ -92,7 +93,7 @@ struct EnergyFixture : StateFixture {
   std::string Stored(const char* key) const { return prefs.GetString(key); }
   // The local text of the clock's now moved by `by`.
   std::string LocalText(std::chrono::seconds by = std::chrono::seconds(0)) const {
-    return LocalDateTimeText(platform::ToDateTime(clock.Now() + by, 3600));
+    return platform::DateTimeText(platform::ToDateTime(clock.Now() + by, 3600));
   }
 };
 

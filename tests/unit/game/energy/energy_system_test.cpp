@@ -203,14 +203,6 @@ TEST_F(EnergySystemTest, TheEnergyFullReminderCountsTheMinutesLeft) {
   EXPECT_EQ(energy.SetEnergyFullNotificationTime(), 66);
 }
 
-TEST(StoredDateTimeText, ReadsOnlyItsOwnForm) {
-  EXPECT_EQ(LocalDateTimeText({2026, 3, 1, 9, 5, 7}), "03/01/2026 09:05:07");
-  EXPECT_EQ(ParseLocalDateTimeText("03/01/2026 09:05:07"), (platform::DateTime{2026, 3, 1, 9, 5, 7}));
-  for (const char* bad : {"", "2026-03-01T09:05:07", "13/01/2026 09:05:07", "03/01/2026 24:00:00",
-                          "03/01/2026 09:05:07 PM", "03/01/2026", "1.3.2026 09:05:07"})
-    EXPECT_FALSE(ParseLocalDateTimeText(bad)) << bad;
-}
-
 TEST(StoredDateTimeText, DaysRoundHalfUp) {
   const auto t0 = platform::FromDateTime({2026, 3, 1, 9, 0, 0}, 0);
   EXPECT_EQ(RoundedDays(t0, t0 + std::chrono::hours(11) + std::chrono::minutes(59)), 0);

@@ -316,8 +316,6 @@ TEST(ResultsDay, OnlyTheDayOfMonthAdvancesIt) {
     EXPECT_EQ(r.parseFailed, c.failed);
     EXPECT_EQ(r.savedDate.day, c.keptDay);
   }
-  EXPECT_EQ(DeathMenuState::DateTimeText({2026, 3, 5, 9, 7, 2}), "03/05/2026 09:07:02");
-  EXPECT_FALSE(DeathMenuState::ParseDateTimeText("13/05/2026 09:07:02"));
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "game/social/picture_loader.h"
 #include "game/state/ai_handler_statics.h"
 #include "game/state/balance_tables.h"
+#include "platform/date_time_text.h"
 #include "platform/device_info.h"
 #include "platform/random_source.h"
 #include "platform/reachability.h"
@@ -325,7 +326,7 @@ TEST_F(SocialTest, ANewDayResetsTodaysBest) {
   EXPECT_EQ(board.today().TTS(), 7) << "the first run of a new day starts again";
   platform::DateTime midnight = clock.NowLocal();
   midnight.hour = midnight.minute = midnight.second = 0;
-  EXPECT_EQ(prefs.GetString("currentDay", ""), TodayData::DayText(midnight)) << "the day, kept as its midnight";
+  EXPECT_EQ(prefs.GetString("currentDay", ""), platform::DateTimeText(midnight)) << "the day, kept as its midnight";
   EXPECT_NE(prefs.GetInt("TTS", 7), 7) << "kept shuffled, not in the clear";
   EXPECT_TRUE(prefs.HasKey("TTS_E"));
   prefs.SetString("currentDay", "not a date");
