@@ -20,8 +20,8 @@ void ModalFocus::Give(engine::InputActionMap* gameActions, engine::EventSystem* 
   actionsWereOn_ = false;
   if (events) {
     engine::GameObject* back = selectedBefore_;
-    const bool usable = back && back->activeInHierarchy() &&
-                        std::find(ownButtons.begin(), ownButtons.end(), back) == ownButtons.end();
+    const bool usable =
+        back && back->activeInHierarchy() && std::find(ownButtons.begin(), ownButtons.end(), back) == ownButtons.end();
     events->SetSelectedGameObject(usable ? back : nullptr);
   }
   selectedBefore_ = nullptr;
