@@ -18,6 +18,7 @@
 #include "app/input_recorder.h"
 #include "app/screen_capture.h"
 #include "app/script.h"
+#include "app/simulate.h"
 #include "app/trace_hooks.h"
 #include "app/trace_writer.h"
 #include "content/boot/loading_scene.h"
@@ -171,7 +172,7 @@ std::string EmptyDataFolder(const std::filesystem::path& folder, bool keepServic
 namespace {
 
 // The modes that answer at once (--help, --version, --check-content,
-// --check-balance) and the
+// --check-balance, --simulate) and the
 // display check; an exit code when the run ends here.
 std::optional<int> ImmediateModes(const AppOptions& options, std::ostream& out, std::ostream& err) {
   if (options.help) {
@@ -186,6 +187,7 @@ std::optional<int> ImmediateModes(const AppOptions& options, std::ostream& out, 
   if (!options.checkBalanceFile.empty()) {
     return game::CheckBalanceSheet(options.checkBalanceFile, out) == 0 ? kExitOk : kExitScriptFailed;
   }
+  if (options.simulateRuns > 0) return RunSimulation(options, out, err);
   if (!options.headless && !HasDisplay()) {
     err << "iron-rampart: no display (DISPLAY and WAYLAND_DISPLAY are not set); to run without a window use "
            "--headless, e.g. iron-rampart --headless --seconds 10\n";

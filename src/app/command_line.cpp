@@ -146,6 +146,41 @@ std::string ParseWallClockStart(AppOptions& o, std::string_view v) {
   return {};
 }
 
+std::string ParseSimulate(AppOptions& o, std::string_view v) {
+  auto runs = ParseUnsigned<uint32_t>(v);
+  if (!runs || *runs < 1 || *runs > static_cast<uint32_t>(kMaxSimulatedRuns))
+    return fmt::format("{} is not a number of runs from 1 to {}", Quoted(v), kMaxSimulatedRuns);
+  o.simulateRuns = static_cast<int>(*runs);
+  return {};
+}
+
+std::string ParseCastle(AppOptions& o, std::string_view v) {
+  auto castle = ParseUnsigned<uint32_t>(v);
+  if (!castle || *castle > 2)
+    return fmt::format("{} is not a castle number 0, 1 or 2 (Spear Fear, Cannon Kaboom, Dragon Burp)", Quoted(v));
+  o.castle = static_cast<int>(*castle);
+  return {};
+}
+
+// The options a --simulate batch cannot take: its runs have no window, data
+// folder, script or output files of their own.
+std::string SimulateConflicts(const AppOptions& o) {
+  const std::pair<bool, const char*> conflicts[] = {
+      {!o.scriptFile.empty(), "--script"},
+      {!o.traceFile.empty(), "--trace"},
+      {!o.recordFile.empty(), "--record"},
+      {!o.screenshotFile.empty(), "--screenshot"},
+      {!o.dataDir.empty(), "--data-dir"},
+      {!o.analyticsFile.empty(), "--analytics"},
+      {!o.checkBalanceFile.empty(), "--check-balance"},
+      {o.seconds.has_value(), "--seconds"},
+  };
+  for (const auto& [given, name] : conflicts)
+    if (given)
+      return fmt::format("--simulate cannot be combined with {} (each run is a headless game of its own)", name);
+  return {};
+}
+
 // The option table, built for each parse (no static state).
 // NOLINTNEXTLINE(readability-function-size): a table, one entry per option
 std::map<std::string, OptionSpec, std::less<>> Options() {
@@ -221,6 +256,9 @@ std::map<std::string, OptionSpec, std::less<>> Options() {
       {"--check-balance", FilePath(&AppOptions::checkBalanceFile)},
       {"--check-content", Flag(&AppOptions::checkContent)},
       {"--bot", {Arity::OptionalInline, ParseBot}},
+      {"--simulate", {Arity::Value, ParseSimulate}},
+      {"--castle", {Arity::Value, ParseCastle}},
+      {"--json", Flag(&AppOptions::json)},
       // Debug aids, left out of --help (docs/debugging.md).
       {"--crash-test", {Arity::Value, ParseCrashTest}},
       {"--debug-overlay", Flag(&AppOptions::debugOverlay)},
@@ -271,6 +309,13 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
   }
 
   if (options.help || options.version) return {options, {}};
+  if (options.simulateRuns > 0) {
+    if (std::string problem = SimulateConflicts(options); !problem.empty()) return {std::nullopt, problem};
+  } else if (options.json) {
+    return {std::nullopt, "--json needs --simulate RUNS"};
+  } else if (options.castle != 0) {
+    return {std::nullopt, "--castle needs --simulate RUNS"};
+  }
   if (!options.screenshotFile.empty() && !options.screenshotAt)
     return {std::nullopt, "--screenshot needs --screenshot-at SECONDS"};
   if (options.screenshotAt && options.screenshotFile.empty())
@@ -292,6 +337,38 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
   return ParseCommandLine(args);
 }
+
+namespace {
+
+// The balance simulator's part of --help.
+std::string BalanceHelpText() {
+  return R"(Balance:
+  --simulate RUNS         play RUNS headless runs with the bot on all cores, each a
+                          fresh offline game (seeds N, N+1, ... from --seed, default 1),
+                          and print waves, score, game minutes, dragons slain and what
+                          killed the hero; with --bot=MS,RATE and --balance-sheet FILE
+  --castle N              the castle the runs play: 0 Spear Fear (default), 1 Cannon
+                          Kaboom, 2 Dragon Burp
+  --json                  print the --simulate results as JSON (every run too)
+
+)";
+}
+
+// The exit codes' part of --help.
+std::string ExitCodesHelpText() {
+  return R"(Exit codes:
+  0  the run ended normally (window closed, --seconds reached, script finished,
+     every --simulate run played)
+  1  a --script check failed (or --check-balance or --check-content found a fault)
+  2  bad command line, or a --script that does not parse
+  3  start-up failed (build settings, saved game, input asset, a --remote-config
+     file that cannot be read, an output file, --fresh-data refused, a balance
+     sheet that cannot be used)
+  4  no display for the window (run with --headless)
+)";
+}
+
+}  // namespace
 
 std::string HelpText() {
   return R"(Usage: iron-rampart [OPTIONS]
@@ -358,20 +435,13 @@ Automation:
   --screenshot FILE       save the frame shown at --screenshot-at SECONDS as a PNG
   --screenshot-at S
 
-  --version               print the version and exit
+)" + BalanceHelpText() +
+         R"(  --version               print the version and exit
   --help, -h              print this help and exit
 
 Options with a value also take the form --option=VALUE.
 
-Exit codes:
-  0  the run ended normally (window closed, --seconds reached, script finished)
-  1  a --script check failed (or --check-balance or --check-content found a fault)
-  2  bad command line, or a --script that does not parse
-  3  start-up failed (build settings, saved game, input asset, a --remote-config
-     file that cannot be read, an output file, --fresh-data refused, a balance
-     sheet that cannot be used)
-  4  no display for the window (run with --headless)
-)";
+)" + ExitCodesHelpText();
 }
 
 }  // namespace ir::app

@@ -29,6 +29,8 @@ enum ExitCode : int {
 inline constexpr double kMinFrameSeconds = 0.001;
 inline constexpr double kMaxFrameSeconds = 1.0;
 inline constexpr double kMaxRunSeconds = 86400.0;
+// The most runs one --simulate batch plays.
+inline constexpr int kMaxSimulatedRuns = 1000000;
 
 // --bot[=reaction_ms[,error_rate]]
 struct BotOptions {
@@ -83,6 +85,10 @@ struct AppOptions {
   std::string screenshotFile;
   std::optional<double> screenshotAt;
   std::string checkBalanceFile;
+  // --simulate RUNS [--castle N] [--json]: the balance simulator (app/simulate.h); 0 = not asked.
+  int simulateRuns = 0;
+  int castle = 0;
+  bool json = false;
   bool checkContent = false;
   double frameDt = 1.0 / 30.0;
   std::optional<CrashTestOptions> crashTest;

@@ -38,6 +38,12 @@ TEST(CommandLine, GoodArguments) {
        [](const AppOptions& o) { return o.headless && o.seconds == 2.5; },
        "seconds as next argument"},
       {{"--seconds=10"}, [](const AppOptions& o) { return o.seconds == 10.0; }, "seconds inline"},
+      {{"--simulate", "1000", "--castle", "2", "--bot=250,0.05", "--balance-sheet", "s.json", "--json"},
+       [](const AppOptions& o) {
+         return o.simulateRuns == 1000 && o.castle == 2 && o.bot == BotOptions{250, 0.05} &&
+                o.balanceSheetFile == "s.json" && o.json;
+       },
+       "a balance simulation"},
       {{"--seed", "0"}, [](const AppOptions& o) { return o.seed == 0u; }, "seed zero"},
       {{"--wall-clock", "2026-03-01T09:05:07"},
        [](const AppOptions& o) { return o.wallClockStart == platform::DateTime{2026, 3, 1, 9, 5, 7}; },
@@ -124,6 +130,15 @@ struct BadCase {
 TEST(CommandLine, BadArgumentsNameTheOptionAndTheValue) {
   const std::vector<BadCase> cases = {
       {{"--frobnicate"}, {"unknown option", "--frobnicate"}},
+      {{"--simulate", "0"}, {"--simulate", "\"0\"", "from 1 to 1000000"}},
+      {{"--simulate", "many"}, {"--simulate", "\"many\""}},
+      {{"--simulate", "1000001"}, {"--simulate", "\"1000001\""}},
+      {{"--simulate", "5", "--castle", "3"}, {"--castle", "\"3\"", "0, 1 or 2"}},
+      {{"--simulate", "5", "--castle", "-1"}, {"--castle", "\"-1\""}},
+      {{"--castle", "1"}, {"--castle needs --simulate"}},
+      {{"--json"}, {"--json needs --simulate"}},
+      {{"--simulate", "5", "--script", "a.script"}, {"--simulate cannot be combined with --script"}},
+      {{"--simulate", "5", "--data-dir", "d"}, {"--simulate cannot be combined with --data-dir"}},
       {{"headless"}, {"unexpected argument", "\"headless\""}},
       {{"--seconds"}, {"--seconds", "needs a value"}},
       {{"--seconds", "abc"}, {"--seconds", "\"abc\""}},
@@ -211,15 +226,34 @@ TEST(CommandLine, CrashTestTakesAKindAWorkerAndATime) {
 
 TEST(CommandLine, HelpListsEveryOptionAndTheExitCodes) {
   const std::string help = HelpText();
-  for (const char* option : {"--help",          "--version",    "--headless",
-                             "--seconds",       "--data-dir",   "--fresh-data",
-                             "--seed",          "--network",    "--tv",
-                             "--fullscreen",    "--trace",      "--trace-log",
-                             "--trace-frames",  "--script",     "--record",
-                             "--bot",           "--analytics",  "--remote-config",
-                             "--balance-sheet", "--screenshot", "--screenshot-at",
-                             "--check-balance", "--frame-dt",   "--window-size",
-                             "--reduced-motion"}) {
+  for (const char* option : {"--help",
+                             "--version",
+                             "--headless",
+                             "--seconds",
+                             "--data-dir",
+                             "--fresh-data",
+                             "--seed",
+                             "--network",
+                             "--tv",
+                             "--fullscreen",
+                             "--trace",
+                             "--trace-log",
+                             "--trace-frames",
+                             "--script",
+                             "--record",
+                             "--bot",
+                             "--analytics",
+                             "--remote-config",
+                             "--balance-sheet",
+                             "--screenshot",
+                             "--screenshot-at",
+                             "--check-balance",
+                             "--frame-dt",
+                             "--window-size",
+                             "--reduced-motion",
+                             "--simulate",
+                             "--castle",
+                             "--json"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
   EXPECT_NE(help.find("plays the battles"), std::string::npos);
