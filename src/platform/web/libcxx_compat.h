@@ -124,8 +124,8 @@ constexpr auto operator<=>(const array<T, N>& a, const array<T, N>& b) {
 #if !defined(__cpp_lib_bit_cast)
 // std::bit_cast (<bit> of this libc++ lacks it), over the compiler's builtin.
 template <class To, class From>
-  requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
-constexpr To bit_cast(const From& from) noexcept {
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>) constexpr To
+    bit_cast(const From& from) noexcept {
   return __builtin_bit_cast(To, from);
 }
 #endif
