@@ -502,11 +502,13 @@ bool StepFrame(Session& s, frontend::FrontendEvents& events, std::ostream& err) 
   return true;
 }
 
+#if !defined(__EMSCRIPTEN__)
 void RunLoop(Session& s, std::ostream& err) {
   frontend::FrontendEvents events;
   while (StepFrame(s, events, err)) {
   }
 }
+#endif
 
 // After the loop: the script's last commands, the checks of the outputs,
 // the quit path when the run was quit, and the store made durable.

@@ -2,7 +2,8 @@
 // the page loads without console errors, the castle map appears (a pixel
 // region and the bridge's screen message), a screenshot is saved, the saves
 // survive a reload, the sound waits for the first key, Enter starts the first
-// castle, and the bridge's pause and resume reach the battle.
+// castle, the bridge's pause and resume reach the battle, a tap on the pause
+// button pauses it, and the canvas fills and follows the window.
 //   node page_test.mjs URL SCREENSHOT.png
 import puppeteer from 'puppeteer-core';
 
@@ -140,6 +141,18 @@ try {
     return s.length > n && s[s.length - 1].from === 'PauseMenuState' && s[s.length - 1].to === 'InGameMenuState';
   }, {timeout: 10000, polling: 100}, before);
   check(true, 'the player resumed the battle after the bridge\'s "resume" (PauseMenuState to InGameMenuState)');
+
+  // Touch: a tap on the battle's pause button (top right) after the
+  // countdown pauses again.
+  await new Promise((r) => setTimeout(r, 4500));
+  const pauses = () => page.evaluate(() => window.testMessages.filter((m) => m.type === 'screen' &&
+                                                                              m.to === 'PauseMenuState').length);
+  const pausedBefore = await pauses();
+  await page.touchscreen.tap(1225, 55);
+  await page.waitForFunction((n) => window.testMessages.filter((m) => m.type === 'screen' &&
+                                                                       m.to === 'PauseMenuState').length > n,
+                             {timeout: 5000, polling: 100}, pausedBefore).catch(() => {});
+  check(await pauses() > pausedBefore, 'a tap on the pause button paused the battle (PauseMenuState)');
 
   // The canvas fills the window at the display's pixels, and follows it.
   const canvasFits = () => page.evaluate(() => {
