@@ -40,8 +40,6 @@ function(ir_web_page target)
   target_link_options(${target} PRIVATE
     ${preload}
     -lidbfs.js
-    "SHELL:-s ASYNCIFY=1"
-    "SHELL:-s ASYNCIFY_STACK_SIZE=262144"
     "SHELL:-s ALLOW_MEMORY_GROWTH=1"
     "SHELL:-s INITIAL_MEMORY=268435456"
     "SHELL:-s TOTAL_STACK=8388608"

@@ -1,4 +1,5 @@
-# Part of scripts/web: the browser test (tests/web/page_test.mjs) on the page
+# Part of scripts/web: the browser test (tests/web/page_test.mjs), or with
+# `bench` the load figures (tests/web/page_bench.mjs) and the sizes, on the page
 # in build/web/, served on a free local port, in Debian's headless Chromium
 # driven by the pinned puppeteer-core (its own browser download is off).
 
@@ -20,6 +21,25 @@ web_test() {
     python3 -c "import urllib.request; urllib.request.urlopen('http://127.0.0.1:$port/')" 2>/dev/null && break
     sleep 0.1
   done
+  if [ "${1:-test}" = bench ]; then
+    (cd "$tests" && node page_bench.mjs "http://127.0.0.1:$port/" "${IR_WEB_BENCH_ROUNDS:-5}")
+    web_sizes
+    return
+  fi
   mkdir -p "$root/build/web-test"
   (cd "$tests" && node page_test.mjs "http://127.0.0.1:$port/" "$root/build/web-test/castle-map.png")
+}
+
+# The page's files as served and gzip-compressed (gzip -9), against the
+# budget of 8 MB compressed in total.
+web_sizes() {
+  local f raw packed total=0
+  for f in iron-rampart.wasm iron-rampart.data iron-rampart.js iron-rampart.worker.js index.html; do
+    raw=$(stat -c %s "$root/build/web/$f")
+    packed=$(gzip -9 -c "$root/build/web/$f" | wc -c)
+    total=$((total + packed))
+    printf '%-24s %10d bytes, gzip %10d\n' "$f" "$raw" "$packed"
+  done
+  printf '%-24s %10s        gzip %10d (budget 8388608: %s)\n' total "" "$total" \
+    "$([ "$total" -lt 8388608 ] && echo under || echo OVER)"
 }

@@ -28,6 +28,8 @@
 #include "engine/sprite_renderer.h"
 #include "frontend/frontend.h"
 #if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
 #include "frontend/web/page_bridge.h"
 #endif
 #include "game/battle/player_bot.h"
@@ -475,32 +477,40 @@ void RenderFrame(Session& s, std::ostream& err) {
   if (!options.headless) s.frontend->FrameRatePacing(time.targetFrameRate());
 }
 
-void RunLoop(Session& s, std::ostream& err) {
+// One frame of the run: its events, the game's frame, the drivers and the
+// picture. False when the run ends after it.
+bool StepFrame(Session& s, frontend::FrontendEvents& events, std::ostream& err) {
   game::Game& game = s.game;
-  const engine::Time& time = game.engine().time();
+  if (!BeforeFrame(s, events, err)) return false;
+  game.Frame();
+  s.crashTest.AfterFrame(game.engine().time().realtimeSinceStartup());
+  s.hooks->ReportAppliedInputs();
+  if (s.options.traceFrames) TraceHooks::FrameSummary(game);
+  // The bot sees the frame that was just made and queues its keys for
+  // the next one.
+  if (s.bot) s.bot->Update();
+  if (s.walker) s.walker->Update();
+  RenderFrame(s, err);
+  if (s.writer) s.writer->Flush();
+  if (game.engine().quitRequested()) {
+    s.endReason = "the game quit";
+    s.quitting = true;
+    return false;
+  }
+  if (s.options.seconds && game.engine().time().realtimeSinceStartup() >= *s.options.seconds - 1e-9) {
+    s.endReason = fmt::format("--seconds {} was reached", *s.options.seconds);
+    return false;
+  }
+  return true;
+}
+
+#if !defined(__EMSCRIPTEN__)
+void RunLoop(Session& s, std::ostream& err) {
   frontend::FrontendEvents events;
-  while (BeforeFrame(s, events, err)) {
-    game.Frame();
-    s.crashTest.AfterFrame(game.engine().time().realtimeSinceStartup());
-    s.hooks->ReportAppliedInputs();
-    if (s.options.traceFrames) TraceHooks::FrameSummary(game);
-    // The bot sees the frame that was just made and queues its keys for
-    // the next one.
-    if (s.bot) s.bot->Update();
-    if (s.walker) s.walker->Update();
-    RenderFrame(s, err);
-    if (s.writer) s.writer->Flush();
-    if (game.engine().quitRequested()) {
-      s.endReason = "the game quit";
-      s.quitting = true;
-      break;
-    }
-    if (s.options.seconds && time.realtimeSinceStartup() >= *s.options.seconds - 1e-9) {
-      s.endReason = fmt::format("--seconds {} was reached", *s.options.seconds);
-      break;
-    }
+  while (StepFrame(s, events, err)) {
   }
 }
+#endif
 
 // After the loop: the script's last commands, the checks of the outputs,
 // the quit path when the run was quit, and the store made durable.
@@ -546,9 +556,66 @@ int FinishRun(Session& s, std::ostream& err) {
   return s.exitCode;
 }
 
+#if defined(__EMSCRIPTEN__)
+// The run in a browser. The page's frame callback steps it one frame at a
+// time (a loop of its own would keep the page from handling its events), and
+// installing the callback unwinds RunApp's stack for good: so the run keeps
+// everything on the heap, its options too, and it is destroyed in reverse
+// order of the members when the run ends.
+struct PageRun {
+  PageRun(const AppOptions& o, std::ostream& e) : options(o), err(e) {}
+
+  AppOptions options;
+  std::ostream& err;
+  std::unique_ptr<game::Game> game;
+  std::optional<CrashReporting> crashReporting;
+  std::optional<CrashContext> crashContext;
+  std::optional<Session> session;
+  frontend::FrontendEvents events;
+};
+
+extern "C" void StepPageRun(void* arg) {
+  auto* run = static_cast<PageRun*>(arg);
+  if (StepFrame(*run->session, run->events, run->err)) return;
+  emscripten_cancel_main_loop();
+  const int code = FinishRun(*run->session, run->err);
+  delete run;  // NOLINT(cppcoreguidelines-owning-memory): the frame callback owned it
+  emscripten_force_exit(code);
+}
+
+// RunApp's start for the page: the same steps into a PageRun, then the
+// frame callback (never returns when the run got that far).
+int StartPageRun(const AppOptions& options, std::ostream& out, std::ostream& err, const GameSetup& setup) {
+  if (std::optional<int> code = ImmediateModes(options, out, err)) return *code;
+  auto run = std::make_unique<PageRun>(options, err);
+  std::optional<ScriptParseResult> script;
+  if (std::optional<int> code = LoadScript(run->options, err, script)) return *code;
+  std::filesystem::path dataDir;
+  run->game = CreateGame(run->options, err, dataDir);
+  if (!run->game) return kExitStartupFailed;
+  game::Game& game = *run->game;
+  run->crashReporting.emplace(CrashFolder(run->options, dataDir), err);
+  content::RegisterScenes(game);
+  if (setup) setup(game);
+  run->crashContext.emplace(game, *run->crashReporting);
+  content::StartSoundSynthesis(game);
+  Session& session = run->session.emplace(run->options, game);
+  if (std::optional<int> code = OpenOutputs(session, err)) return *code;
+  AttachDrivers(session, script);
+  if (std::optional<int> code = OpenFrontend(session, dataDir, err)) return *code;
+  LoadFirstScene(game);
+  // The browser paces the callback (its display's rate).
+  emscripten_set_main_loop_arg(StepPageRun, run.release(), 0, 1);
+  return kExitOk;
+}
+#endif
+
 }  // namespace
 
 int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, const GameSetup& setup) {
+#if defined(__EMSCRIPTEN__)
+  return StartPageRun(options, out, err, setup);
+#else
   if (std::optional<int> code = ImmediateModes(options, out, err)) return *code;
   std::optional<ScriptParseResult> script;
   if (std::optional<int> code = LoadScript(options, err, script)) return *code;
@@ -573,6 +640,7 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
   if (options.headless) session.signals.emplace();
   RunLoop(session, err);
   return FinishRun(session, err);
+#endif
 }
 
 }  // namespace ir::app

@@ -108,6 +108,11 @@ std::string FindProgramOnPath(std::string_view program) {
 
 bool SpawnDetached(const std::vector<std::string>& argv, Logger& log) {
   if (argv.empty()) return false;
+#if defined(__EMSCRIPTEN__)
+  // A page starts no programs (and finds none on its PATH to start).
+  log.Error(fmt::format("Reminders: cannot start {}: a browser page starts no programs", QuotedForMessage(argv[0])));
+  return false;
+#else
   std::vector<std::string> copy = argv;
   std::vector<char*> args;
   for (std::string& a : copy) args.push_back(a.data());
@@ -124,6 +129,7 @@ bool SpawnDetached(const std::vector<std::string>& argv, Logger& log) {
     }
   }).detach();
   return true;
+#endif
 }
 
 }  // namespace ir::platform

@@ -131,6 +131,13 @@ public:
     // Redrawing only what changed needs a back buffer that survives Present;
     // the frames after the first find out (drawn whole until then). The
     // first is left alone: it is the one a starting player waits for.
+#if defined(__EMSCRIPTEN__)
+    // A page's canvas is cleared after the browser shows it, which a probe
+    // right after Present cannot see: every frame is drawn whole.
+    SDL_RenderPresent(renderer_);
+    ++presented_;
+    rendered_ = false;
+#else
     if (rendered_ && presented_ > 0) probe_.BeforePresent(renderer_);
     SDL_RenderPresent(renderer_);
     ++presented_;
@@ -140,6 +147,7 @@ public:
       log_->Info(*kept ? "frontend: the window keeps its picture between frames; only what changes is drawn again"
                        : "frontend: the window does not keep its picture between frames; every frame is drawn whole");
     }
+#endif
   }
 
   std::string SaveScreenshot(const std::filesystem::path& path) override {
@@ -157,10 +165,9 @@ public:
     const auto now = clock::now();
     const clock::time_point due = NextFrameDue(targetFps, now);
 #if defined(__EMSCRIPTEN__)
-    // The browser draws only when the game gives the thread back: the wait
-    // (even a zero one) returns to the page's event loop (Asyncify).
-    const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(std::max(due - now, clock::duration{}));
-    emscripten_sleep(static_cast<unsigned>(wait.count()));
+    // The page's frame callback calls each frame when the browser draws;
+    // waiting here would only hold the page up.
+    (void)due;
 #else
     if (due > now) std::this_thread::sleep_until(due);
 #endif

@@ -3,13 +3,15 @@
 // std::from_chars and std::to_chars for integers only. The browser build
 // includes this header before every file (cmake/WebBuild.cmake) to add the
 // float and double forms, and the three-way comparison of std::array
-// (what a defaulted operator<=> over an array member needs). to_chars (the shortest form that reads back as
+// (what a defaulted operator<=> over an array member needs), and
+// std::bit_cast. to_chars (the shortest form that reads back as
 // the same value, fixed or scientific, whichever is shorter, fixed on a
 // tie) is built on snprintf. from_chars follows the standard's rules: no leading space or '+', no hexadecimal prefix
 // for the general format, the end of the parsed text in `ptr`, and
 // result_out_of_range when the value does not fit. Parsing is locale-free
 // (strtod in the "C" locale the browser build always runs in).
 #include <array>
+#include <bit>
 #include <charconv>
 #include <compare>
 
@@ -118,6 +120,15 @@ constexpr auto operator<=>(const array<T, N>& a, const array<T, N>& b) {
     if (auto c = a[i] <=> b[i]; c != 0) return c;
   return T{} <=> T{};
 }
+
+#if !defined(__cpp_lib_bit_cast)
+// std::bit_cast (<bit> of this libc++ lacks it), over the compiler's builtin.
+template <class To, class From>
+requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>) constexpr To
+    bit_cast(const From& from) noexcept {
+  return __builtin_bit_cast(To, from);
+}
+#endif
 
 }  // namespace std
 
