@@ -14,11 +14,12 @@ namespace ir::content::screens {
 
 using namespace palette;
 
-// NOLINTNEXTLINE(readability-function-size): the battle and pause panels, one button after another
-void BuildBattleScreens(engine::Scene& s, const SharedPanels& shared, const BattleHud& hud, game::InGameState& battle,
-                        game::PauseMenuState& pause) {
+namespace {
+
+// The battle's HUD canvas is the battle screen's panel: the coin counter and
+// the opening blocker go on it, and the battle screen gets its parts.
+void LinkBattleHud(engine::Scene& s, const SharedPanels& shared, const BattleHud& hud, game::InGameState& battle) {
   constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
-  // The battle's HUD canvas is the battle screen's panel.
   GameObject* hudPanel = hud.canvas;
   if (hudPanel) {
     if (!hudPanel->GetComponent<engine::CanvasGroup>()) hudPanel->AddComponent<engine::CanvasGroup>();
@@ -45,14 +46,10 @@ void BuildBattleScreens(engine::Scene& s, const SharedPanels& shared, const Batt
   battle.ingameBG = {};
   if (hud.background && hud.castle >= 0 && hud.castle < 3)  // the world shows the chosen castle's sky
     battle.ingameBG[static_cast<size_t>(hud.castle)] = hud.background;
+}
 
-  // The pause screen: a dark board over the stopped battle.
-  GameObject& panel = Panel(s, *shared.manager, "PauseMenu", shared.canvas, {0, 0}, {W, H});
-  panel.AddComponent<engine::Image>(kDim);
-  // Low on the screen: the mission card of the pause sits above it.
-  GameObject& board = Ui(s, "PauseBoard", &panel, {0, -130}, {580, 430});
-  Picture(board, DarkBoard(580, 430), true);
-  Label(s, "PauseTitle", &board, {0, 170}, {500, 80}, "PAUSED", 64, kGold, kGoldDark, 5);
+// The pause board's buttons: resume, retry, home and the sound switch.
+void PauseMenuButtons(engine::Scene& s, GameObject& board, game::PauseMenuState& pause) {
   // Resume first: the first navigation press selects it.
   MenuButton(s, &board,
              {"ResumeButton",
@@ -86,17 +83,37 @@ void BuildBattleScreens(engine::Scene& s, const SharedPanels& shared, const Batt
   sw.on[0] = sound.on;
   sw.off[0] = sound.off;
   pause.SetSoundSwitch(sw);
+}
+
+// The pause screen: a dark board over the stopped battle.
+void BuildPauseMenu(engine::Scene& s, const SharedPanels& shared, const BattleHud& hud, game::PauseMenuState& pause) {
+  constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
+  GameObject& panel = Panel(s, *shared.manager, "PauseMenu", shared.canvas, {0, 0}, {W, H});
+  panel.AddComponent<engine::Image>(kDim);
+  // Low on the screen: the mission card of the pause sits above it.
+  GameObject& board = Ui(s, "PauseBoard", &panel, {0, -130}, {580, 430});
+  Picture(board, DarkBoard(580, 430), true);
+  Label(s, "PauseTitle", &board, {0, 170}, {500, 80}, "PAUSED", 64, kGold, kGoldDark, 5);
+  PauseMenuButtons(s, board, pause);
   Label(s, "PauseScoreCaption", &board, {-170, 110}, {160, 40}, "SCORE", 28, Color::white(), kInk, 2);
   pause.currentScore = &Label(s, "PauseScore", &board, {-60, 110}, {120, 44}, "0", 36, kGold, kInk, 2);
   Label(s, "PauseCoinCaption", &board, {70, 110}, {140, 40}, "COINS", 28, Color::white(), kInk, 2);
   pause.currentCoin = &Label(s, "PauseCoins", &board, {170, 110}, {80, 44}, "0", 36, kGold, kInk, 2);
   Label(s, "PauseHint", &board, {0, -180}, {500, 36}, "Esc / B: resume", 24, Color::white(), kInk, 2);
   pause.pauseMenu = &panel;
-  pause.inGameMenu = hudPanel;
+  pause.inGameMenu = hud.canvas;
   pause.fillCamera = hud.camera;
   pause.loadingScreen = shared.loadingScreen;
   pause.buttonBlocker = shared.buttonBlocker;
   panel.SetActive(false);
+}
+
+}  // namespace
+
+void BuildBattleScreens(engine::Scene& s, const SharedPanels& shared, const BattleHud& hud, game::InGameState& battle,
+                        game::PauseMenuState& pause) {
+  LinkBattleHud(s, shared, hud, battle);
+  BuildPauseMenu(s, shared, hud, pause);
 }
 
 }  // namespace ir::content::screens

@@ -159,44 +159,33 @@ std::string DragonHits(const game::AIHandlerTables& t) {
                      t.dragonHealthIncrementHP, t.maxDragonHP);
 }
 
-}  // namespace
-
-// NOLINTNEXTLINE(readability-function-size): to be split with the layout work now under way here
-void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSelection& map,
-                    engine::InputAction* scrollWheel, const game::AIHandlerTables& balance) {
-  constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
-  GameObject& panel = Panel(s, *shared.manager, "LevelScreen", shared.canvas, {0, 0}, {W, H});
-  map.levelScreen = &panel;
-  panel.AddComponent<engine::Image>(LookFor(0).fill);  // behind the map's edges while it scrolls
-
-  GameObject& content = Ui(s, "MapContent", &panel, {280, 0}, {kMapWidth, H});
-  map.levelScreenScrollRect = &content;
-  Picture(s, "MapBackdrop", &content, {kMapCentre, 0}, {kMapWidth, H}, MapBackdrop(kMapWidth)).raycastTarget = true;
-  // The map's life (menus: unscaled time), behind the castles: clouds
-  // drifting in the strip of sky under the top bar, a pair of birds over the
-  // green land; the castles add their flags and smoke.
-  auto& motion = panel.AddComponent<AmbientMotion>();
-  motion.unscaledTime = true;
-  {
-    const float left = kMapCentre - kMapWidth / 2, right = kMapCentre + kMapWidth / 2;
-    const float clouds[][4] = {{-820, 196, 1.0f, 11}, {-380, 226, 0.8f, 8}, {60, 186, 1.1f, 13}, {480, 214, 0.9f, 9}};
-    int n = 0;
-    for (const auto& c : clouds) {
-      const bool dark = c[0] > 250;  // over the dragon's land
-      GameObject& o = Ui(s, fmt::format("MapCloud{}", n++), &content, {c[0], c[1]}, {200 * c[2], 64 * c[2]});
-      Picture(o, ambient_art::CloudUi(dark));
-      motion.Drift(o.transform(), c[3], left - 120, right + 120, 3, 8);
-    }
-    const auto bird = ambient_art::BirdUi(Color::RGBA8(40, 48, 70));
-    for (int b = 0; b < 2; ++b) {
-      GameObject& o =
-          Ui(s, fmt::format("MapBird{}", b), &content,
-             {left - 60.0f - 34.0f * static_cast<float>(b), 150.0f + 16.0f * static_cast<float>(b)}, {32, 10});
-      Picture(o, bird);
-      motion.Drift(o.transform(), 34, left - 80, left + 900, 5, 3.2f);
-      motion.Flap(o.transform(), 0.7f, 0.5f, 0.4f * static_cast<float>(b));
-    }
+// The map's life (menus: unscaled time), behind the castles: clouds drifting
+// in the strip of sky under the top bar, a pair of birds over the green land;
+// the castles add their flags and smoke.
+void MapAmbience(engine::Scene& s, GameObject& content, AmbientMotion& motion) {
+  const float left = kMapCentre - kMapWidth / 2, right = kMapCentre + kMapWidth / 2;
+  const float clouds[][4] = {{-820, 196, 1.0f, 11}, {-380, 226, 0.8f, 8}, {60, 186, 1.1f, 13}, {480, 214, 0.9f, 9}};
+  int n = 0;
+  for (const auto& c : clouds) {
+    const bool dark = c[0] > 250;  // over the dragon's land
+    GameObject& o = Ui(s, fmt::format("MapCloud{}", n++), &content, {c[0], c[1]}, {200 * c[2], 64 * c[2]});
+    Picture(o, ambient_art::CloudUi(dark));
+    motion.Drift(o.transform(), c[3], left - 120, right + 120, 3, 8);
   }
+  const auto bird = ambient_art::BirdUi(Color::RGBA8(40, 48, 70));
+  for (int b = 0; b < 2; ++b) {
+    GameObject& o =
+        Ui(s, fmt::format("MapBird{}", b), &content,
+           {left - 60.0f - 34.0f * static_cast<float>(b), 150.0f + 16.0f * static_cast<float>(b)}, {32, 10});
+    Picture(o, bird);
+    motion.Drift(o.transform(), 34, left - 80, left + 900, 5, 3.2f);
+    motion.Flap(o.transform(), 0.7f, 0.5f, 0.4f * static_cast<float>(b));
+  }
+}
+
+// The castles' buttons, and the scroll that brings the chosen one into view.
+void MapCastleButtons(engine::Scene& s, GameObject& panel, GameObject& content, game::LevelSelection& map,
+                      engine::InputAction* scrollWheel, AmbientMotion& motion) {
   // Castle buttons first: the first navigation press selects castle 0.
   auto& scroll = panel.AddComponent<game::MapScroll>();
   scroll.content = &content;
@@ -213,8 +202,11 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
         ->GetComponent<engine::Button>()
         ->selectOn[static_cast<size_t>(engine::MoveDirection::Left)] = map.castleButtons[i];
   }
+}
 
-  // The top bar: title, play services, settings.
+// The top bar (title, play services, settings) and the hint line under the map.
+void BuildMapTopBar(engine::Scene& s, GameObject& panel, game::LevelSelection& map) {
+  constexpr float W = engine::Canvas::kWidth;
   GameObject& bar = Ui(s, "MapTopBar", &panel, {0, 305}, {W, 110});
   GameObject& title = Ui(s, "MapTitle", &bar, {-20, 0}, {520, 90});
   Picture(title, Ribbon(kBlueTop, kBlueBottom));
@@ -245,23 +237,12 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
   map.showAchievementButton->SetActive(false);
   Label(s, "MapHint", &panel, {0, -330}, {1200, 40}, "Arrows or stick: choose   Enter / A: play   Esc / B: back", 24,
         Color::white(), kInk, 2);
+}
 
-  // Locked castles: the offer, and the notice for castle 2 before castle 1.
-  GameObject& info = InfoPopup(s, shared, panel, "LevelInfoPopup", &map.levelName, &map.levelInfoText);
-  map.levelInfoPopup = &info;
-  GameObject* board = info.children().back();
-  map.noAdsButton = &MenuButton(s, board,
-                                {"BuyCastleButton",
-                                 {0, -90},
-                                 {360, 100},
-                                 "UNLOCK",
-                                 IconBag(),
-                                 "LevelSelection.OnClickLevelBuy",
-                                 ButtonLook::Primary,
-                                 40})
-                         .gameObject();
-  GameObject& offers = Ui(s, "CastleOffers", board, {0, -90}, {640, 110});
-  map.watchVideoAdsButton = &offers;
+// The locked castle's two offers, side by side: buy it, or watch videos, with
+// the count of videos still to watch.
+GameObject& MapCastleOffers(engine::Scene& s, GameObject& board, game::LevelSelection& map) {
+  GameObject& offers = Ui(s, "CastleOffers", &board, {0, -90}, {640, 110});
   MenuButton(s, &offers,
              {"BuyCastleButtonSmall",
               {-160, 0},
@@ -284,6 +265,25 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
   Picture(counter, DarkBoard(56, 56));
   map.adWatchCounterText = &Label(s, "AdWatchCounterText", &counter, {0, 0}, {50, 50}, "", 28, kGold, kInk, 2);
   offers.SetActive(false);
+  return offers;
+}
+
+// Locked castles: the offer, and the notice for castle 2 before castle 1.
+void MapLockedCastlePopups(engine::Scene& s, const SharedPanels& shared, GameObject& panel, game::LevelSelection& map) {
+  GameObject& info = InfoPopup(s, shared, panel, "LevelInfoPopup", &map.levelName, &map.levelInfoText);
+  map.levelInfoPopup = &info;
+  GameObject* board = info.children().back();
+  map.noAdsButton = &MenuButton(s, board,
+                                {"BuyCastleButton",
+                                 {0, -90},
+                                 {360, 100},
+                                 "UNLOCK",
+                                 IconBag(),
+                                 "LevelSelection.OnClickLevelBuy",
+                                 ButtonLook::Primary,
+                                 40})
+                         .gameObject();
+  map.watchVideoAdsButton = &MapCastleOffers(s, *board, map);
   InfoPopupClose(s, info);
   map.levelInfoPopupPreUnlock =
       &InfoPopup(s, shared, panel, "LevelInfoPopupPreUnlock", &map.levelNamePreUnlock, &map.levelInfoTextPreUnlock);
@@ -297,8 +297,11 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
               ButtonLook::Primary,
               40});
   InfoPopupClose(s, *map.levelInfoPopupPreUnlock);
+}
 
-  // Help pages: what comes at the hero in each castle and how to answer it.
+// Help pages: what comes at the hero in each castle and how to answer it.
+void MapHelpPages(engine::Scene& s, const SharedPanels& shared, GameObject& panel, game::LevelSelection& map,
+                  const game::AIHandlerTables& balance) {
   const HelpText help[3] = {
       {"SPEAR FEAR",
        "Spearmen throw from the right and the left:\nblock RIGHT or LEFT.\nCrossbow chariots fire low: JUMP.",
@@ -329,6 +332,27 @@ void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSel
                 38});
     map.onBoardingScreen[i] = &popup;
   }
+}
+
+}  // namespace
+
+void BuildCastleMap(engine::Scene& s, const SharedPanels& shared, game::LevelSelection& map,
+                    engine::InputAction* scrollWheel, const game::AIHandlerTables& balance) {
+  constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
+  GameObject& panel = Panel(s, *shared.manager, "LevelScreen", shared.canvas, {0, 0}, {W, H});
+  map.levelScreen = &panel;
+  panel.AddComponent<engine::Image>(LookFor(0).fill);  // behind the map's edges while it scrolls
+
+  GameObject& content = Ui(s, "MapContent", &panel, {280, 0}, {kMapWidth, H});
+  map.levelScreenScrollRect = &content;
+  Picture(s, "MapBackdrop", &content, {kMapCentre, 0}, {kMapWidth, H}, MapBackdrop(kMapWidth)).raycastTarget = true;
+  auto& motion = panel.AddComponent<AmbientMotion>();
+  motion.unscaledTime = true;
+  MapAmbience(s, content, motion);
+  MapCastleButtons(s, panel, content, map, scrollWheel, motion);
+  BuildMapTopBar(s, panel, map);
+  MapLockedCastlePopups(s, shared, panel, map);
+  MapHelpPages(s, shared, panel, map, balance);
 
   map.loadingScreen = shared.loadingScreen;
   map.buttonBlocker = shared.buttonBlocker;

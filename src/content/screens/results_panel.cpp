@@ -33,23 +33,9 @@ engine::ParticleSystem& Confetti(engine::Scene& s, const std::string& name, Game
   return o.AddComponent<engine::ParticleSystem>(st);
 }
 
-}  // namespace
-
-// NOLINTNEXTLINE(readability-function-size): to be split with the layout work now under way here
-void BuildResults(engine::Scene& s, const SharedPanels& shared, const BattleHud& hud, game::DeathMenuState& results) {
-  constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
-  (void)hud;
-  GameObject& panel = Panel(s, *shared.manager, "DeathMenu", shared.canvas, {0, 0}, {W, H});
-  panel.AddComponent<engine::Image>(kDim);
-  GameObject& board = Ui(s, "ResultsBoard", &panel, {0, 10}, {760, 620});
-  Picture(board, Board(760, 620), true);
-  GameObject& strip = Ui(s, "ResultsStrip", &board, {0, -277}, {716, 24});
-  results.bottomImage = &strip.AddComponent<engine::Image>(LookFor(0).fill);
-  for (int c = 0; c < 3; ++c) results.colors[static_cast<size_t>(c)] = LookFor(c).fill;
-  GameObject& ribbon = Ui(s, "ResultsRibbon", &board, {0, 300}, {520, 100});
-  Picture(ribbon, Ribbon(kOrangeTop, kOrangeBottom));
-  Label(s, "ResultsTitle", &ribbon, {0, 8}, {440, 80}, "GAME OVER", 56, Color::white(), kInk, 4);
-
+// The board's buttons: retry and home, then the small row (share, settings,
+// store, more games, sound).
+void ResultsMainButtons(engine::Scene& s, GameObject& board, game::DeathMenuState& results) {
   // Retry first: the first navigation press selects it.
   MenuButton(s, &board,
              {"ResultsRetryButton",
@@ -90,7 +76,10 @@ void BuildResults(engine::Scene& s, const SharedPanels& shared, const BattleHud&
   sw.on[0] = sound.on;
   sw.off[0] = sound.off;
   results.SetSoundSwitch(sw);
-  // Play services: sign in, or the leaderboards and achievements once signed in.
+}
+
+// Play services: sign in, or the leaderboards and achievements once signed in.
+void ResultsPlayServicesButtons(engine::Scene& s, GameObject& board, game::DeathMenuState& results) {
   results.connectBtn.push_back(&MenuButton(s, &board,
                                            {"ResultsSignIn",
                                             {250, -210},
@@ -117,7 +106,11 @@ void BuildResults(engine::Scene& s, const SharedPanels& shared, const BattleHud&
                                                 IconMedal(),
                                                 "DeathMenuState.OnClickAchievementButton"})
                                         .gameObject());
+}
 
+// The death message, the run's score, the best score and the new castle badge
+// with its confetti.
+void ResultsScores(engine::Scene& s, GameObject& board, game::DeathMenuState& results) {
   results.deathMsg = &BoardText(s, "DeathMessage", &board, {0, 220}, {680, 50}, "", 30);
   BoardText(s, "ResultsScoreCaption", &board, {-150, 150}, {260, 40}, "SCORE", 32);
   results.curentScore = &Label(s, "ResultsScore", &board, {-150, 80}, {280, 100}, "0", 92, Color::white(), kTeal, 5);
@@ -133,11 +126,10 @@ void BuildResults(engine::Scene& s, const SharedPanels& shared, const BattleHud&
   badge.SetActive(false);
   results.newLevelUnlockedObj = &badge;
   results.levelUnlockedParticle = &Confetti(s, "BadgeConfetti", &board, {0, 10});
-  results.deathMenu = &panel;
-  panel.SetActive(false);
+}
 
-  // The reward popups played before the panel: the mission item (or rank)
-  // and the newly unlocked castle.
+// The mission item (or rank) popup.
+void ResultsItemPopup(engine::Scene& s, const SharedPanels& shared, GameObject& panel, game::DeathMenuState& results) {
   GameObject* item = nullptr;
   GameObject& itemPopup = Popup(s, *shared.manager, "ItemUnlockPopup", shared.canvas, {620, 400}, {&panel}, &item);
   Label(s, "ItemUnlockTitle", item, {0, 120}, {560, 70}, "MISSION COMPLETE!", 48, kGold, kGoldDark, 4);
@@ -152,7 +144,11 @@ void BuildResults(engine::Scene& s, const SharedPanels& shared, const BattleHud&
                                            ButtonLook::Primary,
                                            38});
   results.itemUnlockPopup = &itemPopup;
+}
 
+// The newly unlocked castle's popup, and the celebration over both popups.
+void ResultsCastlePopup(engine::Scene& s, const SharedPanels& shared, GameObject& panel,
+                        game::DeathMenuState& results) {
   GameObject* castle = nullptr;
   GameObject& castlePopup = Popup(s, *shared.manager, "LevelUnlockPopup", shared.canvas, {660, 520}, {&panel}, &castle);
   Label(s, "LevelUnlockTitle", castle, {0, 200}, {600, 70}, "NEW CASTLE!", 56, kGold, kGoldDark, 4);
@@ -174,6 +170,36 @@ void BuildResults(engine::Scene& s, const SharedPanels& shared, const BattleHud&
   // The celebration over both popups.
   results.missionParticle = &Confetti(s, "MissionConfetti", shared.canvas, {0, -200});
   results.missionParticle->gameObject().SetActive(false);
+}
+
+}  // namespace
+
+void BuildResults(engine::Scene& s, const SharedPanels& shared, const BattleHud& hud, game::DeathMenuState& results) {
+  constexpr float W = engine::Canvas::kWidth, H = engine::Canvas::kHeight;
+  (void)hud;
+  GameObject& panel = Panel(s, *shared.manager, "DeathMenu", shared.canvas, {0, 0}, {W, H});
+  panel.AddComponent<engine::Image>(kDim);
+  GameObject& board = Ui(s, "ResultsBoard", &panel, {0, 10}, {760, 620});
+  Picture(board, Board(760, 620), true);
+  GameObject& strip = Ui(s, "ResultsStrip", &board, {0, -277}, {716, 24});
+  results.bottomImage = &strip.AddComponent<engine::Image>(LookFor(0).fill);
+  for (int c = 0; c < 3; ++c) results.colors[static_cast<size_t>(c)] = LookFor(c).fill;
+  GameObject& ribbon = Ui(s, "ResultsRibbon", &board, {0, 300}, {520, 100});
+  Picture(ribbon, Ribbon(kOrangeTop, kOrangeBottom));
+  Label(s, "ResultsTitle", &ribbon, {0, 8}, {440, 80}, "GAME OVER", 56, Color::white(), kInk, 4);
+
+  ResultsMainButtons(s, board, results);
+  ResultsPlayServicesButtons(s, board, results);
+
+  ResultsScores(s, board, results);
+  results.deathMenu = &panel;
+  panel.SetActive(false);
+
+  // The reward popups played before the panel: the mission item (or rank)
+  // and the newly unlocked castle.
+  ResultsItemPopup(s, shared, panel, results);
+
+  ResultsCastlePopup(s, shared, panel, results);
 
   results.btnBlocker = shared.buttonBlocker;
   results.buttonBlocker = shared.buttonBlocker;
