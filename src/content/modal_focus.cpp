@@ -27,4 +27,10 @@ void ModalFocus::Give(engine::InputActionMap* gameActions, engine::EventSystem* 
   selectedBefore_ = nullptr;
 }
 
+void ModalFocus::KeepOn(engine::EventSystem* events, engine::GameObject* preferred, engine::GameObject* other) {
+  if (!events) return;
+  engine::GameObject* now = events->currentSelectedGameObject();
+  if (now != preferred && now != other) events->SetSelectedGameObject(preferred);
+}
+
 }  // namespace ir::content

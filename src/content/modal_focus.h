@@ -22,6 +22,10 @@ public:
   // The remembered object is not selected again (it may be going away with
   // the scene).
   void Forget() { selectedBefore_ = nullptr; }
+  // Once a frame while the dialog is up: the focus stays on one of its two
+  // buttons (`preferred` unless `other` was chosen), whatever a screen below
+  // selected.
+  static void KeepOn(engine::EventSystem* events, engine::GameObject* preferred, engine::GameObject* other);
 
 private:
   bool actionsWereOn_ = false;

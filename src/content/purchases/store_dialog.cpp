@@ -141,11 +141,7 @@ engine::Coroutine StoreDialog::KeepFocus() {
   while (covering_) {
     co_await engine::EndOfFrame();
     if (!covering_) break;
-    engine::EventSystem* events = scene().eventSystem();
-    if (events) {
-      engine::GameObject* now = events->currentSelectedGameObject();
-      if (now != buyButton && now != cancelButton) events->SetSelectedGameObject(buyButton);
-    }
+    ModalFocus::KeepOn(scene().eventSystem(), buyButton, cancelButton);
     co_await engine::NextFrame();
   }
 }

@@ -115,11 +115,7 @@ engine::Coroutine SocialDialog::KeepFocus() {
   while (covering_) {
     co_await engine::EndOfFrame();
     if (!covering_) break;
-    engine::EventSystem* events = scene().eventSystem();
-    if (events) {
-      engine::GameObject* now = events->currentSelectedGameObject();
-      if (now != allowButton && now != cancelButton) events->SetSelectedGameObject(allowButton);
-    }
+    ModalFocus::KeepOn(scene().eventSystem(), allowButton, cancelButton);
     co_await engine::NextFrame();
   }
 }
