@@ -1,5 +1,6 @@
 #include "content/social/bridge_process.h"
 
+#include "content/social/play_services_process.h"
 #include "game/core/game.h"
 #include "game/screens/rating_and_sharing.h"
 #include "game/social/android_native.h"
@@ -23,6 +24,12 @@ BridgeProcess& EnsureBridge(game::Game& game) {
                                  &game.analytics().live};
   process->native = std::make_shared<game::AndroidNative>(std::move(parts));
   process->native->SendReferrerData();
+  // The desktop's "Google account" is the local games service's player: the
+  // device has one once the play services (made by the loading scene) are up.
+  process->native->SetGoogleAccountCheck([&resolver] {
+    auto play = resolver.Resolve<PlayServicesProcess>();
+    return play && play->service && !play->service->PlayerName().empty();
+  });
   // The desktop asks nobody: every permission is granted at once.
   process->permissions = std::make_shared<game::KestrelPermissionGranter>(game.prefs(), game.log(), nullptr);
   process->permissions->initialize();

@@ -10,10 +10,12 @@
 
 #include "content/landscape_scene.h"
 #include "content/scene_registry.h"
+#include "content/social/play_services_process.h"
 #include "engine/button.h"
 #include "engine/scene.h"
 #include "engine/text.h"
 #include "game/energy/i_energy_screens.h"
+#include "game/social/android_native.h"
 #include "game/state/config_response.h"
 #include "unit/game/core/game_fixture.h"
 
@@ -57,6 +59,15 @@ protected:
     ASSERT_TRUE(b && b->Click()) << name;
   }
 };
+
+TEST_F(SocialSceneTest, TheDevicesGoogleAccountIsTheGamesServicesPlayer) {
+  Start();
+  auto native = game().services().resolver.Resolve<game::AndroidNative>();
+  ASSERT_TRUE(native);
+  EXPECT_TRUE(native->IsGoogleAccountAdded());
+  game().services().resolver.Unregister<PlayServicesProcess>();
+  EXPECT_FALSE(native->IsGoogleAccountAdded()) << "no games service, no account";
+}
 
 TEST_F(SocialSceneTest, EnergyOffHidesTheBadges) {
   Start();
