@@ -156,11 +156,12 @@ std::vector<SimulatedRun> SimulateRuns(const SimulationSetup& setup, unsigned th
   const auto work = [&] {
     for (std::size_t i = next++; i < count; i = next++) runs[i] = SimulateOne(setup, setup.firstSeed + i);
   };
-  std::vector<std::jthread> workers;
+  // std::thread, not std::jthread: the browser build's library has no jthread.
+  std::vector<std::thread> workers;
   const std::size_t n = std::clamp<std::size_t>(threads, 1, std::max<std::size_t>(count, 1));
   workers.reserve(n);
   for (std::size_t t = 0; t < n; ++t) workers.emplace_back(work);
-  workers.clear();  // joins
+  for (std::thread& worker : workers) worker.join();
   return runs;
 }
 
