@@ -8,7 +8,9 @@ web_test() {
   [ -f "$page/iron-rampart.wasm" ] || { echo "web: no browser build in build/web/ (run scripts/web)" >&2; exit 1; }
   command -v chromium >/dev/null || { echo "web: chromium is not installed (scripts/web installs it)" >&2; exit 1; }
   if [ ! -d "$tests/node_modules/puppeteer-core" ]; then
-    (cd "$tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm install --no-audit --no-fund --loglevel=error)
+    # Exactly the versions of package-lock.json (written one package a line);
+    # `npm ci` never rewrites the lock file.
+    (cd "$tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
   fi
   local port
   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
