@@ -25,6 +25,7 @@
 #include "game/screens/toast.h"
 #include "game/screens/watch_video_state.h"
 #include "game/state/config_response.h"
+#include "unit/content/main_scene_setup.h"
 #include "unit/game/core/game_fixture.h"
 
 namespace ir::content {
@@ -52,18 +53,8 @@ protected:
 
   LandscapeSceneTest() {
     game::Game& g = *test.game;
-    const auto sheet =
-        game::LoadBalanceSheetFile((std::filesystem::path(IR_SOURCE_DIR) / "assets" / "balance_sheet.json").string(),
-                                   g.global(), g.balanceTables());
-    EXPECT_FALSE(sheet.error.has_value());
     g.trace().AddListener(&trace);
-    // Silent battles: the synthesised clips are the audio tests' business.
-    auto process = std::make_shared<LandscapeProcess>();
-    g.services().resolver.Register<LandscapeProcess>(process);
-    g.global().set_isTutorial(false);
-    g.global().set_isTutorialForBomb(false);
-    g.global().set_isTutorialForDragon(false);
-    RegisterScenes(g);
+    testing::PrepareMainScene(g);
     g.engine().sceneManager().sceneLoaded.push_back([this](engine::Scene& s) { loads += s.name() == kMainSceneName; });
   }
   ~LandscapeSceneTest() override { test.game->trace().RemoveListener(&trace); }

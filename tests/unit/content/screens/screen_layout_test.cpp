@@ -17,6 +17,7 @@
 #include "game/screens/menu_system.h"
 #include "game/state/config_response.h"
 #include "unit/content/layout_boxes.h"
+#include "unit/content/main_scene_setup.h"
 #include "unit/game/core/game_fixture.h"
 
 namespace ir::content {
@@ -35,16 +36,7 @@ protected:
 
   ScreenLayout() {
     game::Game& g = *test.game;
-    const auto sheet =
-        game::LoadBalanceSheetFile((std::filesystem::path(IR_SOURCE_DIR) / "assets" / "balance_sheet.json").string(),
-                                   g.global(), g.balanceTables());
-    EXPECT_FALSE(sheet.error.has_value());
-    auto process = std::make_shared<LandscapeProcess>();
-    g.services().resolver.Register<LandscapeProcess>(process);
-    g.global().set_isTutorial(false);
-    g.global().set_isTutorialForBomb(false);
-    g.global().set_isTutorialForDragon(false);
-    RegisterScenes(g);
+    testing::PrepareMainScene(g);
   }
   game::Game& game() { return *test.game; }
   engine::Scene& scene() { return *game().engine().activeScene(); }

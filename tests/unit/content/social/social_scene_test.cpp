@@ -17,6 +17,7 @@
 #include "game/energy/i_energy_screens.h"
 #include "game/social/android_native.h"
 #include "game/state/config_response.h"
+#include "unit/content/main_scene_setup.h"
 #include "unit/game/core/game_fixture.h"
 
 namespace ir::content {
@@ -28,14 +29,7 @@ protected:
 
   SocialSceneTest() {
     game::Game& g = *test.game;
-    const auto sheet =
-        game::LoadBalanceSheetFile((std::filesystem::path(IR_SOURCE_DIR) / "assets" / "balance_sheet.json").string(),
-                                   g.global(), g.balanceTables());
-    EXPECT_FALSE(sheet.error.has_value());
-    auto process = std::make_shared<LandscapeProcess>();
-    g.services().resolver.Register<LandscapeProcess>(process);
-    g.global().set_isTutorial(false);
-    RegisterScenes(g);
+    testing::PrepareMainScene(g, /*allTutorialsDone=*/false);
   }
 
   game::Game& game() { return *test.game; }
