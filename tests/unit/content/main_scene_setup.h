@@ -17,9 +17,8 @@ namespace ir::content::testing {
 
 // `allTutorialsDone` false leaves the bomb and dragon tutorials as they are.
 inline void PrepareMainScene(game::Game& g, bool allTutorialsDone = true) {
-  const auto sheet =
-      game::LoadBalanceSheetFile((std::filesystem::path(IR_SOURCE_DIR) / "assets" / "balance_sheet.json").string(),
-                                 g.global(), g.balanceTables());
+  const auto sheet = game::LoadBalanceSheetFile(
+      (std::filesystem::path(IR_SOURCE_DIR) / "assets" / "balance_sheet.json").string(), g.global(), g.balanceTables());
   EXPECT_FALSE(sheet.error.has_value());
   g.services().resolver.Register<LandscapeProcess>(std::make_shared<LandscapeProcess>());
   g.global().set_isTutorial(false);
