@@ -375,6 +375,7 @@ bool SqlitePreferenceStore::WritePending() {
     pending_.clear();
     clearAll_ = false;
     mustWrite_ = false;
+    unsynced_ = true;
   }
   NoteOutcome(ok, written, error);
   return ok;
@@ -484,18 +485,35 @@ void SqlitePreferenceStore::Flush() {
     flushAfterBatch_ = true;
     return;
   }
-  // While writes fail the checkpoint would fail too; that spell is logged
-  // once already.
+  // While writes fail the sync would not make them durable; that spell is
+  // logged once already.
   if (!WritePending()) return;
-  int walFrames = 0, checkpointed = 0;
-  const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, &walFrames, &checkpointed);
-  if (rc != SQLITE_OK && !checkpointWarned_) {
-    checkpointWarned_ = true;
-    log_.Warning(
-        fmt::format("Preference store: checkpoint of \"{}\" did not complete: {}", path_.string(), ErrorText(db_, rc)));
+  // A committed transaction is whole in the WAL; syncing the WAL makes it
+  // survive a power loss too, as SQLite's own FULL mode does at each commit.
+  // Copying the WAL into the main file (a checkpoint: two more syncs) waits
+  // for SQLite's automatic checkpoint or the close, which syncs both files.
+  if (unsynced_ && SyncLog()) unsynced_ = false;
+  // The files' names in the folder are made durable once: the WAL keeps its
+  // name until the store closes.
+  if (!folderSynced_) {
+    SyncPath(path_, O_RDONLY);
+    SyncPath(path_.parent_path().empty() ? std::filesystem::path(".") : path_.parent_path(), O_RDONLY | O_DIRECTORY);
+    folderSynced_ = true;
   }
-  SyncPath(path_, O_RDONLY);
-  SyncPath(path_.parent_path().empty() ? std::filesystem::path(".") : path_.parent_path(), O_RDONLY | O_DIRECTORY);
+}
+
+bool SqlitePreferenceStore::SyncLog() {
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
+      !log->pMethods)
+    return true;  // no WAL open: nothing was written through it
+  const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
+  if (rc != SQLITE_OK && !syncWarned_) {
+    syncWarned_ = true;
+    log_.Warning(fmt::format("Preference store: cannot sync the log of \"{}\" to the disk: {}", path_.string(),
+                             ErrorText(db_, rc)));
+  }
+  return rc == SQLITE_OK;
 }
 
 std::string SqlitePreferenceStore::QuickCheck() const {

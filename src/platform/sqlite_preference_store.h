@@ -5,10 +5,12 @@
 // Every value is loaded into memory when the store opens and reads are served
 // from there. Each Set/Delete is its own committed transaction (a batch is
 // one transaction), so a crash of the process loses nothing written before
-// it; Flush checkpoints the WAL into the database and syncs it to the disk,
-// which covers power loss too. Two exceptions, both for speed: a write of
-// the value a key already holds touches no file, and the writes of held keys
-// (HoldWritesOf: statistics) wait for the next transaction or commit point.
+// it; Flush syncs the WAL (where the committed transactions are) to the
+// disk, which covers power loss too; the WAL reaches the main file at
+// SQLite's automatic checkpoints and when the store closes. Two exceptions,
+// both for speed: a write of the value a key already holds touches no file,
+// and the writes of held keys (HoldWritesOf: statistics) wait for the next
+// transaction or commit point.
 //
 // A write that does not reach the file (full disk, I/O error) keeps its value
 // in memory and marks the key; every later write and every flush writes the
@@ -91,6 +93,8 @@ private:
   // Writes the marked keys in one transaction; false when it failed (the
   // marks stay).
   bool WritePending();
+  // Syncs the WAL file to the disk; false when the sync failed.
+  bool SyncLog();
   bool Step(sqlite3_stmt* stmt, std::string_view key);
   bool Upsert(std::string_view key, const Value& value);
   bool Remove(std::string_view key);
@@ -110,7 +114,9 @@ private:
   int batchDepth_ = 0;
   bool flushAfterBatch_ = false;  // Flush was called inside a batch
   bool failing_ = false;
-  bool checkpointWarned_ = false;  // a failed checkpoint is logged once
+  bool unsynced_ = false;          // a transaction was committed since the last sync of the WAL
+  bool folderSynced_ = false;      // the folder's entries of the files were synced
+  bool syncWarned_ = false;        // a failed sync is logged once
   int failedWrites_ = 0;
   int statements_ = 0;
   WriteGate gate_;

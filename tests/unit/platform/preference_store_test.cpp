@@ -155,15 +155,17 @@ TEST_F(SqliteStore, ValuesSurviveReopening) {
   EXPECT_TRUE(capture_->Lines().empty());
 }
 
-TEST_F(SqliteStore, FlushLeavesEverythingInTheMainFile) {
+TEST_F(SqliteStore, FlushKeepsTheLogAndTheCloseEmptiesItIntoTheMainFile) {
   auto opened = Open();
   ASSERT_TRUE(opened.store);
   for (int i = 0; i < 50; ++i) opened.store->SetInt(fmt::format("k{}", i), i);
   opened.store->Flush();
   std::filesystem::path wal = StorePath();
   wal += "-wal";
-  EXPECT_EQ(std::filesystem::file_size(wal), 0u);  // TRUNCATE checkpoint emptied the log
+  EXPECT_GT(std::filesystem::file_size(wal), 0u);  // synced where it is; no checkpoint per flush
   EXPECT_EQ(opened.store->FailedWrites(), 0);
+  opened.store.reset();
+  EXPECT_FALSE(std::filesystem::exists(wal));  // the close checkpointed it
 }
 
 TEST_F(SqliteStore, GarbageFileIsMovedAsideAndAFreshStoreUsed) {
