@@ -78,8 +78,15 @@ void DesktopReminders::Poll(bool inBackground) {
   if (changed) WriteFile();
 }
 
+void DesktopReminders::EndChanges() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0 || !unwritten_) return;
+  WriteFile();
+}
+
 void DesktopReminders::WriteFile() {
   if (file_.empty()) return;
+  unwritten_ = batchDepth_ > 0;
+  if (unwritten_) return;
   nlohmann::json list = nlohmann::json::array();
   for (const Pending& p : pending_)
     list.push_back({{"id", p.request.notificationId},

@@ -6,7 +6,7 @@
 //
 // DesktopReminders is the desktop's: it records each scheduled reminder in
 // the trace ("reminder" events) and in the data folder's reminders.json
-// (the pending list, rewritten at each change), and, while the game runs in
+// (the pending list, rewritten at each change or batch of changes), and, while the game runs in
 // the background, shows a reminder that has come due through the desktop's
 // notification service when one is there (notify-send, started with a fixed
 // argument vector and no shell); otherwise it only records.
@@ -44,6 +44,23 @@ public:
   virtual void CancelAllNotifications() = 0;
   // The id of the reminder that opened the application; -1: none did.
   virtual int32_t LaunchNotificationId() = 0;
+  // Changes made between these (nested: the outermost pair counts) are kept
+  // as one: the manager's bursts (cancel, then schedule a dozen) record
+  // their end result once. ReminderBatch pairs them.
+  virtual void BeginChanges() {}
+  virtual void EndChanges() {}
+};
+
+// Groups the changes made while it lives (ReminderService::BeginChanges).
+class ReminderBatch {
+public:
+  explicit ReminderBatch(ReminderService& service) : service_(service) { service_.BeginChanges(); }
+  ~ReminderBatch() { service_.EndChanges(); }
+  ReminderBatch(const ReminderBatch&) = delete;
+  ReminderBatch& operator=(const ReminderBatch&) = delete;
+
+private:
+  ReminderService& service_;
 };
 
 class DesktopReminders final : public ReminderService {
@@ -64,6 +81,9 @@ public:
   void SendNotification(const ReminderRequest& request) override;
   void CancelAllNotifications() override;
   int32_t LaunchNotificationId() override { return -1; }
+  // Inside a batch the list is written once, when the batch ends.
+  void BeginChanges() override { ++batchDepth_; }
+  void EndChanges() override;
 
   // Called each frame: shows (once) each pending reminder that is due while
   // `inBackground`.
@@ -80,6 +100,8 @@ private:
   std::string notifier_;
   Runner runner_;
   std::vector<Pending> pending_;
+  int batchDepth_ = 0;
+  bool unwritten_ = false;  // the list changed inside the open batch
 };
 
 // The full path of `program` found in the directories of $PATH, or empty.

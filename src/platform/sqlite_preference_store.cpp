@@ -152,6 +152,12 @@ struct PreferenceStoreOpener {
     // A damaged file must not be written into while closing it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+    // Set first, so that making a fresh file (its switch to WAL, its table)
+    // does not sync at every step: a fresh file that a power loss takes is
+    // empty or has no table, and both are used as they are.
+    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) return FailFor(db, rc, "cannot set synchronous mode");
+
     std::string text;
     rc = QueryText(db, "PRAGMA journal_mode=WAL", text);
     if (rc != SQLITE_OK) return FailFor(db, rc, "cannot switch to WAL");
@@ -168,8 +174,6 @@ struct PreferenceStoreOpener {
     rc = CheckShape(db, shape);
     if (rc != SQLITE_OK) return FailFor(db, rc, "cannot read the table layout");
     if (!shape.empty()) return Fail(Outcome::Unusable, shape);
-    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return FailFor(db, rc, "cannot set synchronous mode");
 
     rc = Prepare(db,
                  "INSERT INTO preferences(key, type, value) VALUES(?1, ?2, ?3) "

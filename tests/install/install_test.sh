@@ -44,5 +44,12 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/iron-rampart" --headless --bot --se
   fail "the installed game failed (exit $?; see $work/run.err)"
 grep -qF "data files: $root/share/iron-rampart/assets" "$work/run.err" ||
   fail "the installed game did not read the data beside it (see $work/run.err)"
+# A picture needs the frontend module, which the installed game finds from
+# its own place too.
+env -u DISPLAY -u WAYLAND_DISPLAY "$root/bin/iron-rampart" --headless --seconds 1 --seed 1 --screenshot-at 0.5 \
+  --screenshot "$work/picture.png" --data-dir "$work/data" --fresh-data >"$work/picture.out" 2>"$work/picture.err" ||
+  fail "the installed game could not draw a picture (exit $?; see $work/picture.err)"
+[ "$(head -c 8 "$work/picture.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  fail "the installed game's picture is not a PNG"
 "$root/bin/iron-rampart" --version | grep -q '^iron-rampart ' || fail "--version printed nothing"
 echo "install test: installed, moved and played from $root"

@@ -27,7 +27,12 @@ ClipSynthesis::ClipSynthesis(ClipSamples samples, unsigned workers, ClipCacheSet
     : samples_(samples), cache_(std::move(cache)), clips_(kSoundClipCount) {
   workers = std::max(1u, workers);
   const bool cached = samples_ == ClipSamples::Keep && !cache_.folder.empty() && !cache_.buildId.empty();
-  if (cached) {
+  if (samples_ == ClipSamples::LengthOnly) {
+    // Lengths only (a game nobody hears): a table look-up for each clip,
+    // done here; threads would cost more to start and join than the work.
+    Work();
+    Settle();
+  } else if (cached) {
     coordinator_ = std::thread([this, workers] { ReadOrMake(workers); });
   } else {
     coordinator_ = std::thread([this, workers] {

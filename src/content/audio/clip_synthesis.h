@@ -1,5 +1,6 @@
 #pragma once
-// The sound clips, made on worker threads from the moment this is built. The
+// The sound clips, made on worker threads from the moment this is built (only
+// their lengths, for a game nobody hears: those at once, without threads). The
 // process starts it before it opens the window, so the clips are made while
 // the window, the renderer and the loading scene start; the main scene's
 // first build takes them and waits only for those not made yet. The longest

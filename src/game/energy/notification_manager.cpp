@@ -89,6 +89,7 @@ void NotificationManager::Schedule(const NotificationRecord& r, int64_t seconds)
 }
 
 void NotificationManager::SetNotifications() {
+  platform::ReminderBatch batch(native_);
   for (const auto& r : lists_.daysNotification) Schedule(r, int64_t{r.delay} * 86400);
   for (const auto& r : lists_.hoursNotification) Schedule(r, int64_t{r.delay} * 3600);
   if (!global_.isEnergyEnabled()) return;
@@ -102,6 +103,7 @@ void NotificationManager::SetNotifications() {
 
 void NotificationManager::CancelAllNotification() {
   constexpr int64_t kThousandDays = 86400000;
+  platform::ReminderBatch batch(native_);
   for (const auto* list : {&lists_.daysNotification, &lists_.hoursNotification, &lists_.minutesNotification})
     for (const auto& r : *list) Schedule(r, kThousandDays);
   notificationID = 0;

@@ -223,6 +223,42 @@ TEST(DesktopReminders, RecordsTheListAndShowsADueReminderInTheBackgroundWithAFix
   EXPECT_EQ(platform::ReadWholeFile(file)->find("energy_full"), std::string::npos);
 }
 
+TEST(DesktopReminders, ABatchOfChangesIsWrittenOnceWithItsEndResult) {
+  platform::testing::TempFolder tmp;
+  platform::FakeWallClock clock;
+  EnergyTrace trace;
+  platform::Logger log;
+  const auto file = tmp.Path() / "reminders.json";
+  platform::DesktopReminders reminders(clock, trace, log, file, "");
+  platform::ReminderRequest r;
+  r.name = "day1_nudge";
+  r.secondsFromNow = 86400;
+  {
+    platform::ReminderBatch outer(reminders);
+    reminders.SendNotification(r);
+    {
+      platform::ReminderBatch inner(reminders);
+      r.name = "day3_nudge";
+      reminders.SendNotification(r);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file)) << "the inner batch's end writes nothing yet";
+  }
+  auto written = platform::ReadWholeFile(file);
+  ASSERT_TRUE(written);
+  EXPECT_NE(written->find("day1_nudge"), std::string::npos);
+  EXPECT_NE(written->find("day3_nudge"), std::string::npos);
+  EXPECT_EQ(trace.events.size(), 2u) << "every change is traced as it happens";
+  {
+    platform::ReminderBatch batch(reminders);
+    reminders.CancelAllNotifications();
+    reminders.SendNotification(r);
+  }
+  written = platform::ReadWholeFile(file);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(written->find("day1_nudge"), std::string::npos);
+  EXPECT_NE(written->find("day3_nudge"), std::string::npos);
+}
+
 TEST(DesktopReminders, WithoutANotifierADueReminderIsOnlyRecorded) {
   platform::FakeWallClock clock;
   EnergyTrace trace;
