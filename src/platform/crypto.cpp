@@ -1,11 +1,19 @@
 #include "platform/crypto.h"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <memory>
 
 namespace ir::platform {
 namespace {
+
+// Starts OpenSSL for this process on the first call (later calls only look
+// at a flag): without reading the system's openssl.cnf, which chooses
+// nothing for the two built-in algorithms used here, and without the
+// clean-up at exit, which frees in a millisecond what the exit gives back
+// anyway.
+void StartLibrary() { OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CONFIG | OPENSSL_INIT_NO_ATEXIT, nullptr); }
 
 struct CipherCtxDeleter {
   void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
@@ -40,6 +48,7 @@ std::optional<Bytes> RunCipherIn(EVP_CIPHER_CTX* ctx, const EVP_CIPHER* cipher, 
 
 std::optional<Bytes> RunCipher(bool encrypt, std::span<const uint8_t> key, std::span<const uint8_t> iv,
                                std::span<const uint8_t> input) {
+  StartLibrary();
   CipherCtx ctx(EVP_CIPHER_CTX_new());
   return RunCipherIn(ctx.get(), EVP_aes_256_cbc(), encrypt, key, iv, input);
 }
@@ -59,7 +68,10 @@ bool IsBase64Char(char c) {
 
 }  // namespace
 
-std::array<uint8_t, 20> Sha1(std::span<const uint8_t> data) { return DigestSha1(EVP_sha1(), data); }
+std::array<uint8_t, 20> Sha1(std::span<const uint8_t> data) {
+  StartLibrary();
+  return DigestSha1(EVP_sha1(), data);
+}
 
 struct CryptoAlgorithms::Handles {
   struct Free {
@@ -72,7 +84,7 @@ struct CryptoAlgorithms::Handles {
   std::unique_ptr<EVP_CIPHER_CTX, Free> ctx{EVP_CIPHER_CTX_new()};
 };
 
-CryptoAlgorithms::CryptoAlgorithms() : handles_(std::make_unique<Handles>()) {}
+CryptoAlgorithms::CryptoAlgorithms() : handles_((StartLibrary(), std::make_unique<Handles>())) {}
 
 CryptoAlgorithms::~CryptoAlgorithms() = default;
 

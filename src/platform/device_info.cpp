@@ -1,6 +1,7 @@
 #include "platform/device_info.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 #include <sstream>
 
 #include <fmt/format.h>
-#include <openssl/rand.h>
 
 #include "platform/file_io.h"
 
@@ -30,7 +30,9 @@ bool IsValidId(const std::string& id) {
 
 std::string NewId() {
   unsigned char bytes[16];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) {
+  // The kernel's generator, as OpenSSL's own is seeded from; setting that
+  // one up first would cost the start a millisecond.
+  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
     std::ifstream urandom("/dev/urandom", std::ios::binary);
     urandom.read(reinterpret_cast<char*>(bytes), sizeof bytes);
   }

@@ -152,10 +152,13 @@ struct PreferenceStoreOpener {
     // A damaged file must not be written into while closing it.
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
-    // Set first, so that making a fresh file (its switch to WAL, its table)
-    // does not sync at every step: a fresh file that a power loss takes is
-    // empty or has no table, and both are used as they are.
-    rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    // Set first, so that switching a file to WAL syncs no more than needed.
+    // A fresh file is made without syncs at all (the first flush syncs it,
+    // its WAL and the folder): a power loss before that leaves no value
+    // behind to lose (an empty file or one without the table is used as it
+    // is, a torn one is moved aside).
+    const bool fresh = needsTable;
+    rc = sqlite3_exec(db, fresh ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) return FailFor(db, rc, "cannot set synchronous mode");
 
     std::string text;
@@ -169,6 +172,11 @@ struct PreferenceStoreOpener {
                         "value)",
                         nullptr, nullptr, nullptr);
       if (rc != SQLITE_OK) return FailFor(db, rc, "cannot create the table");
+    }
+    if (fresh) {
+      rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) return FailFor(db, rc, "cannot set synchronous mode");
+      store->unsynced_ = true;
     }
     std::string shape;
     rc = CheckShape(db, shape);
