@@ -1,5 +1,6 @@
 #include "platform/sqlite_preference_store.h"
 
+#include "platform/background_sync.h"
 #include "platform/paths.h"
 
 #include <fcntl.h>
@@ -307,6 +308,9 @@ SqlitePreferenceStore::~SqlitePreferenceStore() {
     log_.Error(fmt::format("Preference store: {} value(s) could not be written to \"{}\" and are lost", PendingKeys(),
                            path_.string()));
   }
+  // The flushes' syncs are done before the close checkpoints.
+  WaitForSync();
+  logSync_.reset();
   sqlite3_finalize(upsert_);
   sqlite3_finalize(remove_);
   sqlite3_finalize(removeAll_);
@@ -502,9 +506,15 @@ void SqlitePreferenceStore::Flush() {
   if (!WritePending()) return;
   // A committed transaction is whole in the WAL; syncing the WAL makes it
   // survive a power loss too, as SQLite's own FULL mode does at each commit.
-  // Copying the WAL into the main file (a checkpoint: two more syncs) waits
-  // for SQLite's automatic checkpoint or the close, which syncs both files.
-  if (unsynced_ && SyncLog()) unsynced_ = false;
+  // The sync runs on the store's sync thread, so the game does not wait the
+  // disk's sync time; the close waits for it. Copying the WAL into the main
+  // file (a checkpoint: two more syncs) waits for SQLite's automatic
+  // checkpoint or the close, which syncs both files.
+  if (unsynced_) {
+    if (!logSync_) logSync_ = std::make_unique<BackgroundSync>(WithSuffix(path_, "-wal"));
+    if (logSync_->Request() || SyncLog()) unsynced_ = false;
+  }
+  ReportSyncFailure();
   // The files' names in the folder are made durable once: the WAL keeps its
   // name until the store closes.
   if (!folderSynced_) {
@@ -513,6 +523,21 @@ void SqlitePreferenceStore::Flush() {
     folderSynced_ = true;
   }
 }
+
+void SqlitePreferenceStore::ReportSyncFailure() {
+  if (!logSync_) return;
+  const std::string failure = logSync_->TakeFailure();
+  if (failure.empty() || syncWarned_) return;
+  syncWarned_ = true;
+  log_.Warning(fmt::format("Preference store: cannot sync the log of \"{}\" to the disk: {}", path_.string(), failure));
+}
+
+void SqlitePreferenceStore::WaitForSync() {
+  if (logSync_) logSync_->Wait();
+  ReportSyncFailure();
+}
+
+uint64_t SqlitePreferenceStore::LogSyncs() const { return logSync_ ? logSync_->done() : 0; }
 
 bool SqlitePreferenceStore::SyncLog() {
   sqlite3_file* log = nullptr;

@@ -6,7 +6,8 @@
 // from there. Each Set/Delete is its own committed transaction (a batch is
 // one transaction), so a crash of the process loses nothing written before
 // it; Flush syncs the WAL (where the committed transactions are) to the
-// disk, which covers power loss too; the WAL reaches the main file at
+// disk on a thread of its own, which covers power loss too once the disk
+// has taken it (the close waits for it); the WAL reaches the main file at
 // SQLite's automatic checkpoints and when the store closes. Two exceptions,
 // both for speed: a write of the value a key already holds touches no file,
 // and the writes of held keys (HoldWritesOf: statistics) wait for the next
@@ -37,6 +38,8 @@ struct sqlite3_stmt;
 
 namespace ir::platform {
 
+class BackgroundSync;
+
 class SqlitePreferenceStore : public PreferenceStore {
 public:
   ~SqlitePreferenceStore() override;
@@ -66,6 +69,10 @@ public:
   // Transactions that failed to reach the file since the store opened (the
   // values are still held in memory and written again later).
   int FailedWrites() const { return failedWrites_; }
+  // Waits for the syncs the flushes asked for (the close does too).
+  void WaitForSync();
+  // The flushes' syncs of the WAL done so far (for tests).
+  uint64_t LogSyncs() const;
   // Keys whose value in memory has not reached the file yet.
   std::size_t PendingKeys() const { return pending_.size() + (clearAll_ ? 1 : 0); }
 
@@ -93,8 +100,11 @@ private:
   // Writes the marked keys in one transaction; false when it failed (the
   // marks stay).
   bool WritePending();
-  // Syncs the WAL file to the disk; false when the sync failed.
+  // Syncs the WAL file to the disk through SQLite's own handle (when the
+  // sync thread cannot open it); false when the sync failed.
   bool SyncLog();
+  // Logs (once) a failed sync of the sync thread.
+  void ReportSyncFailure();
   bool Step(sqlite3_stmt* stmt, std::string_view key);
   bool Upsert(std::string_view key, const Value& value);
   bool Remove(std::string_view key);
@@ -120,6 +130,7 @@ private:
   int failedWrites_ = 0;
   int statements_ = 0;
   WriteGate gate_;
+  std::unique_ptr<BackgroundSync> logSync_;  // made at the first flush that syncs
 };
 
 struct PreferenceStoreOpenResult {

@@ -1,7 +1,8 @@
-// What the store asks of the disk: which files SQLite syncs when the game
-// flushes and when the store closes. A VFS that passes every call to the
-// system's own and counts the syncs of the WAL and of the main file stands
-// in as SQLite's default while a test runs.
+// What the store asks of the disk: the syncs of the WAL its flushes ask of
+// its sync thread, and which files SQLite syncs until and when the store
+// closes. A VFS that passes every call to the system's own and counts the
+// syncs of the WAL and of the main file stands in as SQLite's default while
+// a test runs.
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -114,21 +115,29 @@ TEST_F(StoreSync, FlushSyncsTheLogOnceAndCloseLeavesEverythingInTheMainFile) {
     SqlitePreferenceStore& s = *opened.store;
     const SyncTally atOpen = tally_;
     for (int i = 0; i < 50; ++i) s.SetInt(fmt::format("k{}", i), i);
-    EXPECT_EQ(tally_.log, atOpen.log) << "a plain commit waits for a flush";
+    s.WaitForSync();
+    EXPECT_EQ(s.LogSyncs(), 0u) << "a plain commit waits for a flush";
     s.Flush();
-    EXPECT_EQ(tally_.log, atOpen.log + 1) << "the flush makes the commits durable";
-    EXPECT_EQ(tally_.main, atOpen.main) << "the WAL stays until the store closes";
+    s.WaitForSync();
+    EXPECT_EQ(s.LogSyncs(), 1u) << "the flush makes the commits durable";
     s.Flush();
     s.SetInt("k0", 0);  // unchanged: nothing is committed
     s.Flush();
-    EXPECT_EQ(tally_.log, atOpen.log + 1) << "nothing new: nothing to sync";
+    s.WaitForSync();
+    EXPECT_EQ(s.LogSyncs(), 1u) << "nothing new: nothing to sync";
 
     s.BeginBatch();
     s.SetInt("k1", 100);
     s.Flush();
-    EXPECT_EQ(tally_.log, atOpen.log + 1) << "inside a batch the flush waits";
+    s.WaitForSync();
+    EXPECT_EQ(s.LogSyncs(), 1u) << "inside a batch the flush waits";
     s.CommitBatch();
-    EXPECT_EQ(tally_.log, atOpen.log + 2);
+    s.WaitForSync();
+    EXPECT_EQ(s.LogSyncs(), 2u);
+    // The store's own thread syncs the WAL: SQLite syncs nothing itself
+    // until the close.
+    EXPECT_EQ(tally_.log, atOpen.log);
+    EXPECT_EQ(tally_.main, atOpen.main) << "the WAL stays until the store closes";
     s.SetInt("k2", 200);  // committed, left to the close
   }
   EXPECT_GT(tally_.main, 0) << "the close copies the WAL into the main file and syncs it";
