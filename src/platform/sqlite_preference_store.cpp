@@ -541,8 +541,7 @@ uint64_t SqlitePreferenceStore::LogSyncs() const { return logSync_ ? logSync_->d
 
 bool SqlitePreferenceStore::SyncLog() {
   sqlite3_file* log = nullptr;
-  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log ||
-      !log->pMethods)
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK || !log || !log->pMethods)
     return true;  // no WAL open: nothing was written through it
   const int rc = log->pMethods->xSync(log, SQLITE_SYNC_NORMAL);
   if (rc != SQLITE_OK && !syncWarned_) {

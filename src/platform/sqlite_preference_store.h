@@ -124,9 +124,9 @@ private:
   int batchDepth_ = 0;
   bool flushAfterBatch_ = false;  // Flush was called inside a batch
   bool failing_ = false;
-  bool unsynced_ = false;          // a transaction was committed since the last sync of the WAL
-  bool folderSynced_ = false;      // the folder's entries of the files were synced
-  bool syncWarned_ = false;        // a failed sync is logged once
+  bool unsynced_ = false;      // a transaction was committed since the last sync of the WAL
+  bool folderSynced_ = false;  // the folder's entries of the files were synced
+  bool syncWarned_ = false;    // a failed sync is logged once
   int failedWrites_ = 0;
   int statements_ = 0;
   WriteGate gate_;

@@ -3,8 +3,8 @@
 
 namespace {
 
-constexpr ir::app::FrontendModuleEntry kFrontendModuleEntry{
-    IR_VERSION, &ir::frontend::CreateSdlFrontend, &ir::frontend::CreateHeadlessFrontend};
+constexpr ir::app::FrontendModuleEntry kFrontendModuleEntry{IR_VERSION, &ir::frontend::CreateSdlFrontend,
+                                                            &ir::frontend::CreateHeadlessFrontend};
 
 }  // namespace
 

@@ -65,9 +65,24 @@ int TallyFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** out) {
 int TallyUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return RealMethods(f).xUnfetch(RealOf(f), o, p); }
 
 constexpr sqlite3_io_methods kTalliedMethods = {
-    3,           TallyClose,  TallyRead,     TallyWrite,     TallyTruncate,   TallySync,
-    TallyFileSize, TallyLock, TallyUnlock,   TallyReserved,  TallyControl,    TallySectorSize,
-    TallyDevice, TallyShmMap, TallyShmLock,  TallyShmBarrier, TallyShmUnmap,  TallyFetch,
+    3,
+    TallyClose,
+    TallyRead,
+    TallyWrite,
+    TallyTruncate,
+    TallySync,
+    TallyFileSize,
+    TallyLock,
+    TallyUnlock,
+    TallyReserved,
+    TallyControl,
+    TallySectorSize,
+    TallyDevice,
+    TallyShmMap,
+    TallyShmLock,
+    TallyShmBarrier,
+    TallyShmUnmap,
+    TallyFetch,
     TallyUnfetch,
 };
 
