@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 namespace ir::platform {
 
@@ -25,11 +26,17 @@ bool BackgroundSync::Request() {
     fd_ = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) return false;
   }
+  if (!thread_.joinable()) {
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      return false;  // no thread to be had: the caller syncs
+    }
+  }
   {
     std::lock_guard lock(mutex_);
     ++requested_;
   }
-  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   changed_.notify_all();
   return true;
 }
