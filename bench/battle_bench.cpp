@@ -1,30 +1,37 @@
-// One simulated hour of a bot-played battle per castle, headless: the battle
-// world, its controllers, a BattleDriver in the battle screen's place and a
-// PlayerBot with perfect reaction answering through the input feed (a new
-// run starts whenever the hero falls), with the real SQLite store in a fresh
-// folder. Reports simulated seconds per wall second (budget: at least 5,000).
-// The battle with its screen (the main scene, the results screens, the
-// walker's retries) is bot_session_bench's figure.
+// One simulated hour of bot-played battles per castle in the whole game,
+// headless, as `iron-rampart --headless --bot` plays them: the real boot,
+// the main scene with its battle screen and the results screens, the player
+// bot in the battles and the app's screen walker choosing the castle and the
+// retry, with the real SQLite store in a fresh folder. Castles 1 and 2 are
+// opened in the new store as a purchase opens them. The hour is counted
+// from the castle's first battle screen (the boot and the castle map before
+// it drop out). Reports simulated seconds per wall second (budget: at least
+// 5,000) and the results screens reached.
 //
 //   battle_bench                      the benchmark
 //   battle_bench --screenshots DIR    writes battle-spear-fear.png,
 //                                     battle-cannon-kaboom.png and
 //                                     battle-dragon-burp.png into DIR through
-//                                     the headless frontend, then exits
+//                                     the headless frontend (the battle alone,
+//                                     BattleStage), then exits
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/bot_screen_walker.h"
 #include "bench_data_folder.h"
 #include "content/battle/battle_stage.h"
+#include "content/scene_registry.h"
 #include "frontend/frontend.h"
 #include "game/battle/ai_handler.h"
 #include "game/battle/player_bot.h"
 #include "game/core/game.h"
+#include "game/state/global.h"
 
 namespace {
 
@@ -41,41 +48,71 @@ std::unique_ptr<game::Game> MakeGame(const std::filesystem::path& dataDir = {}) 
   return g;
 }
 
+// Opens the castle in the store as its purchase does, before the boot reads
+// it (the castle map locks a castle that is neither bought nor earned).
+void OpenCastle(game::Game& g, int castle) {
+  if (castle == 0) return;
+  game::Global& global = g.global();
+  if (castle == 1) global.isPurchasedLevel2 = true;
+  if (castle == 2) global.isPurchasedLevel3 = true;
+  global.levelsUnlocked[static_cast<std::size_t>(castle - 1)] = true;
+  global.SaveUnlockedLevels();
+  global.SaveGamePrefs();
+}
+
 void BM_BotBattleHour(benchmark::State& state) {
   const int castle = static_cast<int>(state.range(0));
-  bench::BenchDataFolder folder;
-  auto g = folder.path().empty() ? nullptr : MakeGame(folder.path());
-  if (!g) {
-    state.SkipWithError("no game");
-    return;
-  }
-  content::BattleStage stage(*g);
-  game::PlayerBot bot(g->engine(), g->seed(), {0, 0});
-  stage.afterFrame.push_back([&] { bot.Update(); });
-  const double frame = g->engine().time().unscaledDeltaTime() > 0
-                           ? static_cast<double>(g->engine().time().unscaledDeltaTime())
-                           : 1.0 / 30;
-  int64_t deaths = 0, waves = 0;
+  constexpr double kHour = 3600;
+  // The boot and the walker's wait on the map take a few seconds.
+  constexpr double kStartCap = 120;
   for (auto _ : state) {
-    stage.Load(castle);
-    const double end = g->engine().time().realtimeSinceStartup() + 3600;
-    while (g->engine().time().realtimeSinceStartup() < end) {
-      stage.Frame();
-      if (stage.director().isPlayerDie) {
-        ++deaths;
-        waves += stage.director().waveNumber;
-        stage.Load(castle);
-      }
+    bench::BenchDataFolder folder;
+    auto g = folder.path().empty() ? nullptr : MakeGame(folder.path());
+    if (!g) {
+      state.SkipWithError("no game");
+      return;
     }
-    waves += stage.director().waveNumber;
+    content::RegisterScenes(*g);
+    OpenCastle(*g, castle);
+    g->engine().sceneManager().LoadSceneNow(content::kLoadingSceneName);
+    game::PlayerBot bot(g->engine(), g->seed(), {250, 0});
+    app::BotScreenWalker walker(*g, nullptr, castle);
+    const engine::Time& time = g->engine().time();
+    const game::StateID& screen = g->global().currentStateID;
+    const auto step = [&] {
+      g->Frame();
+      bot.Update();
+      walker.Update();
+    };
+    while (screen != game::StateID::InGameMenuState && time.realtimeSinceStartup() < kStartCap) step();
+    if (screen != game::StateID::InGameMenuState) {
+      state.SkipWithError("the castle's battle did not start");
+      return;
+    }
+    const double end = time.realtimeSinceStartup() + kHour;
+    int64_t results = 0;
+    game::StateID last = screen;
+    const auto wallStart = std::chrono::steady_clock::now();
+    while (time.realtimeSinceStartup() < end) {
+      step();
+      if (screen != last && screen == game::StateID::DeathMenuState) ++results;
+      last = screen;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    state.SetIterationTime(wall);
+    state.counters["sim_s_per_wall_s"] = wall > 0 ? kHour / wall : 0;
+    state.counters["results_screens"] = static_cast<double>(results);
+    state.counters["bot_clicks"] = walker.clicks();
   }
-  (void)frame;
-  state.counters["sim_s_per_wall_s"] =
-      benchmark::Counter(3600.0 * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["deaths"] = static_cast<double>(deaths);
-  state.counters["waves"] = static_cast<double>(waves);
 }
-BENCHMARK(BM_BotBattleHour)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"castle"})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BotBattleHour)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgNames({"castle"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 // Plays each castle for a while with the bot and saves a frame where the
 // attack is in the air.

@@ -1,11 +1,14 @@
-// The least a frame can cost: a 1280 x 720 window with the renderer SDL picks,
-// cleared, one line of text drawn (its texture made once), presented. Prints
+// The least a frame can cost: a window (1280 x 720 unless --size) with the
+// renderer SDL picks, cleared, one line of text drawn (its texture made
+// once), presented. Prints
 // the process CPU time per presented frame (every thread counts: Mesa's
 // software GL draws on worker threads) and when the first frame was presented.
-//   bare_sdl [--frames N] [--fps F]
+//   bare_sdl [--frames N] [--fps F] [--size WxH]
 //     N frames (default 300), vsync off; with --fps, paced to F frames a
 //     second as the game paces itself (sleeping between frames), else as
-//     fast as they come.
+//     fast as they come; --size gives the window's size (the game's window
+//     size, so both shade the same pixels). The window's size as made is
+//     printed (a screen smaller than asked may shrink it).
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <sys/resource.h>
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <thread>
 
 namespace {
@@ -26,11 +30,26 @@ double CpuSeconds() {
          static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// "WxH" with each side 1..16384; false when the text is anything else.
+bool ParseSize(const char* text, int& width, int& height) {
+  const std::string s(text);
+  const std::size_t x = s.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 == s.size()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i)
+    if (i != x && (s[i] < '0' || s[i] > '9')) return false;
+  if (x > 5 || s.size() - x - 1 > 5) return false;
+  width = std::stoi(s.substr(0, x));
+  height = std::stoi(s.substr(x + 1));
+  return width >= 1 && width <= 16384 && height >= 1 && height <= 16384;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int frames = 300;
   int fps = 0;
+  int width = 1280;
+  int height = 720;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
       frames = std::atoi(argv[++i]);
@@ -40,8 +59,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bare_sdl: --fps must be a positive number\n");
         return 2;
       }
+    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+      if (!ParseSize(argv[++i], width, height)) {
+        std::fprintf(stderr, "bare_sdl: --size must be WxH (each side 1..16384), not \"%s\"\n", argv[i]);
+        return 2;
+      }
     } else {
-      std::fprintf(stderr, "usage: bare_sdl [--frames N] [--fps F]\n");
+      std::fprintf(stderr, "usage: bare_sdl [--frames N] [--fps F] [--size WxH]\n");
       return 2;
     }
   }
@@ -53,7 +77,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bare_sdl: SDL did not start: %s\n", SDL_GetError());
     return 1;
   }
-  SDL_Window* window = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, 0);
+  SDL_Window* window = SDL_CreateWindow("bare_sdl", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 32);
   if (!window || !renderer || !font) {
@@ -86,8 +110,11 @@ int main(int argc, char** argv) {
     }
   }
   const double cpu = CpuSeconds() - start;
-  std::printf("bare_sdl: renderer %s, %d frames, process CPU %.3f ms per frame\n", info.name, frames,
-              cpu * 1000.0 / frames);
+  int shownWidth = 0;
+  int shownHeight = 0;
+  SDL_GetWindowSize(window, &shownWidth, &shownHeight);
+  std::printf("bare_sdl: renderer %s, window %dx%d, %d frames, process CPU %.3f ms per frame\n", info.name, shownWidth,
+              shownHeight, frames, cpu * 1000.0 / frames);
   // Unix time of the first present: the start-up bench subtracts its launch time.
   std::printf("bare_sdl: first frame presented at %.6f\n",
               static_cast<double>(firstPresent.tv_sec) + static_cast<double>(firstPresent.tv_nsec) / 1e9);
