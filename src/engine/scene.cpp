@@ -42,6 +42,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateGameObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
+  NoteNames();
   roots_.push_back(&o);
   if (parent) o.SetParent(parent, false);
   return o;
@@ -49,9 +50,21 @@ GameObject& Scene::CreateGameObject(std::string name, GameObject* parent) {
 
 GameObject* Scene::Find(std::string_view nameOrPath) const {
   if (nameOrPath.find('/') == std::string_view::npos) {
-    for (const auto& o : objects_)
-      if (o->name() == nameOrPath && !o->destroyRequested_) return o.get();
-    return nullptr;
+    if (nameFindsAt_ != namesChanged_) {
+      nameFinds_.clear();
+      nameFindsAt_ = namesChanged_;
+    }
+    for (const NameFind& f : nameFinds_)
+      if (f.name == nameOrPath) return f.found;
+    GameObject* found = nullptr;
+    for (const auto& o : objects_) {
+      if (o->name() == nameOrPath && !o->destroyRequested_) {
+        found = o.get();
+        break;
+      }
+    }
+    if (nameFinds_.size() < kNameFindsKept) nameFinds_.push_back({std::string(nameOrPath), found});
+    return found;
   }
   if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
   size_t slash = nameOrPath.find('/');
@@ -78,20 +91,22 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 EventSystem* Scene::eventSystem() const {
-  for (Behaviour* c : behaviours_)
-    if (auto* e = dynamic_cast<EventSystem*>(c); e && e->isActiveAndEnabled()) return e;
+  for (Behaviour* c : ofKind(ComponentKind::EventSystem))
+    if (c->isActiveAndEnabled()) return static_cast<EventSystem*>(c);
   return nullptr;
 }
 
 Camera* Scene::mainCamera() const {
-  for (Behaviour* c : behaviours_)
-    if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->isActiveAndEnabled()) return cam;
+  for (Behaviour* c : ofKind(ComponentKind::Camera))
+    if (c->isActiveAndEnabled()) return static_cast<Camera*>(c);
   return nullptr;
 }
 
 void Scene::Register(Behaviour* c) {
   behaviours_.push_back(c);
   NoteActivity();
+  for (size_t k = 0; k < kComponentKindCount; ++k)
+    if (c->hasKind(static_cast<ComponentKind>(k))) byKind_[k].push_back(c);
   if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
   if (auto* t = dynamic_cast<TriggerArea*>(c)) triggerAreas_.push_back(t);
   if (auto* p = dynamic_cast<ParticleSystem*>(c)) particleSystems_.push_back(p);
@@ -159,6 +174,7 @@ void Scene::UpdateAll() {
 
 void Scene::Destroy(GameObject* object) {
   if (!object || tearingDown_ || object->destroyRequested_ || &object->scene() != this) return;
+  NoteNames();
   std::vector<GameObject*> subtree{object};
   for (size_t i = 0; i < subtree.size(); ++i) {
     subtree[i]->destroyRequested_ = true;
@@ -197,6 +213,8 @@ void Scene::FlushDestroyed() {
 void Scene::Unlist(Behaviour* c) {
   std::erase(behaviours_, c);
   NoteActivity();
+  for (size_t k = 0; k < kComponentKindCount; ++k)
+    if (c->hasKind(static_cast<ComponentKind>(k))) std::erase(byKind_[k], c);
   std::erase(pendingStart_, c);
   if (auto* a = dynamic_cast<Animator*>(c)) std::erase(animators_, a);
   if (auto* t = dynamic_cast<TriggerArea*>(c)) {
@@ -234,6 +252,7 @@ void Scene::DestroyNow(GameObject* object) {
   // Still in the scene? (a parent destroyed earlier takes its children along)
   auto it = std::find_if(objects_.begin(), objects_.end(), [object](const auto& p) { return p.get() == object; });
   if (it == objects_.end()) return;
+  NoteNames();
 
   // Collect the subtree, parents first.
   std::vector<GameObject*> subtree{object};
@@ -266,8 +285,7 @@ void Scene::DestroyNow(GameObject* object) {
       engine_->scheduler().ForgetOwner(c.get());
       Unlist(c.get());
     }
-    for (Behaviour* b : behaviours_)
-      if (auto* es = dynamic_cast<EventSystem*>(b)) es->Forget(o);
+    for (Behaviour* b : ofKind(ComponentKind::EventSystem)) static_cast<EventSystem*>(b)->Forget(o);
     std::erase(destroyObjects_, o);
   }
   auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
