@@ -80,7 +80,9 @@ struct ComponentKindOf<Text> {
 };
 
 template <class T>
-concept MarkedComponent = requires { ComponentKindOf<T>::value; };
+concept MarkedComponent = requires {
+  ComponentKindOf<T>::value;
+};
 
 // The component as a T (or a class derived from T); nullptr when it is not
 // one. B is the component's static type (Behaviour), a parameter so that the

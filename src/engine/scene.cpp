@@ -127,33 +127,43 @@ void Scene::RunPendingStarts() {
   pending.swap(pendingStart_);
   for (Behaviour* c : pending)
     if (!c->started_ && c->activeAndEnabled_ && !c->destroyedCalled_) {
-      NoteActivity();
+      NoteActivityOf(*c);
       c->RunStart();
     }
 }
 
+void Scene::NoteActivityOf(const Behaviour& c) {
+  if (c.hasFixedUpdate_) ++fixedSteps_.changes;
+  if (c.hasUpdate_) ++updates_.changes;
+}
+
 // The walks call what the full walk over behaviours_ would call, in the same
-// order: the list holds exactly the behaviours it would step, as long as
-// nothing changes. When a step changes something (activity, a new or removed
-// behaviour), the rest of the walk goes over behaviours_ itself from the
-// behaviour after the one that stepped. Behaviours are not taken out of
+// order (a behaviour without the step of its own would only have reached the
+// base's empty one): the list holds exactly the behaviours it would step, as
+// long as nothing changes. When a step changes something (activity, a new or
+// removed behaviour), the rest of the walk goes over behaviours_ itself from
+// the behaviour after the one that stepped. Behaviours are not taken out of
 // behaviours_ during a frame's steps (destruction waits for the frame's end),
 // so the places stay right; behaviours added meanwhile are not started, so
 // not stepped.
 template <class Step, class Has>
 void Scene::Walk(StepList& list, Step step, Has has) {
-  if (list.builtAt != activity_) {
+  if (list.builtAt != list.changes) {
     list.entries.clear();
     for (size_t i = 0; i < behaviours_.size(); ++i) {
       Behaviour* c = behaviours_[i];
       if (c->activeAndEnabled_ && c->started_ && has(c)) list.entries.emplace_back(c, i);
     }
-    list.builtAt = activity_;
+    list.builtAt = list.changes;
+  } else if (list.prune) {
+    std::erase_if(list.entries, [&has](const auto& e) { return !has(e.first); });
   }
+  list.prune = false;
   for (size_t i = 0; i < list.entries.size(); ++i) {
     const auto [c, place] = list.entries[i];
     step(c);
-    if (list.builtAt == activity_) continue;
+    if (!has(c)) list.prune = true;
+    if (list.builtAt == list.changes) continue;
     for (size_t j = place + 1; j < behaviours_.size(); ++j) {
       Behaviour* b = behaviours_[j];
       if (b->activeAndEnabled_ && b->started_ && has(b)) step(b);

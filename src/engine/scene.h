@@ -125,21 +125,31 @@ private:
   mutable uint64_t nameFindsAt_ = 0;
   uint64_t namesChanged_ = 0;
   // What a step walk calls: the behaviours of behaviours_ that were active,
-  // started and (as far as known) had a step of their own when the list was
-  // built, with their places in behaviours_. Rebuilt when activity_ (a count
-  // of registrations, removals, starts and activity changes) has moved.
+  // started and (as far as known) had that step of their own when the list
+  // was built, with their places in behaviours_. Rebuilt when `changes` (a
+  // count of registrations and removals, and of starts and activity changes
+  // of behaviours that may have the step) has moved. A behaviour known to
+  // have no such step is never stepped whatever its activity, so switching it
+  // (a sprite or a trigger area shown and hidden in play) keeps the list.
   struct StepList {
     std::vector<std::pair<Behaviour*, size_t>> entries;
+    uint64_t changes = 0;
     uint64_t builtAt = ~uint64_t{0};
+    bool prune = false;  // a stepped entry turned out to have no step of its own
   };
   template <class Step, class Has>
   void Walk(StepList& list, Step step, Has has);
-  void NoteActivity() { ++activity_; }
+  // Places in behaviours_ moved (a registration or a removal).
+  void NoteActivity() {
+    ++fixedSteps_.changes;
+    ++updates_.changes;
+  }
+  // The behaviour started or its activity changed.
+  void NoteActivityOf(const Behaviour& c);
   // An object was created, renamed or destroyed (or marked for it).
   void NoteNames() { ++namesChanged_; }
   StepList fixedSteps_;
   StepList updates_;
-  uint64_t activity_ = 0;
   std::vector<Animator*> animators_;
   std::vector<TriggerArea*> triggerAreas_;
   std::vector<ParticleSystem*> particleSystems_;
