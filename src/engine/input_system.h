@@ -107,8 +107,14 @@ private:
   void Apply(const InputEvent& e, double time, int64_t frame);
   Vector2 ReadControl(std::string_view path) const;
 
+  // Looked up by the bindings' own paths (string views) on every event.
+  struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
+  };
+
   InputFeed feed_;
-  std::unordered_map<std::string, Control> controls_;
+  std::unordered_map<std::string, Control, PathHash, std::equal_to<>> controls_;
   std::vector<InputActionAsset*> assets_;
   std::vector<InputAction*> actions_;
   InputDeviceKind lastDeviceKind_ = InputDeviceKind::None;
