@@ -101,7 +101,13 @@ void InputSystem::Remove(InputActionAsset& asset) {
   asset.AttachTo(nullptr);
 }
 
+bool InputSystem::DeviceSeen(std::string_view device) const {
+  return std::find(devicesSeen_.begin(), devicesSeen_.end(), device) != devicesSeen_.end();
+}
+
 Vector2 InputSystem::ReadControl(std::string_view path) const {
+  // Every control read below shares the path's device part.
+  if (!DeviceSeen(path.substr(0, path.find('/')))) return {};
   auto it = controls_.find(path);
   if (it != controls_.end()) return it->second.value;
   std::string_view device, rest;
@@ -146,14 +152,16 @@ Vector2 InputSystem::ReadBinding(std::string_view bindingPath) const {
   }
   if (device == "*" || device == "Pointer") {
     Vector2 best;
-    constexpr std::string_view devices[] = {"Keyboard", "Gamepad", "Joystick", "Mouse", "Touchscreen", "TVRemote"};
-    std::string p;  // one buffer for the six paths
+    constexpr std::string_view devices[] = {"<Keyboard>", "<Gamepad>",     "<Joystick>",
+                                            "<Mouse>",    "<Touchscreen>", "<TVRemote>"};
+    std::string p;  // one buffer for the paths
     for (std::string_view d : devices) {
-      if (device == "Pointer" && d != "Mouse" && d != "Touchscreen") continue;
-      p.assign("<").append(d).append(">/").append(rest);
-      if (device == "Pointer" && d == "Touchscreen" && rest == "position") p = "<Touchscreen>/primaryTouch/position";
-      if (device == "Pointer" && d == "Touchscreen" && rest == "press") p = "<Touchscreen>/primaryTouch/press";
-      if (device == "Pointer" && d == "Mouse" && rest == "press") p = "<Mouse>/leftButton";
+      if (device == "Pointer" && d != "<Mouse>" && d != "<Touchscreen>") continue;
+      if (!DeviceSeen(d)) continue;  // reads as zero
+      p.assign(d).append("/").append(rest);
+      if (device == "Pointer" && d == "<Touchscreen>" && rest == "position") p = "<Touchscreen>/primaryTouch/position";
+      if (device == "Pointer" && d == "<Touchscreen>" && rest == "press") p = "<Touchscreen>/primaryTouch/press";
+      if (device == "Pointer" && d == "<Mouse>" && rest == "press") p = "<Mouse>/leftButton";
       best = Stronger(best, ReadControl(p));
     }
     return best;
@@ -166,7 +174,10 @@ bool InputSystem::IsPressed(std::string_view controlPath) const { return ReadBin
 Vector2 InputSystem::ReadVector2(std::string_view controlPath) const { return ReadBinding(controlPath); }
 
 void InputSystem::Apply(const InputEvent& e, double time, int64_t frame) {
-  Control& c = controls_[e.path];
+  auto [at, added] = controls_.try_emplace(e.path);
+  Control& c = at->second;
+  const std::string_view device = std::string_view(e.path).substr(0, e.path.find('/'));
+  if (added && !DeviceSeen(device)) devicesSeen_.emplace_back(device);
   const bool pointer = e.path.starts_with("<Mouse>") || e.path.starts_with("<Touchscreen>");
   const InputDeviceKind kind = pointer ? InputDeviceKind::Pointer : InputDeviceKind::Navigation;
   switch (e.kind) {
