@@ -23,7 +23,7 @@ void Behaviour::RefreshActive() {
   bool now = enabled_ && gameObject_->activeInHierarchy() && !destroyedCalled_;
   if (now == activeAndEnabled_) return;
   activeAndEnabled_ = now;
-  gameObject_->scene().NoteActivity();
+  gameObject_->scene().NoteActivityOf(*this);
   if (now) {
     OnEnable();
     if (!started_) gameObject_->scene().pendingStart_.push_back(this);

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/component_kind.h"
 #include "engine/coroutine.h"
 
 namespace ir::engine {
@@ -42,6 +43,9 @@ public:
   Behaviour(const Behaviour&) = delete;
   Behaviour& operator=(const Behaviour&) = delete;
   virtual ~Behaviour() = default;
+
+  // Marked with one of the engine's looked-up classes (component_kind.h).
+  bool hasKind(ComponentKind kind) const { return (kinds_ & ComponentKindBit(kind)) != 0; }
 
   GameObject& gameObject() const { return *gameObject_; }
   // Added to an object yet (a component is constructed before AddComponent attaches it).
@@ -91,6 +95,9 @@ public:
   bool destroyed() const { return destroyRequested_; }
 
 protected:
+  // For the classes of component_kind.h: their constructors pass their kind.
+  explicit Behaviour(ComponentKind kind) : kinds_(ComponentKindBit(kind)) {}
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
@@ -123,6 +130,7 @@ private:
   void RunStart();
 
   GameObject* gameObject_ = nullptr;
+  uint16_t kinds_ = 0;
   bool enabled_ = true;
   bool activeAndEnabled_ = false;
   bool awoken_ = false;

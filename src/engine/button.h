@@ -25,6 +25,8 @@ enum class SelectionState { Normal, Highlighted, Pressed, Selected, Disabled };
 
 class Button : public Behaviour {
 public:
+  Button() : Behaviour(ComponentKind::Button) {}
+
   bool interactable = true;
   EventListeners onClick;
   ColorBlock colors;

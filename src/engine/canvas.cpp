@@ -13,38 +13,48 @@ Rect RectTransform::WorldRect() const {
   return {p.x - pivot.x * w, p.y - pivot.y * h, p.x + (1 - pivot.x) * w, p.y + (1 - pivot.y) * h};
 }
 
-float EffectiveGroupAlpha(const GameObject& object) {
-  float a = 1;
+namespace {
+
+// Calls visit on the enabled CanvasGroups of the object and of each parent,
+// nearest first, until visit returns true. Asked for every button on screen
+// every frame (focus frames, tints), so it walks the components in place.
+template <class Visit>
+void WalkGroups(const GameObject& object, Visit visit) {
   for (const GameObject* o = &object; o; o = o->parent()) {
-    for (auto* g : o->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
-      a *= g->alpha;
-      if (g->ignoreParentGroups) return a;
+    for (const auto& c : o->components()) {
+      if (!c->hasKind(ComponentKind::CanvasGroup) || !c->enabled()) continue;
+      if (visit(static_cast<const CanvasGroup&>(*c))) return;
     }
   }
+}
+
+}  // namespace
+
+float EffectiveGroupAlpha(const GameObject& object) {
+  float a = 1;
+  WalkGroups(object, [&a](const CanvasGroup& g) {
+    a *= g.alpha;
+    return g.ignoreParentGroups;
+  });
   return a;
 }
 
 bool GroupsAllowInteraction(const GameObject& object) {
-  for (const GameObject* o = &object; o; o = o->parent()) {
-    for (auto* g : o->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
-      if (!g->interactable) return false;
-      if (g->ignoreParentGroups) return true;
-    }
-  }
-  return true;
+  bool allowed = true;
+  WalkGroups(object, [&allowed](const CanvasGroup& g) {
+    if (!g.interactable) allowed = false;
+    return !g.interactable || g.ignoreParentGroups;
+  });
+  return allowed;
 }
 
 bool GroupsBlockRaycasts(const GameObject& object) {
-  for (const GameObject* o = &object; o; o = o->parent()) {
-    for (auto* g : o->GetComponents<CanvasGroup>()) {
-      if (!g->enabled()) continue;
-      if (!g->blocksRaycasts) return false;
-      if (g->ignoreParentGroups) return true;
-    }
-  }
-  return true;
+  bool blocks = true;
+  WalkGroups(object, [&blocks](const CanvasGroup& g) {
+    if (!g.blocksRaycasts) blocks = false;
+    return !g.blocksRaycasts || g.ignoreParentGroups;
+  });
+  return blocks;
 }
 
 }  // namespace ir::engine

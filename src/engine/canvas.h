@@ -17,6 +17,8 @@ namespace ir::engine {
 
 class Canvas : public Behaviour {
 public:
+  Canvas() : Behaviour(ComponentKind::Canvas) {}
+
   static constexpr float kWidth = 1280;
   static constexpr float kHeight = 720;
   int sortingOrder = 0;
@@ -32,8 +34,9 @@ struct Rect {
 
 class RectTransform : public Behaviour {
 public:
-  RectTransform() = default;
-  explicit RectTransform(Vector2 size_, Vector2 pivot_ = {0.5f, 0.5f}) : size(size_), pivot(pivot_) {}
+  RectTransform() : Behaviour(ComponentKind::RectTransform) {}
+  explicit RectTransform(Vector2 size_, Vector2 pivot_ = {0.5f, 0.5f})
+      : Behaviour(ComponentKind::RectTransform), size(size_), pivot(pivot_) {}
 
   Vector2 size{100, 100};
   Vector2 pivot{0.5f, 0.5f};
@@ -47,6 +50,8 @@ public:
 // blocksRaycasts false lets pointer hits pass through the subtree.
 class CanvasGroup : public Behaviour {
 public:
+  CanvasGroup() : Behaviour(ComponentKind::CanvasGroup) {}
+
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;

@@ -39,6 +39,8 @@ enum class MoveDirection { Left, Up, Right, Down };
 
 class EventSystem : public Behaviour {
 public:
+  EventSystem() : Behaviour(ComponentKind::EventSystem) {}
+
   GameObject* currentSelectedGameObject() const { return selected_; }
   GameObject* firstSelectedGameObject = nullptr;
   void SetSelectedGameObject(GameObject* object);

@@ -18,8 +18,8 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Behaviour {
 public:
-  Image() = default;
-  explicit Image(Color c) : color(c) {}
+  Image() : Behaviour(ComponentKind::Image) {}
+  explicit Image(Color c) : Behaviour(ComponentKind::Image), color(c) {}
 
   Color color = Color::white();
   std::shared_ptr<const VectorArt> art;

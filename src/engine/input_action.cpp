@@ -74,9 +74,10 @@ float InputAction::TapDuration() const {
   return kDefaultTap;
 }
 
-Vector2 InputAction::ComputeValue(std::string* control) const {
+Vector2 InputAction::ComputeValue(std::string_view& control) const {
   Vector2 best;
-  std::string bestControl;
+  std::string_view bestControl;
+  control = {};
   if (!system_) return best;
   for (size_t i = 0; i < bindings.size(); ++i) {
     const InputBinding& b = bindings[i];
@@ -84,7 +85,7 @@ Vector2 InputAction::ComputeValue(std::string* control) const {
     if (b.isComposite) {
       float up = 0, down = 0, left = 0, right = 0;
       bool anyPart = false;
-      std::string partControl;
+      std::string_view partControl;
       for (size_t k = i + 1; k < bindings.size() && bindings[k].isPartOfComposite; ++k) {
         const InputBinding& part = bindings[k];
         if (!GroupsMatch(part.groups, bindingMask_)) continue;
@@ -116,7 +117,7 @@ Vector2 InputAction::ComputeValue(std::string* control) const {
       bestControl = b.path;
     }
   }
-  if (control) *control = bestControl;
+  control = bestControl;
   return best;
 }
 
@@ -136,9 +137,18 @@ void InputAction::Evaluate(std::string_view control, double time, int64_t frame)
   if (phase_ == InputActionPhase::Disabled) return;
   lastTime_ = time;
   lastFrame_ = frame;
+  std::string_view found;
+  Vector2 v = ComputeValue(found);
+  if (found.empty()) found = control;
+  // Most evaluations fire nothing; the path is copied for the first listener
+  // (which may change the bindings it points into).
   std::string source;
-  Vector2 v = ComputeValue(&source);
-  if (source.empty()) source = std::string(control);
+  bool copied = false;
+  auto fire = [&](InputActionPhase phase) {
+    if (!copied) source = std::string(found);
+    copied = true;
+    Fire(phase, source, time, frame);
+  };
   switch (type_) {
     case InputActionType::Button: {
       bool pressed = v.magnitude() >= kPressPoint;
@@ -147,16 +157,16 @@ void InputAction::Evaluate(std::string_view control, double time, int64_t frame)
         if (pressed && phase_ == InputActionPhase::Waiting && !tapTimedOut_) {
           value_ = v;
           pressTime_ = time;
-          Fire(InputActionPhase::Started, source, time, frame);
+          fire(InputActionPhase::Started);
         } else if (!pressed) {
           tapTimedOut_ = false;
           if (phase_ == InputActionPhase::Started) {
             bool inTime = time - pressTime_ <= static_cast<double>(TapDuration()) + 1e-9;
             if (inTime) {
-              Fire(InputActionPhase::Performed, source, time, frame);
+              fire(InputActionPhase::Performed);
             } else {
               value_ = {};
-              Fire(InputActionPhase::Canceled, source, time, frame);
+              fire(InputActionPhase::Canceled);
             }
             value_ = {};
             phase_ = InputActionPhase::Waiting;
@@ -164,11 +174,11 @@ void InputAction::Evaluate(std::string_view control, double time, int64_t frame)
         }
       } else if (pressed && !wasActive) {
         value_ = v;
-        Fire(InputActionPhase::Started, source, time, frame);
-        Fire(InputActionPhase::Performed, source, time, frame);
+        fire(InputActionPhase::Started);
+        fire(InputActionPhase::Performed);
       } else if (!pressed && wasActive) {
         value_ = {};
-        Fire(InputActionPhase::Canceled, source, time, frame);
+        fire(InputActionPhase::Canceled);
         phase_ = InputActionPhase::Waiting;
       }
       break;
@@ -177,11 +187,11 @@ void InputAction::Evaluate(std::string_view control, double time, int64_t frame)
       if (v == value_ && phase_ != InputActionPhase::Waiting) break;
       if (v.sqrMagnitude() > 0) {
         value_ = v;
-        if (phase_ == InputActionPhase::Waiting) Fire(InputActionPhase::Started, source, time, frame);
-        Fire(InputActionPhase::Performed, source, time, frame);
+        if (phase_ == InputActionPhase::Waiting) fire(InputActionPhase::Started);
+        fire(InputActionPhase::Performed);
       } else if (phase_ != InputActionPhase::Waiting) {
         value_ = {};
-        Fire(InputActionPhase::Canceled, source, time, frame);
+        fire(InputActionPhase::Canceled);
         phase_ = InputActionPhase::Waiting;
       }
       break;
@@ -189,7 +199,7 @@ void InputAction::Evaluate(std::string_view control, double time, int64_t frame)
     case InputActionType::PassThrough: {
       if (v == value_) break;
       value_ = v;
-      Fire(InputActionPhase::Performed, source, time, frame);
+      fire(InputActionPhase::Performed);
       break;
     }
   }

@@ -106,7 +106,8 @@ private:
   };
   int Add(std::vector<Listener>& list, InputCallback cb);
   void Fire(InputActionPhase phase, std::string_view control, double time, int64_t frame);
-  Vector2 ComputeValue(std::string* control) const;
+  // The strongest bound control's value and path (a view of its binding's path).
+  Vector2 ComputeValue(std::string_view& control) const;
   float TapDuration() const;
   bool HasTap() const;
 

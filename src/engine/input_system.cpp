@@ -101,8 +101,14 @@ void InputSystem::Remove(InputActionAsset& asset) {
   asset.AttachTo(nullptr);
 }
 
+bool InputSystem::DeviceSeen(std::string_view device) const {
+  return std::find(devicesSeen_.begin(), devicesSeen_.end(), device) != devicesSeen_.end();
+}
+
 Vector2 InputSystem::ReadControl(std::string_view path) const {
-  auto it = controls_.find(std::string(path));
+  // Every control read below shares the path's device part.
+  if (!DeviceSeen(path.substr(0, path.find('/')))) return {};
+  auto it = controls_.find(path);
   if (it != controls_.end()) return it->second.value;
   std::string_view device, rest;
   SplitPath(path, device, rest);
@@ -110,8 +116,7 @@ Vector2 InputSystem::ReadControl(std::string_view path) const {
   size_t slash = rest.rfind('/');
   if (slash != std::string_view::npos) {
     std::string_view dir = rest.substr(slash + 1);
-    std::string parent(path.substr(0, path.size() - dir.size() - 1));
-    auto pit = controls_.find(parent);
+    auto pit = controls_.find(path.substr(0, path.size() - dir.size() - 1));
     if (pit != controls_.end() && pit->second.isAxis) {
       Vector2 v = pit->second.value;
       float amount = dir == "up" ? v.y : dir == "down" ? -v.y : dir == "left" ? -v.x : dir == "right" ? v.x : 0.0f;
@@ -147,15 +152,16 @@ Vector2 InputSystem::ReadBinding(std::string_view bindingPath) const {
   }
   if (device == "*" || device == "Pointer") {
     Vector2 best;
-    const char* devices[] = {"Keyboard", "Gamepad", "Joystick", "Mouse", "Touchscreen", "TVRemote"};
-    for (const char* d : devices) {
-      if (device == "Pointer" && std::string_view(d) != "Mouse" && std::string_view(d) != "Touchscreen") continue;
-      std::string p = std::string("<") + d + ">/" + std::string(rest);
-      if (device == "Pointer" && std::string_view(d) == "Touchscreen" && rest == "position")
-        p = "<Touchscreen>/primaryTouch/position";
-      if (device == "Pointer" && std::string_view(d) == "Touchscreen" && rest == "press")
-        p = "<Touchscreen>/primaryTouch/press";
-      if (device == "Pointer" && std::string_view(d) == "Mouse" && rest == "press") p = "<Mouse>/leftButton";
+    constexpr std::string_view devices[] = {"<Keyboard>", "<Gamepad>",     "<Joystick>",
+                                            "<Mouse>",    "<Touchscreen>", "<TVRemote>"};
+    std::string p;  // one buffer for the paths
+    for (std::string_view d : devices) {
+      if (device == "Pointer" && d != "<Mouse>" && d != "<Touchscreen>") continue;
+      if (!DeviceSeen(d)) continue;  // reads as zero
+      p.assign(d).append("/").append(rest);
+      if (device == "Pointer" && d == "<Touchscreen>" && rest == "position") p = "<Touchscreen>/primaryTouch/position";
+      if (device == "Pointer" && d == "<Touchscreen>" && rest == "press") p = "<Touchscreen>/primaryTouch/press";
+      if (device == "Pointer" && d == "<Mouse>" && rest == "press") p = "<Mouse>/leftButton";
       best = Stronger(best, ReadControl(p));
     }
     return best;
@@ -168,7 +174,10 @@ bool InputSystem::IsPressed(std::string_view controlPath) const { return ReadBin
 Vector2 InputSystem::ReadVector2(std::string_view controlPath) const { return ReadBinding(controlPath); }
 
 void InputSystem::Apply(const InputEvent& e, double time, int64_t frame) {
-  Control& c = controls_[e.path];
+  auto [at, added] = controls_.try_emplace(e.path);
+  Control& c = at->second;
+  const std::string_view device = std::string_view(e.path).substr(0, e.path.find('/'));
+  if (added && !DeviceSeen(device)) devicesSeen_.emplace_back(device);
   const bool pointer = e.path.starts_with("<Mouse>") || e.path.starts_with("<Touchscreen>");
   const InputDeviceKind kind = pointer ? InputDeviceKind::Pointer : InputDeviceKind::Navigation;
   switch (e.kind) {

@@ -106,9 +106,20 @@ private:
   };
   void Apply(const InputEvent& e, double time, int64_t frame);
   Vector2 ReadControl(std::string_view path) const;
+  // A control of the device ("<Gamepad>", the path up to its first '/') has
+  // had an event: a device that never had one reads as zero everywhere, and
+  // most bindings name devices the player does not have.
+  bool DeviceSeen(std::string_view device) const;
+
+  // Looked up by the bindings' own paths (string views) on every event.
+  struct PathHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view path) const noexcept { return std::hash<std::string_view>{}(path); }
+  };
 
   InputFeed feed_;
-  std::unordered_map<std::string, Control> controls_;
+  std::unordered_map<std::string, Control, PathHash, std::equal_to<>> controls_;
+  std::vector<std::string> devicesSeen_;
   std::vector<InputActionAsset*> assets_;
   std::vector<InputAction*> actions_;
   InputDeviceKind lastDeviceKind_ = InputDeviceKind::None;

@@ -42,6 +42,7 @@ Scene::~Scene() {
 GameObject& Scene::CreateGameObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
   GameObject& o = *objects_.back();
+  NoteNames();
   roots_.push_back(&o);
   if (parent) o.SetParent(parent, false);
   return o;
@@ -49,9 +50,21 @@ GameObject& Scene::CreateGameObject(std::string name, GameObject* parent) {
 
 GameObject* Scene::Find(std::string_view nameOrPath) const {
   if (nameOrPath.find('/') == std::string_view::npos) {
-    for (const auto& o : objects_)
-      if (o->name() == nameOrPath && !o->destroyRequested_) return o.get();
-    return nullptr;
+    if (nameFindsAt_ != namesChanged_) {
+      nameFinds_.clear();
+      nameFindsAt_ = namesChanged_;
+    }
+    for (const NameFind& f : nameFinds_)
+      if (f.name == nameOrPath) return f.found;
+    GameObject* found = nullptr;
+    for (const auto& o : objects_) {
+      if (o->name() == nameOrPath && !o->destroyRequested_) {
+        found = o.get();
+        break;
+      }
+    }
+    if (nameFinds_.size() < kNameFindsKept) nameFinds_.push_back({std::string(nameOrPath), found});
+    return found;
   }
   if (nameOrPath.front() == '/') nameOrPath.remove_prefix(1);
   size_t slash = nameOrPath.find('/');
@@ -78,20 +91,22 @@ std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) con
 }
 
 EventSystem* Scene::eventSystem() const {
-  for (Behaviour* c : behaviours_)
-    if (auto* e = dynamic_cast<EventSystem*>(c); e && e->isActiveAndEnabled()) return e;
+  for (Behaviour* c : ofKind(ComponentKind::EventSystem))
+    if (c->isActiveAndEnabled()) return static_cast<EventSystem*>(c);
   return nullptr;
 }
 
 Camera* Scene::mainCamera() const {
-  for (Behaviour* c : behaviours_)
-    if (auto* cam = dynamic_cast<Camera*>(c); cam && cam->isActiveAndEnabled()) return cam;
+  for (Behaviour* c : ofKind(ComponentKind::Camera))
+    if (c->isActiveAndEnabled()) return static_cast<Camera*>(c);
   return nullptr;
 }
 
 void Scene::Register(Behaviour* c) {
   behaviours_.push_back(c);
   NoteActivity();
+  for (size_t k = 0; k < kComponentKindCount; ++k)
+    if (c->hasKind(static_cast<ComponentKind>(k))) byKind_[k].push_back(c);
   if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
   if (auto* t = dynamic_cast<TriggerArea*>(c)) triggerAreas_.push_back(t);
   if (auto* p = dynamic_cast<ParticleSystem*>(c)) particleSystems_.push_back(p);
@@ -112,33 +127,43 @@ void Scene::RunPendingStarts() {
   pending.swap(pendingStart_);
   for (Behaviour* c : pending)
     if (!c->started_ && c->activeAndEnabled_ && !c->destroyedCalled_) {
-      NoteActivity();
+      NoteActivityOf(*c);
       c->RunStart();
     }
 }
 
+void Scene::NoteActivityOf(const Behaviour& c) {
+  if (c.hasFixedUpdate_) ++fixedSteps_.changes;
+  if (c.hasUpdate_) ++updates_.changes;
+}
+
 // The walks call what the full walk over behaviours_ would call, in the same
-// order: the list holds exactly the behaviours it would step, as long as
-// nothing changes. When a step changes something (activity, a new or removed
-// behaviour), the rest of the walk goes over behaviours_ itself from the
-// behaviour after the one that stepped. Behaviours are not taken out of
+// order (a behaviour without the step of its own would only have reached the
+// base's empty one): the list holds exactly the behaviours it would step, as
+// long as nothing changes. When a step changes something (activity, a new or
+// removed behaviour), the rest of the walk goes over behaviours_ itself from
+// the behaviour after the one that stepped. Behaviours are not taken out of
 // behaviours_ during a frame's steps (destruction waits for the frame's end),
 // so the places stay right; behaviours added meanwhile are not started, so
 // not stepped.
 template <class Step, class Has>
 void Scene::Walk(StepList& list, Step step, Has has) {
-  if (list.builtAt != activity_) {
+  if (list.builtAt != list.changes) {
     list.entries.clear();
     for (size_t i = 0; i < behaviours_.size(); ++i) {
       Behaviour* c = behaviours_[i];
       if (c->activeAndEnabled_ && c->started_ && has(c)) list.entries.emplace_back(c, i);
     }
-    list.builtAt = activity_;
+    list.builtAt = list.changes;
+  } else if (list.prune) {
+    std::erase_if(list.entries, [&has](const auto& e) { return !has(e.first); });
   }
+  list.prune = false;
   for (size_t i = 0; i < list.entries.size(); ++i) {
     const auto [c, place] = list.entries[i];
     step(c);
-    if (list.builtAt == activity_) continue;
+    if (!has(c)) list.prune = true;
+    if (list.builtAt == list.changes) continue;
     for (size_t j = place + 1; j < behaviours_.size(); ++j) {
       Behaviour* b = behaviours_[j];
       if (b->activeAndEnabled_ && b->started_ && has(b)) step(b);
@@ -159,6 +184,7 @@ void Scene::UpdateAll() {
 
 void Scene::Destroy(GameObject* object) {
   if (!object || tearingDown_ || object->destroyRequested_ || &object->scene() != this) return;
+  NoteNames();
   std::vector<GameObject*> subtree{object};
   for (size_t i = 0; i < subtree.size(); ++i) {
     subtree[i]->destroyRequested_ = true;
@@ -197,6 +223,8 @@ void Scene::FlushDestroyed() {
 void Scene::Unlist(Behaviour* c) {
   std::erase(behaviours_, c);
   NoteActivity();
+  for (size_t k = 0; k < kComponentKindCount; ++k)
+    if (c->hasKind(static_cast<ComponentKind>(k))) std::erase(byKind_[k], c);
   std::erase(pendingStart_, c);
   if (auto* a = dynamic_cast<Animator*>(c)) std::erase(animators_, a);
   if (auto* t = dynamic_cast<TriggerArea*>(c)) {
@@ -234,6 +262,7 @@ void Scene::DestroyNow(GameObject* object) {
   // Still in the scene? (a parent destroyed earlier takes its children along)
   auto it = std::find_if(objects_.begin(), objects_.end(), [object](const auto& p) { return p.get() == object; });
   if (it == objects_.end()) return;
+  NoteNames();
 
   // Collect the subtree, parents first.
   std::vector<GameObject*> subtree{object};
@@ -266,8 +295,7 @@ void Scene::DestroyNow(GameObject* object) {
       engine_->scheduler().ForgetOwner(c.get());
       Unlist(c.get());
     }
-    for (Behaviour* b : behaviours_)
-      if (auto* es = dynamic_cast<EventSystem*>(b)) es->Forget(o);
+    for (Behaviour* b : ofKind(ComponentKind::EventSystem)) static_cast<EventSystem*>(b)->Forget(o);
     std::erase(destroyObjects_, o);
   }
   auto& siblings = object->parent_ ? object->parent_->children_ : roots_;

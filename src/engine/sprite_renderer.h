@@ -33,8 +33,9 @@ struct VectorArt {
 
 class SpriteRenderer : public Behaviour {
 public:
-  SpriteRenderer() = default;
-  explicit SpriteRenderer(std::shared_ptr<const VectorArt> art_) : art(std::move(art_)) {}
+  SpriteRenderer() : Behaviour(ComponentKind::SpriteRenderer) {}
+  explicit SpriteRenderer(std::shared_ptr<const VectorArt> art_)
+      : Behaviour(ComponentKind::SpriteRenderer), art(std::move(art_)) {}
 
   std::shared_ptr<const VectorArt> art;
   Color color = Color::white();  // multiplied with the vertex colours; animators key it
@@ -50,6 +51,8 @@ public:
 // 16:9 canvas (20 x 11.25 units at the default size).
 class Camera : public Behaviour {
 public:
+  Camera() : Behaviour(ComponentKind::Camera) {}
+
   float orthographicSize = 5.625f;
   Color backgroundColor = Color::black();
   // The frontend maps a world point to the 1280 x 720 canvas and back.

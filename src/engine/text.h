@@ -26,8 +26,8 @@ enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
 
 class Text : public Behaviour {
 public:
-  Text() = default;
-  explicit Text(std::string text) : text_(std::move(text)) {}
+  Text() : Behaviour(ComponentKind::Text) {}
+  explicit Text(std::string text) : Behaviour(ComponentKind::Text), text_(std::move(text)) {}
 
   const std::string& text() const { return text_; }
   void SetText(std::string text);

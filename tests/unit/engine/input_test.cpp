@@ -138,6 +138,31 @@ TEST_F(InputTest, CompositesSticksAndDerivedDirections) {
   EXPECT_EQ(events, std::vector<std::string>{"move canceled"});
 }
 
+// Wildcard and usage paths read every device, each from its first event on.
+TEST_F(InputTest, WildcardsAndUsagesReadEachDeviceFromItsFirstEvent) {
+  InputSystem& in = engine.input();
+  EXPECT_EQ(in.ReadBinding("*/{Submit}"), Vector2{});
+  engine.inputFeed().Press("<Gamepad>/buttonSouth");
+  Frames(1);
+  EXPECT_EQ(in.ReadBinding("*/{Submit}").x, 1.0f);
+  EXPECT_EQ(in.ReadBinding("<Keyboard>/{Submit}").x, 0.0f);
+  EXPECT_EQ(in.ReadBinding("<Gamepad>/{Submit}").x, 1.0f);
+  EXPECT_EQ(in.ReadBinding("*/space").x, 0.0f);
+  engine.inputFeed().Press("<Keyboard>/space");
+  engine.inputFeed().SetAxis2D("<Touchscreen>/primaryTouch/position", 30, 40);
+  Frames(1);
+  EXPECT_EQ(in.ReadBinding("*/space").x, 1.0f);
+  EXPECT_EQ(in.ReadBinding("<Pointer>/position"), (Vector2{30, 40}));
+  EXPECT_EQ(in.ReadBinding("<Pointer>/press").x, 0.0f);
+  engine.inputFeed().Press("<Mouse>/leftButton");
+  engine.inputFeed().SetAxis2D("<Joystick>/stick", 0, -1);
+  Frames(1);
+  EXPECT_EQ(in.ReadBinding("<Pointer>/press").x, 1.0f);
+  EXPECT_EQ(in.ReadBinding("<Joystick>/stick/down").x, 1.0f);
+  EXPECT_EQ(in.ReadBinding("<Joystick>/stick/up").x, 0.0f);
+  EXPECT_EQ(in.ReadBinding("<Pen>/tip"), Vector2{});
+}
+
 TEST_F(InputTest, LookupsAndFocusEvents) {
   EXPECT_NE(asset->FindAction("UI/Navigate"), nullptr);
   EXPECT_NE(asset->FindAction("jump"), nullptr);

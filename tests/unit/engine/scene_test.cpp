@@ -168,6 +168,58 @@ TEST_F(EngineTest, AStepThatSwitchesLaterBehavioursIsSeenByTheSameWalk) {
   EXPECT_EQ(calls, (std::vector<std::string>{"a.update", "switch.update", "f.update", "g.update"}));
 }
 
+// Only a FixedUpdate of its own.
+class FixedOnly : public Behaviour {
+public:
+  FixedOnly(std::shared_ptr<std::vector<std::string>> out, std::string tag)
+      : out_(std::move(out)), tag_(std::move(tag)) {}
+
+protected:
+  void FixedUpdate() override { out_->push_back(tag_ + ".fixed"); }
+
+private:
+  std::shared_ptr<std::vector<std::string>> out_;
+  std::string tag_;
+};
+
+// Once a behaviour is known to lack a step, switching it leaves that step's
+// walk as it was; switching it must still reach the walk of the step it has.
+TEST_F(EngineTest, SwitchingABehaviourReachesTheWalkOfEachStepItHas) {
+  auto logp = std::make_shared<std::vector<std::string>>();
+  auto& calls = *logp;
+  Behaviour *fixed = nullptr, *update = nullptr, *idle = nullptr;
+  Load([&](Scene& s) {
+    fixed = &s.CreateGameObject("F").AddComponent<FixedOnly>(logp, "f");
+    idle = &s.CreateGameObject("I").AddComponent<Idle>();
+    update = &s.CreateGameObject("U").AddComponent<UpdateOnly>(logp, "u");
+  });
+  clock().SetFrameSeconds(0.02);  // one fixed step a frame
+  Frames(2);                      // each learns which step it lacks
+  // One at a time, disabled or hidden with its object: each switch alone has
+  // to reach the walk of its own step.
+  std::vector<std::string> expected;
+  for (bool hide : {false, true}) {
+    for (Behaviour* b : {fixed, update, idle}) {
+      calls.clear();
+      expected.clear();
+      if (hide)
+        b->gameObject().SetActive(false);
+      else
+        b->SetEnabled(false);
+      Frames(1);
+      if (b != fixed) expected.push_back("f.fixed");
+      if (b != update) expected.push_back("u.update");
+      if (hide)
+        b->gameObject().SetActive(true);
+      else
+        b->SetEnabled(true);
+      Frames(1);
+      expected.insert(expected.end(), {"f.fixed", "u.update"});
+      EXPECT_EQ(calls, expected) << b->name() << (hide ? " hidden" : " disabled");
+    }
+  }
+}
+
 TEST_F(EngineTest, ActiveInHierarchyFollowsParentsAndFiresHooks) {
   auto logp = std::make_shared<std::vector<std::string>>();
   auto& calls = *logp;
