@@ -58,7 +58,7 @@ void Physics2D::Step(Scene& scene) {
       const Box& b = boxes[j];
       if (&a.area->gameObject() == &b.area->gameObject()) continue;
       if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) continue;
-      if (!a.area->Overlaps(*b.area)) continue;
+      if (!a.area->Overlaps(*b.area, a.corners, b.corners)) continue;
       auto it = std::find_if(touching_.begin(), touching_.end(), [&](const Pair& p) {
         return (p.a == a.area && p.b == b.area) || (p.a == b.area && p.b == a.area);
       });

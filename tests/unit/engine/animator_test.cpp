@@ -147,5 +147,72 @@ TEST_F(AnimatorTest, TracksSwitchChildrenAndTriggerAreasAndFollowTimeScale) {
   EXPECT_NEAR(obj->transform().localRotation(), 45.0f, 1e-2);
 }
 
+// Conditions, self transitions, unknown names and the order of the checks.
+TEST_F(AnimatorTest, ConditionsSelfTransitionsAndUnknownNames) {
+  auto run = Clip("Run", 1.0f, true);
+  auto ctrl = std::make_shared<AnimatorController>();
+  ctrl->parameters.push_back({AnimatorParameter::Type::Float, "Speed", 0});
+  ctrl->parameters.push_back({AnimatorParameter::Type::Float, "Hit", 0});
+  ctrl->states = {State("Idle", nullptr), State("Run", run), State("Hurt", run)};
+  AnimatorTransition restart = FromAnyState("Run", "Restart");
+  restart.canTransitionToSelf = true;
+  ctrl->transitions.push_back(restart);
+  ctrl->transitions.push_back(FromAnyState("Run", "Again"));     // not to itself: ignored while running
+  ctrl->transitions.push_back(OnTrigger("Run", "Hurt", "Hit"));  // "Hit" is a float: never a trigger
+  AnimatorTransition go = OnTrigger("Idle", "Nowhere", "");      // no such state: skipped
+  go.conditions.push_back({AnimatorCondition::Mode::Greater, "Speed", 0.5f});
+  ctrl->transitions.push_back(go);
+  go.to = "Run";
+  go.conditions.push_back({AnimatorCondition::Mode::Less, "Missing", 0.5f});  // unknown: reads 0
+  ctrl->transitions.push_back(go);
+  AnimatorTransition stop = OnTrigger("Run", "Idle", "");
+  stop.conditions.push_back({AnimatorCondition::Mode::Less, "Speed", 0.1f});
+  ctrl->transitions.push_back(stop);
+  Make(ctrl);
+
+  anim->SetFloat("Speed", 0.5f);  // not greater than 0.5
+  Frames(2);
+  EXPECT_TRUE(anim->IsCurrentState("Idle"));
+  anim->SetFloat("Speed", 0.6f);
+  Frames(1);
+  EXPECT_TRUE(anim->IsCurrentState("Run"));
+  Frames(5);
+  EXPECT_GT(anim->stateTime(), 0.1f);
+  anim->SetTrigger("Again");
+  Frames(1);
+  EXPECT_GT(anim->stateTime(), 0.1f);  // still the same pass
+  anim->SetTrigger("Restart");
+  Frames(1);
+  EXPECT_LT(anim->stateTime(), 0.05f);  // entered again at 0, one frame in
+  anim->SetFloat("Hit", 1);
+  anim->SetTrigger("Hit");  // a float parameter: refused
+  Frames(1);
+  EXPECT_TRUE(anim->IsCurrentState("Run"));
+  EXPECT_TRUE(capture->Contains("parameter 'Hit' does not exist"));
+  anim->SetFloat("Speed", 0);
+  Frames(1);
+  EXPECT_TRUE(anim->IsCurrentState("Idle"));
+}
+
+// Played while its scene is built (before its Awake): no parameters are
+// declared yet, and the state runs its clip.
+TEST_F(AnimatorTest, PlayedWhileTheSceneBuildsRunsItsState) {
+  auto rise = Clip("Rise", 1.0f, false);
+  rise->tracks.push_back({"", AnimatedProperty::PositionY, {{0, 0}, {1, 3}}});
+  auto ctrl = std::make_shared<AnimatorController>();
+  ctrl->states = {State("Wait", nullptr), State("Rise", rise, 1, "RiseSpeed")};
+  ctrl->transitions.push_back(OnTrigger("Rise", "Wait", "Stop"));
+  Animator* a = nullptr;
+  GameObject* o = nullptr;
+  Load([&](Scene& s) {
+    o = &s.CreateGameObject("Lift");
+    a = &o->AddComponent<Animator>(ctrl);
+    a->Play("Rise");
+  });
+  Frames(15);  // 0.5 s
+  EXPECT_TRUE(a->IsCurrentState("Rise"));
+  EXPECT_NEAR(o->transform().localPosition().y, 1.5f, 1e-3);
+}
+
 }  // namespace
 }  // namespace ir::engine::test
