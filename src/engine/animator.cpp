@@ -53,6 +53,7 @@ void Animator::Rebind() {
   speedParams_.clear();
   candidates_.clear();
   candidateStart_.clear();
+  setTriggers_ = 0;
   bound_ = false;
   state_ = -1;
   stateTime_ = 0;
@@ -115,15 +116,18 @@ void Animator::Resolve() {
   const auto& transitions = controller_->transitions;
   for (const auto& s : controller_->states) {
     for (int phase = 0; phase < 2; ++phase) {
-      candidateStart_.push_back(candidates_.size());
-      for (int pass = 0; pass < 2; ++pass) {
-        for (size_t i = 0; i < transitions.size(); ++i) {
-          const AnimatorTransition& t = transitions[i];
-          bool any = t.from.empty();
-          if (any != (pass == 0) || t.hasExitTime != (phase == 1)) continue;
-          if (!any && t.from != s.name) continue;
-          if (routes_[i].to < 0 || routes_[i].trigger == -2) continue;
-          candidates_.push_back(static_cast<int>(i));
+      for (int untriggered = 0; untriggered < 2; ++untriggered) {
+        candidateStart_.push_back(candidates_.size());
+        for (int pass = 0; pass < 2; ++pass) {
+          for (size_t i = 0; i < transitions.size(); ++i) {
+            const AnimatorTransition& t = transitions[i];
+            bool any = t.from.empty();
+            if (any != (pass == 0) || t.hasExitTime != (phase == 1)) continue;
+            if (!any && t.from != s.name) continue;
+            if (routes_[i].to < 0 || routes_[i].trigger == -2) continue;
+            if (untriggered == 1 && routes_[i].trigger >= 0) continue;
+            candidates_.push_back(static_cast<int>(i));
+          }
         }
       }
     }
@@ -147,11 +151,19 @@ const Animator::ParamValue* Animator::FindParamConst(std::string_view name) cons
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  if (auto* p = FindParam(name, AnimatorParameter::Type::Trigger, true)) p->triggered = true;
+  auto* p = FindParam(name, AnimatorParameter::Type::Trigger, true);
+  if (p && !p->triggered) {
+    p->triggered = true;
+    ++setTriggers_;
+  }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  if (auto* p = FindParam(name, AnimatorParameter::Type::Trigger, true)) p->triggered = false;
+  auto* p = FindParam(name, AnimatorParameter::Type::Trigger, true);
+  if (p && p->triggered) {
+    p->triggered = false;
+    --setTriggers_;
+  }
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
@@ -223,8 +235,9 @@ bool Animator::RouteOpen(const Route& r, bool any) const {
 
 bool Animator::TryTransitions(bool exitTimePhase) {
   // Any-state transitions first, then the current state's, each in order
-  // (the candidates of the state and phase, see Resolve).
-  size_t k = static_cast<size_t>(state_) * 2 + (exitTimePhase ? 1 : 0);
+  // (the candidates of the state and phase, see Resolve); while no trigger
+  // is set, those that need none.
+  size_t k = (static_cast<size_t>(state_) * 2 + (exitTimePhase ? 1 : 0)) * 2 + (setTriggers_ == 0 ? 1 : 0);
   for (size_t i = candidateStart_[k]; i < candidateStart_[k + 1]; ++i) {
     const Route& r = routes_[static_cast<size_t>(candidates_[i])];
     const AnimatorTransition& t = *r.transition;
@@ -234,7 +247,10 @@ bool Animator::TryTransitions(bool exitTimePhase) {
       float n = clip ? stateTime_ / std::max(clip->length, kMinLength) : 1.0f;
       if (speed * StateSpeed() <= 0 || n + 1e-5f < t.exitTime) continue;
     }
-    if (r.trigger >= 0) params_[static_cast<size_t>(r.trigger)].triggered = false;
+    if (r.trigger >= 0) {
+      params_[static_cast<size_t>(r.trigger)].triggered = false;
+      --setTriggers_;
+    }
     EnterState(r.to, 0);
     return true;
   }

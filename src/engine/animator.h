@@ -105,11 +105,14 @@ private:
   std::vector<Route> routes_;  // one per controller transition, same order
   std::vector<int> conditionParams_;
   std::vector<int> speedParams_;  // per state: its speed parameter's index, -1 none or unknown
-  // Per state and phase (state * 2 + exitTimePhase): the routes to try, the
-  // any-state ones first, each group in the controller's order; ranges of
-  // candidates_ from candidateStart_[k] to candidateStart_[k + 1].
+  // Per state, phase and trigger need ((state * 2 + exitTimePhase) * 2 +
+  // untriggered): the routes to try, the any-state ones first, each group in
+  // the controller's order; the untriggered lists leave out the routes that
+  // need a trigger (for when none is set). Ranges of candidates_ from
+  // candidateStart_[k] to candidateStart_[k + 1].
   std::vector<int> candidates_;
   std::vector<size_t> candidateStart_;
+  int setTriggers_ = 0;  // trigger parameters set now
   std::vector<Binding> bindings_;
   std::vector<size_t> stateBindings_;  // first binding of each state; one extra entry at the end
   const std::string noState_;

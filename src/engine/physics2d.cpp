@@ -37,12 +37,12 @@ void Physics2D::Step(Scene& scene) {
   // World boxes once per step.
   std::vector<Box>& boxes = boxes_;
   boxes.clear();
+  corners_.clear();
   for (TriggerArea* t : scene.triggerAreas()) {
     if (!t->isActiveAndEnabled() || t->destroyed()) continue;
-    Box b{t, t->WorldCorners(), 0, 0, 0, 0};
-    b.minX = b.maxX = b.corners.p[0].x;
-    b.minY = b.maxY = b.corners.p[0].y;
-    for (const auto& c : b.corners.p) {
+    const TriggerArea::Corners& corners = corners_.emplace_back(t->WorldCorners());
+    Box b{corners.p[0].x, corners.p[0].x, corners.p[0].y, corners.p[0].y, &t->gameObject(), t};
+    for (const auto& c : corners.p) {
       b.minX = std::min(b.minX, c.x);
       b.maxX = std::max(b.maxX, c.x);
       b.minY = std::min(b.minY, c.y);
@@ -53,12 +53,12 @@ void Physics2D::Step(Scene& scene) {
 
   std::vector<std::pair<TriggerArea*, TriggerArea*>> entered;
   for (size_t i = 0; i < boxes.size(); ++i) {
+    const Box& a = boxes[i];
     for (size_t j = i + 1; j < boxes.size(); ++j) {
-      const Box& a = boxes[i];
       const Box& b = boxes[j];
-      if (&a.area->gameObject() == &b.area->gameObject()) continue;
       if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) continue;
-      if (!a.area->Overlaps(*b.area, a.corners, b.corners)) continue;
+      if (a.owner == b.owner) continue;
+      if (!a.area->Overlaps(*b.area, corners_[i], corners_[j])) continue;
       auto it = std::find_if(touching_.begin(), touching_.end(), [&](const Pair& p) {
         return (p.a == a.area && p.b == b.area) || (p.a == b.area && p.b == a.area);
       });

@@ -181,6 +181,12 @@ TEST_F(AnimatorTest, ConditionsSelfTransitionsAndUnknownNames) {
   anim->SetTrigger("Again");
   Frames(1);
   EXPECT_GT(anim->stateTime(), 0.1f);  // still the same pass
+  anim->ResetTrigger("Again");
+  anim->SetTrigger("Restart");
+  anim->ResetTrigger("Restart");
+  anim->ResetTrigger("Restart");  // not set: nothing to reset
+  Frames(1);
+  EXPECT_GT(anim->stateTime(), 0.1f);
   anim->SetTrigger("Restart");
   Frames(1);
   EXPECT_LT(anim->stateTime(), 0.05f);  // entered again at 0, one frame in

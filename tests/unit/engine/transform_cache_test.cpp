@@ -11,7 +11,9 @@ namespace {
 // The world matrix as the chain gives it without any cache: the object's own
 // TRS first, each parent's multiplied on the left.
 Matrix2D UncachedWorld(const GameObject& o) {
-  auto trs = [](const Transform& t) { return Matrix2D::TRS(t.localPosition().xy(), t.localRotation(), t.localScale()); };
+  auto trs = [](const Transform& t) {
+    return Matrix2D::TRS(t.localPosition().xy(), t.localRotation(), t.localScale());
+  };
   Matrix2D m = trs(o.transform());
   for (const GameObject* p = o.parent(); p; p = p->parent()) m = trs(p->transform()) * m;
   return m;
