@@ -22,8 +22,7 @@ Transform* Transform::Find(std::string_view path) const {
   return o ? &o->transform() : nullptr;
 }
 
-Matrix2D Transform::localToWorldMatrix() const {
-  if (worldValid_) return world_;
+Matrix2D Transform::ComputeWorld() const {
   Matrix2D m = localMatrix();
   for (const GameObject* p = owner_->parent(); p; p = p->parent()) m = p->transform().localMatrix() * m;
   world_ = m;

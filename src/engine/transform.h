@@ -66,7 +66,7 @@ public:
   }
 
   // --- World --------------------------------------------------------------
-  Matrix2D localToWorldMatrix() const;
+  Matrix2D localToWorldMatrix() const { return worldValid_ ? world_ : ComputeWorld(); }
   Matrix2D worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
   Vector3 position() const;
   void SetPosition(Vector3 world);
@@ -105,6 +105,8 @@ private:
   }
   // Drops the cached world matrices of this subtree.
   void DropWorld();
+  // Multiplies the chain out and caches the product.
+  Matrix2D ComputeWorld() const;
 
   GameObject* owner_;
   Vector3 localPosition_{};
