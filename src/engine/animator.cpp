@@ -35,6 +35,32 @@ float AnimationTrack::Sample(float time) const {
   return lo->value + (hi->value - lo->value) * ((time - lo->time) / span);
 }
 
+float AnimationTrack::Sample(float time, size_t& hint) const {
+  if (keys.empty()) return 0;
+  if (time <= keys.front().time) return keys.front().value;
+  if (time >= keys.back().time) return keys.back().value;
+  // keys[hi - 1].time <= time < keys[hi].time: what upper_bound finds.
+  size_t hi = hint;
+  if (hi == 0 || hi >= keys.size() || !(keys[hi - 1].time <= time && time < keys[hi].time)) {
+    hi = static_cast<size_t>(
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; }) -
+        keys.begin());
+    hint = hi;
+  }
+  const Keyframe& lo = keys[hi - 1];
+  const Keyframe& up = keys[hi];
+  if (IsStepProperty(property)) return lo.value;
+  float span = up.time - lo.time;
+  if (span <= 0) return up.value;
+  return lo.value + (up.value - lo.value) * ((time - lo.time) / span);
+}
+
+bool AnimationTrack::KeysOrdered() const {
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (std::isnan(keys[i].time) || (i > 0 && !(keys[i - 1].time <= keys[i].time))) return false;
+  return true;
+}
+
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
   state_ = -1;
@@ -335,7 +361,7 @@ void Animator::Bind() {
                                "' animates missing object '" + track.path + "'");
         continue;
       }
-      bindings_.push_back({&track, target});
+      bindings_.push_back({&track, target, 0, track.KeysOrdered()});
     }
   }
   stateBindings_.push_back(bindings_.size());
@@ -353,8 +379,8 @@ void Animator::Apply() {
   }
   size_t first = stateBindings_[static_cast<size_t>(state_)], last = stateBindings_[static_cast<size_t>(state_) + 1];
   for (size_t i = first; i < last; ++i) {
-    const Binding& b = bindings_[i];
-    float v = b.track->Sample(t);
+    Binding& b = bindings_[i];
+    float v = b.ordered ? b.track->Sample(t, b.hint) : b.track->Sample(t);
     Transform& tr = b.target->transform();
     switch (b.track->property) {
       case AnimatedProperty::PositionX: {

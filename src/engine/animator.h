@@ -69,6 +69,8 @@ private:
   struct Binding {
     const AnimationTrack* track;
     GameObject* target;
+    size_t hint;   // the track's segment at the last sample
+    bool ordered;  // the track's keys allow the hint (AnimationTrack::KeysOrdered)
   };
   struct ParamValue {
     std::string name;

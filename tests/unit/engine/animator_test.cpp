@@ -1,3 +1,6 @@
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "engine/animator.h"
@@ -218,6 +221,33 @@ TEST_F(AnimatorTest, PlayedWhileTheSceneBuildsRunsItsState) {
   Frames(15);  // 0.5 s
   EXPECT_TRUE(a->IsCurrentState("Rise"));
   EXPECT_NEAR(o->transform().localPosition().y, 1.5f, 1e-3);
+}
+
+// The hinted search gives the plain search's value bit for bit, forwards,
+// backwards and jumping, also with keys that share a time (a jump); keys out
+// of order or with NaN are not ordered, so the animator never hints them.
+TEST(AnimationTrackTest, HintedSampleMatchesThePlainSearch) {
+  AnimationTrack jumpy{"", AnimatedProperty::PositionX, {{0, 0}, {0.25f, 4}, {0.25f, -1}, {0.5f, 2}, {1, 7}}};
+  AnimationTrack step{"", AnimatedProperty::Active, {{0, 0}, {0.3f, 1}, {0.6f, 0}, {0.9f, 1}}};
+  for (const AnimationTrack* track : {&jumpy, &step}) {
+    ASSERT_TRUE(track->KeysOrdered());
+    size_t hint = 0;
+    std::uint32_t seed = 99;
+    for (int i = 0; i < 2000; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      float t = i < 600    ? static_cast<float>(i) / 500.0f - 0.1f         // forwards
+                : i < 1200 ? static_cast<float>(1200 - i) / 500.0f - 0.1f  // backwards
+                           : static_cast<float>(seed >> 8) / 16777216.0f * 1.2f - 0.1f;
+      if (i % 97 == 0) t = 0.25f;  // exactly on the shared key time
+      float plain = track->Sample(t);
+      float hinted = track->Sample(t, hint);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(plain), std::bit_cast<std::uint32_t>(hinted)) << "at " << t;
+    }
+  }
+  AnimationTrack shuffled{"", AnimatedProperty::PositionX, {{0, 0}, {1, 1}, {0.5f, 2}}};
+  EXPECT_FALSE(shuffled.KeysOrdered());
+  AnimationTrack broken{"", AnimatedProperty::PositionX, {{0, 0}, {std::nanf(""), 1}, {1, 2}}};
+  EXPECT_FALSE(broken.KeysOrdered());
 }
 
 }  // namespace
