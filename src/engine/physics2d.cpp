@@ -34,28 +34,31 @@ void Physics2D::Forget(const TriggerArea* area) {
 void Physics2D::Step(Scene& scene) {
   for (auto& p : touching_) p.seen = false;
 
-  // World boxes once per step.
-  std::vector<Box>& boxes = boxes_;
-  boxes.clear();
-  corners_.clear();
-  for (TriggerArea* t : scene.triggerAreas()) {
+  // World boxes once per step, written in place (the arrays only grow).
+  const std::vector<TriggerArea*>& areas = scene.triggerAreas();
+  if (boxes_.size() < areas.size()) {
+    boxes_.resize(areas.size());
+    corners_.resize(areas.size());
+  }
+  size_t count = 0;
+  for (TriggerArea* t : areas) {
     if (!t->isActiveAndEnabled() || t->destroyed()) continue;
-    const TriggerArea::Corners& corners = corners_.emplace_back(t->WorldCorners());
-    Box b{corners.p[0].x, corners.p[0].x, corners.p[0].y, corners.p[0].y, &t->gameObject(), t};
+    const TriggerArea::Corners& corners = corners_[count] = t->WorldCorners();
+    Box& b = boxes_[count++];
+    b = {corners.p[0].x, corners.p[0].x, corners.p[0].y, corners.p[0].y, &t->gameObject(), t};
     for (const auto& c : corners.p) {
       b.minX = std::min(b.minX, c.x);
       b.maxX = std::max(b.maxX, c.x);
       b.minY = std::min(b.minY, c.y);
       b.maxY = std::max(b.maxY, c.y);
     }
-    boxes.push_back(b);
   }
 
   std::vector<std::pair<TriggerArea*, TriggerArea*>> entered;
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    const Box& a = boxes[i];
-    for (size_t j = i + 1; j < boxes.size(); ++j) {
-      const Box& b = boxes[j];
+  for (size_t i = 0; i < count; ++i) {
+    const Box& a = boxes_[i];
+    for (size_t j = i + 1; j < count; ++j) {
+      const Box& b = boxes_[j];
       if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) continue;
       if (a.owner == b.owner) continue;
       if (!a.area->Overlaps(*b.area, corners_[i], corners_[j])) continue;
