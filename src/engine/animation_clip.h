@@ -1,6 +1,7 @@
 #pragma once
 // Animation data, built by content/ and shared by animators: clips of keyed
 // tracks and events, and controllers (states + transitions + parameters).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ struct AnimationTrack {
   std::vector<Keyframe> keys;
 
   float Sample(float time) const;
+  // The same value, starting the search at `hint` (the upper key of the
+  // last segment, updated here). Only for keys in time order without NaN
+  // (KeysOrdered): there the segment that holds `time` is the one the
+  // search finds.
+  float Sample(float time, size_t& hint) const;
+  bool KeysOrdered() const;
 };
 
 // At `time` the animator calls the named method on every component of its

@@ -35,6 +35,32 @@ float AnimationTrack::Sample(float time) const {
   return lo->value + (hi->value - lo->value) * ((time - lo->time) / span);
 }
 
+float AnimationTrack::Sample(float time, size_t& hint) const {
+  if (keys.empty()) return 0;
+  if (time <= keys.front().time) return keys.front().value;
+  if (time >= keys.back().time) return keys.back().value;
+  // keys[hi - 1].time <= time < keys[hi].time: what upper_bound finds.
+  size_t hi = hint;
+  if (hi == 0 || hi >= keys.size() || !(keys[hi - 1].time <= time && time < keys[hi].time)) {
+    hi = static_cast<size_t>(
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; }) -
+        keys.begin());
+    hint = hi;
+  }
+  const Keyframe& lo = keys[hi - 1];
+  const Keyframe& up = keys[hi];
+  if (IsStepProperty(property)) return lo.value;
+  float span = up.time - lo.time;
+  if (span <= 0) return up.value;
+  return lo.value + (up.value - lo.value) * ((time - lo.time) / span);
+}
+
+bool AnimationTrack::KeysOrdered() const {
+  for (size_t i = 0; i < keys.size(); ++i)
+    if (std::isnan(keys[i].time) || (i > 0 && !(keys[i - 1].time <= keys[i].time))) return false;
+  return true;
+}
+
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
   state_ = -1;
@@ -48,6 +74,12 @@ void Animator::Awake() {
 void Animator::Rebind() {
   params_.clear();
   bindings_.clear();
+  routes_.clear();
+  conditionParams_.clear();
+  speedParams_.clear();
+  candidates_.clear();
+  candidateStart_.clear();
+  setTriggers_ = 0;
   bound_ = false;
   state_ = -1;
   stateTime_ = 0;
@@ -62,6 +94,7 @@ void Animator::Rebind() {
   // Triggers named by transitions and speed parameters count as declared.
   for (const auto& t : controller_->transitions) declare(t.trigger, AnimatorParameter::Type::Trigger, 0);
   for (const auto& s : controller_->states) declare(s.speedParameter, AnimatorParameter::Type::Float, 1);
+  Resolve();
   int def = controller_->defaultState.empty() ? 0 : FindState(controller_->defaultState);
   if (def < 0 || controller_->states.empty()) {
     if (!controller_->states.empty() && attached())
@@ -80,9 +113,57 @@ int Animator::FindState(std::string_view name) const {
   return -1;
 }
 
+int Animator::FindParamIndex(std::string_view name, AnimatorParameter::Type type) const {
+  for (size_t i = 0; i < params_.size(); ++i)
+    if (params_[i].name == name && params_[i].type == type) return static_cast<int>(i);
+  return -1;
+}
+
+int Animator::FindParamIndexConst(std::string_view name) const {
+  for (size_t i = 0; i < params_.size(); ++i)
+    if (params_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
+// Looks every name of the controller up once: the routes of the transitions,
+// the states' speed parameters and each state's candidates per phase.
+void Animator::Resolve() {
+  for (const auto& t : controller_->transitions) {
+    Route r{&t, FindState(t.to), -1, static_cast<int>(conditionParams_.size())};
+    if (!t.trigger.empty()) {
+      r.trigger = FindParamIndex(t.trigger, AnimatorParameter::Type::Trigger);
+      if (r.trigger < 0) r.trigger = -2;
+    }
+    for (const auto& c : t.conditions) conditionParams_.push_back(FindParamIndexConst(c.parameter));
+    routes_.push_back(r);
+  }
+  for (const auto& s : controller_->states)
+    speedParams_.push_back(s.speedParameter.empty() ? -1 : FindParamIndexConst(s.speedParameter));
+  const auto& transitions = controller_->transitions;
+  for (const auto& s : controller_->states) {
+    for (int phase = 0; phase < 2; ++phase) {
+      for (int untriggered = 0; untriggered < 2; ++untriggered) {
+        candidateStart_.push_back(candidates_.size());
+        for (int pass = 0; pass < 2; ++pass) {
+          for (size_t i = 0; i < transitions.size(); ++i) {
+            const AnimatorTransition& t = transitions[i];
+            bool any = t.from.empty();
+            if (any != (pass == 0) || t.hasExitTime != (phase == 1)) continue;
+            if (!any && t.from != s.name) continue;
+            if (routes_[i].to < 0 || routes_[i].trigger == -2) continue;
+            if (untriggered == 1 && routes_[i].trigger >= 0) continue;
+            candidates_.push_back(static_cast<int>(i));
+          }
+        }
+      }
+    }
+  }
+  candidateStart_.push_back(candidates_.size());
+}
+
 Animator::ParamValue* Animator::FindParam(std::string_view name, AnimatorParameter::Type type, bool warn) {
-  for (auto& p : params_)
-    if (p.name == name && p.type == type) return &p;
+  int i = FindParamIndex(name, type);
+  if (i >= 0) return &params_[static_cast<size_t>(i)];
   if (warn && attached()) {
     engine().log().Warning("Animator on '" + gameObject().name() + "': parameter '" + std::string(name) +
                            "' does not exist");
@@ -91,17 +172,24 @@ Animator::ParamValue* Animator::FindParam(std::string_view name, AnimatorParamet
 }
 
 const Animator::ParamValue* Animator::FindParamConst(std::string_view name) const {
-  for (const auto& p : params_)
-    if (p.name == name) return &p;
-  return nullptr;
+  int i = FindParamIndexConst(name);
+  return i >= 0 ? &params_[static_cast<size_t>(i)] : nullptr;
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  if (auto* p = FindParam(name, AnimatorParameter::Type::Trigger, true)) p->triggered = true;
+  auto* p = FindParam(name, AnimatorParameter::Type::Trigger, true);
+  if (p && !p->triggered) {
+    p->triggered = true;
+    ++setTriggers_;
+  }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  if (auto* p = FindParam(name, AnimatorParameter::Type::Trigger, true)) p->triggered = false;
+  auto* p = FindParam(name, AnimatorParameter::Type::Trigger, true);
+  if (p && p->triggered) {
+    p->triggered = false;
+    --setTriggers_;
+  }
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
@@ -150,48 +238,47 @@ void Animator::EnterState(int index, float time) {
 }
 
 float Animator::StateSpeed() const {
-  const AnimatorState& s = controller_->states[static_cast<size_t>(state_)];
-  float v = s.speed;
-  if (!s.speedParameter.empty()) {
-    const ParamValue* p = FindParamConst(s.speedParameter);
-    v *= p ? p->value : 1.0f;
-  }
+  float v = controller_->states[static_cast<size_t>(state_)].speed;
+  int p = speedParams_[static_cast<size_t>(state_)];
+  if (p >= 0) v *= params_[static_cast<size_t>(p)].value;
   return v;
 }
 
+// Whether a route's conditions hold now (its trigger and exit time aside).
+bool Animator::RouteOpen(const Route& r, bool any) const {
+  const AnimatorTransition& t = *r.transition;
+  if (any && r.to == state_ && !t.canTransitionToSelf) return false;
+  if (r.trigger >= 0 && !params_[static_cast<size_t>(r.trigger)].triggered) return false;
+  bool ok = true;
+  for (size_t k = 0; k < t.conditions.size(); ++k) {
+    const AnimatorCondition& c = t.conditions[k];
+    int p = conditionParams_[static_cast<size_t>(r.firstParam) + k];
+    float v = p >= 0 ? params_[static_cast<size_t>(p)].value : 0.0f;
+    if (c.mode == AnimatorCondition::Mode::Greater ? !(v > c.threshold) : !(v < c.threshold)) ok = false;
+  }
+  return ok;
+}
+
 bool Animator::TryTransitions(bool exitTimePhase) {
-  const std::string& current = controller_->states[static_cast<size_t>(state_)].name;
-  // Any-state transitions first, then the current state's, each in order.
-  for (int pass = 0; pass < 2; ++pass) {
-    for (const auto& t : controller_->transitions) {
-      bool any = t.from.empty();
-      if (any != (pass == 0)) continue;
-      if (!any && t.from != current) continue;
-      if (t.hasExitTime != exitTimePhase) continue;
-      int to = FindState(t.to);
-      if (to < 0) continue;
-      if (any && to == state_ && !t.canTransitionToSelf) continue;
-      ParamValue* trig = nullptr;
-      if (!t.trigger.empty()) {
-        trig = FindParam(t.trigger, AnimatorParameter::Type::Trigger, false);
-        if (!trig || !trig->triggered) continue;
-      }
-      bool ok = true;
-      for (const auto& c : t.conditions) {
-        const ParamValue* p = FindParamConst(c.parameter);
-        float v = p ? p->value : 0.0f;
-        if (c.mode == AnimatorCondition::Mode::Greater ? !(v > c.threshold) : !(v < c.threshold)) ok = false;
-      }
-      if (!ok) continue;
-      if (t.hasExitTime) {
-        const auto& clip = controller_->states[static_cast<size_t>(state_)].clip;
-        float n = clip ? stateTime_ / std::max(clip->length, kMinLength) : 1.0f;
-        if (speed * StateSpeed() <= 0 || n + 1e-5f < t.exitTime) continue;
-      }
-      if (trig) trig->triggered = false;
-      EnterState(to, 0);
-      return true;
+  // Any-state transitions first, then the current state's, each in order
+  // (the candidates of the state and phase, see Resolve); while no trigger
+  // is set, those that need none.
+  size_t k = (static_cast<size_t>(state_) * 2 + (exitTimePhase ? 1 : 0)) * 2 + (setTriggers_ == 0 ? 1 : 0);
+  for (size_t i = candidateStart_[k]; i < candidateStart_[k + 1]; ++i) {
+    const Route& r = routes_[static_cast<size_t>(candidates_[i])];
+    const AnimatorTransition& t = *r.transition;
+    if (!RouteOpen(r, t.from.empty())) continue;
+    if (t.hasExitTime) {
+      const auto& clip = controller_->states[static_cast<size_t>(state_)].clip;
+      float n = clip ? stateTime_ / std::max(clip->length, kMinLength) : 1.0f;
+      if (speed * StateSpeed() <= 0 || n + 1e-5f < t.exitTime) continue;
     }
+    if (r.trigger >= 0) {
+      params_[static_cast<size_t>(r.trigger)].triggered = false;
+      --setTriggers_;
+    }
+    EnterState(r.to, 0);
+    return true;
   }
   return false;
 }
@@ -221,7 +308,9 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
     std::stable_sort(scratch_.begin(), scratch_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   else
     std::stable_sort(scratch_.begin(), scratch_.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  auto events = scratch_;  // a receiver may advance this animator again
+  if (scratch_.empty()) return;
+  std::vector<std::pair<float, const AnimationEvent*>> events;
+  events.swap(scratch_);  // a receiver may advance this animator again
   unsigned serial = serial_;
   for (const auto& [t, e] : events) {
     if (!gameObject().SendMessage(e->function))
@@ -229,10 +318,15 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
                              "' has no receiver");
     if (serial != serial_ || !isActiveAndEnabled()) break;  // the receiver changed the state
   }
+  if (scratch_.capacity() < events.capacity()) {  // keep the larger buffer for the next pass
+    events.clear();
+    scratch_.swap(events);
+  }
 }
 
 void Animator::Advance(float deltaTime, float unscaledDeltaTime) {
   if (!controller_ || state_ < 0) return;
+  if (candidateStart_.empty()) Resolve();  // played before its Awake: no parameters yet
   float delta = updateMode == AnimatorUpdateMode::Normal ? deltaTime : unscaledDeltaTime;
   TryTransitions(false);
   const auto& clip = controller_->states[static_cast<size_t>(state_)].clip;
@@ -267,7 +361,7 @@ void Animator::Bind() {
                                "' animates missing object '" + track.path + "'");
         continue;
       }
-      bindings_.push_back({&track, target});
+      bindings_.push_back({&track, target, 0, track.KeysOrdered()});
     }
   }
   stateBindings_.push_back(bindings_.size());
@@ -285,8 +379,8 @@ void Animator::Apply() {
   }
   size_t first = stateBindings_[static_cast<size_t>(state_)], last = stateBindings_[static_cast<size_t>(state_) + 1];
   for (size_t i = first; i < last; ++i) {
-    const Binding& b = bindings_[i];
-    float v = b.track->Sample(t);
+    Binding& b = bindings_[i];
+    float v = b.ordered ? b.track->Sample(t, b.hint) : b.track->Sample(t);
     Transform& tr = b.target->transform();
     switch (b.track->property) {
       case AnimatedProperty::PositionX: {

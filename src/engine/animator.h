@@ -69,6 +69,8 @@ private:
   struct Binding {
     const AnimationTrack* track;
     GameObject* target;
+    size_t hint;   // the track's segment at the last sample
+    bool ordered;  // the track's keys allow the hint (AnimationTrack::KeysOrdered)
   };
   struct ParamValue {
     std::string name;
@@ -77,11 +79,24 @@ private:
     bool triggered;
   };
 
+  // A transition with its names looked up once (at Rebind): the controller
+  // is immutable, and params_ keeps its order until the next Rebind.
+  struct Route {
+    const AnimatorTransition* transition;
+    int to;          // state index; -1: no such state (never taken)
+    int trigger;     // parameter index; -1: none needed, -2: no such trigger (never taken)
+    int firstParam;  // into conditionParams_, one per condition (-1: no such parameter, reads 0)
+  };
+
   int FindState(std::string_view name) const;
+  int FindParamIndex(std::string_view name, AnimatorParameter::Type type) const;
+  int FindParamIndexConst(std::string_view name) const;
   ParamValue* FindParam(std::string_view name, AnimatorParameter::Type type, bool warn);
   const ParamValue* FindParamConst(std::string_view name) const;
+  void Resolve();
   void EnterState(int index, float time);
   bool TryTransitions(bool exitTimePhase);
+  bool RouteOpen(const Route& r, bool any) const;
   float StateSpeed() const;
   void FireEvents(float from, float to, bool includeFrom);
   void Bind();
@@ -89,6 +104,17 @@ private:
 
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<ParamValue> params_;
+  std::vector<Route> routes_;  // one per controller transition, same order
+  std::vector<int> conditionParams_;
+  std::vector<int> speedParams_;  // per state: its speed parameter's index, -1 none or unknown
+  // Per state, phase and trigger need ((state * 2 + exitTimePhase) * 2 +
+  // untriggered): the routes to try, the any-state ones first, each group in
+  // the controller's order; the untriggered lists leave out the routes that
+  // need a trigger (for when none is set). Ranges of candidates_ from
+  // candidateStart_[k] to candidateStart_[k + 1].
+  std::vector<int> candidates_;
+  std::vector<size_t> candidateStart_;
+  int setTriggers_ = 0;  // trigger parameters set now
   std::vector<Binding> bindings_;
   std::vector<size_t> stateBindings_;  // first binding of each state; one extra entry at the end
   const std::string noState_;

@@ -59,6 +59,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   oldList.erase(std::remove(oldList.begin(), oldList.end(), this), oldList.end());
   parent_ = parent;
   (parent_ ? parent_->children_ : scene_->roots_).push_back(this);
+  transform_.ParentChanged();
 
   if (worldPositionStays) {
     transform_.SetPosition(worldPos);

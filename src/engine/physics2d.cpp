@@ -34,31 +34,34 @@ void Physics2D::Forget(const TriggerArea* area) {
 void Physics2D::Step(Scene& scene) {
   for (auto& p : touching_) p.seen = false;
 
-  // World boxes once per step.
-  std::vector<Box>& boxes = boxes_;
-  boxes.clear();
-  for (TriggerArea* t : scene.triggerAreas()) {
+  // World boxes once per step, written in place (the arrays only grow).
+  const std::vector<TriggerArea*>& areas = scene.triggerAreas();
+  if (boxes_.size() < areas.size()) {
+    boxes_.resize(areas.size());
+    corners_.resize(areas.size());
+  }
+  size_t count = 0;
+  for (TriggerArea* t : areas) {
     if (!t->isActiveAndEnabled() || t->destroyed()) continue;
-    Box b{t, t->WorldCorners(), 0, 0, 0, 0};
-    b.minX = b.maxX = b.corners.p[0].x;
-    b.minY = b.maxY = b.corners.p[0].y;
-    for (const auto& c : b.corners.p) {
+    const TriggerArea::Corners& corners = corners_[count] = t->WorldCorners();
+    Box& b = boxes_[count++];
+    b = {corners.p[0].x, corners.p[0].x, corners.p[0].y, corners.p[0].y, &t->gameObject(), t};
+    for (const auto& c : corners.p) {
       b.minX = std::min(b.minX, c.x);
       b.maxX = std::max(b.maxX, c.x);
       b.minY = std::min(b.minY, c.y);
       b.maxY = std::max(b.maxY, c.y);
     }
-    boxes.push_back(b);
   }
 
   std::vector<std::pair<TriggerArea*, TriggerArea*>> entered;
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    for (size_t j = i + 1; j < boxes.size(); ++j) {
-      const Box& a = boxes[i];
-      const Box& b = boxes[j];
-      if (&a.area->gameObject() == &b.area->gameObject()) continue;
+  for (size_t i = 0; i < count; ++i) {
+    const Box& a = boxes_[i];
+    for (size_t j = i + 1; j < count; ++j) {
+      const Box& b = boxes_[j];
       if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) continue;
-      if (!a.area->Overlaps(*b.area)) continue;
+      if (a.owner == b.owner) continue;
+      if (!a.area->Overlaps(*b.area, corners_[i], corners_[j])) continue;
       auto it = std::find_if(touching_.begin(), touching_.end(), [&](const Pair& p) {
         return (p.a == a.area && p.b == b.area) || (p.a == b.area && p.b == a.area);
       });

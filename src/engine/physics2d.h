@@ -15,6 +15,7 @@
 
 namespace ir::engine {
 
+class GameObject;
 class Scene;
 
 class Physics2D {
@@ -33,15 +34,18 @@ private:
     TriggerArea* b;  // a comes before b in the scene's list (deterministic order)
     bool seen;
   };
+  // An area's world bounding box; the pair loop reads only these (its
+  // corners wait in corners_ at the same index for the pairs that pass).
   struct Box {
+    float minX, maxX, minY, maxY;
+    const GameObject* owner;
     TriggerArea* area;
-    TriggerArea::Corners corners;
-    float minX, minY, maxX, maxY;
   };
   static void Notify(TriggerArea& self, TriggerArea& other, bool enter);
 
   std::vector<Pair> touching_;
   std::vector<Box> boxes_;
+  std::vector<TriggerArea::Corners> corners_;
 };
 
 }  // namespace ir::engine

@@ -22,10 +22,22 @@ Transform* Transform::Find(std::string_view path) const {
   return o ? &o->transform() : nullptr;
 }
 
-Matrix2D Transform::localToWorldMatrix() const {
+Matrix2D Transform::ComputeWorld() const {
   Matrix2D m = localMatrix();
   for (const GameObject* p = owner_->parent(); p; p = p->parent()) m = p->transform().localMatrix() * m;
+  world_ = m;
+  worldValid_ = true;
+  for (const Transform* t = this; t && !t->watched_; t = t->parent()) t->watched_ = true;
   return m;
+}
+
+void Transform::DropWorld() {
+  watched_ = false;
+  worldValid_ = false;
+  for (GameObject* c : owner_->children()) {
+    Transform& t = c->transform();
+    if (t.watched_) t.DropWorld();
+  }
 }
 
 Vector3 Transform::position() const {
@@ -41,11 +53,11 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(Vector3 world) {
   const Transform* p = parent();
   if (!p) {
-    localPosition_ = world;
+    SetLocalPosition(world);
     return;
   }
   Vector2 local = p->worldToLocalMatrix().MultiplyPoint(world.xy());
-  localPosition_ = {local.x, local.y, world.z - p->position().z};
+  SetLocalPosition(Vector3{local.x, local.y, world.z - p->position().z});
 }
 
 float Transform::rotation() const {
@@ -56,7 +68,7 @@ float Transform::rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
   const Transform* p = parent();
-  localRotation_ = p ? worldDegrees - p->rotation() : worldDegrees;
+  SetLocalRotation(p ? worldDegrees - p->rotation() : worldDegrees);
 }
 
 Vector2 Transform::lossyScale() const {

@@ -77,6 +77,13 @@ bool TriggerArea::Overlaps(const TriggerArea& other) const {
   return BoxesOverlap(WorldCorners(), other.WorldCorners());
 }
 
+bool TriggerArea::Overlaps(const TriggerArea& other, const Corners& mine, const Corners& theirs) const {
+  if (shape == Shape::Circle && other.shape == Shape::Circle) return Overlaps(other);
+  if (shape == Shape::Circle) return CircleBoxOverlap(WorldCenter(), WorldRadius(), theirs);
+  if (other.shape == Shape::Circle) return CircleBoxOverlap(other.WorldCenter(), other.WorldRadius(), mine);
+  return BoxesOverlap(mine, theirs);
+}
+
 bool TriggerArea::OverlapPoint(Vector2 world) const {
   if (shape == Shape::Circle) {
     float r = WorldRadius();

@@ -30,6 +30,8 @@ public:
   Vector2 WorldCenter() const;
   float WorldRadius() const;
   bool Overlaps(const TriggerArea& other) const;
+  // The same test with both areas' WorldCorners already at hand.
+  bool Overlaps(const TriggerArea& other, const Corners& mine, const Corners& theirs) const;
   bool OverlapPoint(Vector2 world) const;
 };
 

@@ -1,3 +1,6 @@
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 
 #include "engine/animator.h"
@@ -145,6 +148,106 @@ TEST_F(AnimatorTest, TracksSwitchChildrenAndTriggerAreasAndFollowTimeScale) {
   anim->SetEnabled(false);
   Frames(6);
   EXPECT_NEAR(obj->transform().localRotation(), 45.0f, 1e-2);
+}
+
+// Conditions, self transitions, unknown names and the order of the checks.
+TEST_F(AnimatorTest, ConditionsSelfTransitionsAndUnknownNames) {
+  auto run = Clip("Run", 1.0f, true);
+  auto ctrl = std::make_shared<AnimatorController>();
+  ctrl->parameters.push_back({AnimatorParameter::Type::Float, "Speed", 0});
+  ctrl->parameters.push_back({AnimatorParameter::Type::Float, "Hit", 0});
+  ctrl->states = {State("Idle", nullptr), State("Run", run), State("Hurt", run)};
+  AnimatorTransition restart = FromAnyState("Run", "Restart");
+  restart.canTransitionToSelf = true;
+  ctrl->transitions.push_back(restart);
+  ctrl->transitions.push_back(FromAnyState("Run", "Again"));     // not to itself: ignored while running
+  ctrl->transitions.push_back(OnTrigger("Run", "Hurt", "Hit"));  // "Hit" is a float: never a trigger
+  AnimatorTransition go = OnTrigger("Idle", "Nowhere", "");      // no such state: skipped
+  go.conditions.push_back({AnimatorCondition::Mode::Greater, "Speed", 0.5f});
+  ctrl->transitions.push_back(go);
+  go.to = "Run";
+  go.conditions.push_back({AnimatorCondition::Mode::Less, "Missing", 0.5f});  // unknown: reads 0
+  ctrl->transitions.push_back(go);
+  AnimatorTransition stop = OnTrigger("Run", "Idle", "");
+  stop.conditions.push_back({AnimatorCondition::Mode::Less, "Speed", 0.1f});
+  ctrl->transitions.push_back(stop);
+  Make(ctrl);
+
+  anim->SetFloat("Speed", 0.5f);  // not greater than 0.5
+  Frames(2);
+  EXPECT_TRUE(anim->IsCurrentState("Idle"));
+  anim->SetFloat("Speed", 0.6f);
+  Frames(1);
+  EXPECT_TRUE(anim->IsCurrentState("Run"));
+  Frames(5);
+  EXPECT_GT(anim->stateTime(), 0.1f);
+  anim->SetTrigger("Again");
+  Frames(1);
+  EXPECT_GT(anim->stateTime(), 0.1f);  // still the same pass
+  anim->ResetTrigger("Again");
+  anim->SetTrigger("Restart");
+  anim->ResetTrigger("Restart");
+  anim->ResetTrigger("Restart");  // not set: nothing to reset
+  Frames(1);
+  EXPECT_GT(anim->stateTime(), 0.1f);
+  anim->SetTrigger("Restart");
+  Frames(1);
+  EXPECT_LT(anim->stateTime(), 0.05f);  // entered again at 0, one frame in
+  anim->SetFloat("Hit", 1);
+  anim->SetTrigger("Hit");  // a float parameter: refused
+  Frames(1);
+  EXPECT_TRUE(anim->IsCurrentState("Run"));
+  EXPECT_TRUE(capture->Contains("parameter 'Hit' does not exist"));
+  anim->SetFloat("Speed", 0);
+  Frames(1);
+  EXPECT_TRUE(anim->IsCurrentState("Idle"));
+}
+
+// Played while its scene is built (before its Awake): no parameters are
+// declared yet, and the state runs its clip.
+TEST_F(AnimatorTest, PlayedWhileTheSceneBuildsRunsItsState) {
+  auto rise = Clip("Rise", 1.0f, false);
+  rise->tracks.push_back({"", AnimatedProperty::PositionY, {{0, 0}, {1, 3}}});
+  auto ctrl = std::make_shared<AnimatorController>();
+  ctrl->states = {State("Wait", nullptr), State("Rise", rise, 1, "RiseSpeed")};
+  ctrl->transitions.push_back(OnTrigger("Rise", "Wait", "Stop"));
+  Animator* a = nullptr;
+  GameObject* o = nullptr;
+  Load([&](Scene& s) {
+    o = &s.CreateGameObject("Lift");
+    a = &o->AddComponent<Animator>(ctrl);
+    a->Play("Rise");
+  });
+  Frames(15);  // 0.5 s
+  EXPECT_TRUE(a->IsCurrentState("Rise"));
+  EXPECT_NEAR(o->transform().localPosition().y, 1.5f, 1e-3);
+}
+
+// The hinted search gives the plain search's value bit for bit, forwards,
+// backwards and jumping, also with keys that share a time (a jump); keys out
+// of order or with NaN are not ordered, so the animator never hints them.
+TEST(AnimationTrackTest, HintedSampleMatchesThePlainSearch) {
+  AnimationTrack jumpy{"", AnimatedProperty::PositionX, {{0, 0}, {0.25f, 4}, {0.25f, -1}, {0.5f, 2}, {1, 7}}};
+  AnimationTrack step{"", AnimatedProperty::Active, {{0, 0}, {0.3f, 1}, {0.6f, 0}, {0.9f, 1}}};
+  for (const AnimationTrack* track : {&jumpy, &step}) {
+    ASSERT_TRUE(track->KeysOrdered());
+    size_t hint = 0;
+    std::uint32_t seed = 99;
+    for (int i = 0; i < 2000; ++i) {
+      seed = seed * 1664525u + 1013904223u;
+      float t = i < 600    ? static_cast<float>(i) / 500.0f - 0.1f         // forwards
+                : i < 1200 ? static_cast<float>(1200 - i) / 500.0f - 0.1f  // backwards
+                           : static_cast<float>(seed >> 8) / 16777216.0f * 1.2f - 0.1f;
+      if (i % 97 == 0) t = 0.25f;  // exactly on the shared key time
+      float plain = track->Sample(t);
+      float hinted = track->Sample(t, hint);
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(plain), std::bit_cast<std::uint32_t>(hinted)) << "at " << t;
+    }
+  }
+  AnimationTrack shuffled{"", AnimatedProperty::PositionX, {{0, 0}, {1, 1}, {0.5f, 2}}};
+  EXPECT_FALSE(shuffled.KeysOrdered());
+  AnimationTrack broken{"", AnimatedProperty::PositionX, {{0, 0}, {std::nanf(""), 1}, {1, 2}}};
+  EXPECT_FALSE(broken.KeysOrdered());
 }
 
 }  // namespace
