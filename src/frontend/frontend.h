@@ -145,7 +145,7 @@ std::unique_ptr<Frontend> CreateSdlFrontend(const FrontendOptions& options, plat
 // worker. Nothing to do (nullptr) in builds without the window.
 class WindowPreparation {
 public:
-  static constexpr int kRasterThreads = 2;
+  static constexpr int kRasterThreads = 4;
   virtual ~WindowPreparation() = default;
 };
 std::unique_ptr<WindowPreparation> PrepareWindow();
