@@ -619,6 +619,9 @@ int RunApp(const AppOptions& options, std::ostream& out, std::ostream& err, cons
   if (std::optional<int> code = ImmediateModes(options, out, err)) return *code;
   std::optional<ScriptParseResult> script;
   if (std::optional<int> code = LoadScript(options, err, script)) return *code;
+  // The window's graphics libraries load while the game is made.
+  const std::unique_ptr<frontend::WindowPreparation> windowStart =
+      options.headless ? nullptr : frontend::PrepareWindow();
   std::filesystem::path dataDir;
   std::unique_ptr<game::Game> gamePtr = CreateGame(options, err, dataDir);
   if (!gamePtr) return kExitStartupFailed;

@@ -14,6 +14,7 @@
 //   if (screenshotDue) frontend->SaveScreenshot(path);  // before Present
 //   frontend->Present();
 //   frontend->FrameRatePacing(engine.time().targetFrameRate());
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -129,6 +130,37 @@ public:
 // The SDL window with audio and input devices. nullptr (and an error logged)
 // when no window can be made, e.g. no display.
 std::unique_ptr<Frontend> CreateSdlFrontend(const FrontendOptions& options, platform::Logger& log);
+
+// The window's start, begun before the game is made (call it while the
+// process has no other threads: it may set the environment):
+// - the graphics libraries (the GL dispatch library, the GL vendor's library
+//   and its driver) load on a worker thread. With a software GL that loading
+//   is the largest part of opening the window's renderer; begun first, it
+//   runs beside the game's creation instead of after it;
+// - Mesa's software rasteriser (llvmpipe) gets kRasterThreads threads
+//   unless LP_NUM_THREADS says otherwise. By default it starts one per core
+//   and wakes them all for every frame; a frame that redraws only what
+//   changed has far less work than that, and on a many-core machine the
+//   wake-ups cost more CPU than the pixels (docs/frontend.md, "Frame cost").
+// Keep the handle until the frontend is gone: its destructor waits for the
+// worker. Nothing to do (nullptr) in builds without the window.
+class WindowPreparation {
+public:
+  static constexpr int kRasterThreads = 4;
+  virtual ~WindowPreparation() = default;
+};
+std::unique_ptr<WindowPreparation> PrepareWindow();
+// PrepareWindow's two halves, for a caller that runs the loading on a worker
+// of its own (the desktop executable, which loads the frontend itself there
+// first): the rasteriser's thread count (on the main thread, before any
+// worker starts) and the libraries' loading on the calling thread (the
+// result keeps them loaded).
+inline void ChooseRasterThreads() {
+  // Read when the driver makes its screen (the renderer's creation). A value
+  // the user set wins.
+  setenv("LP_NUM_THREADS", std::to_string(WindowPreparation::kRasterThreads).c_str(), /*overwrite=*/0);
+}
+std::unique_ptr<WindowPreparation> LoadGraphicsLibrariesHere();
 
 // No devices; draws with SDL's software renderer into an offscreen surface so
 // screenshots work without a display. Rendering costs CPU: call Render only

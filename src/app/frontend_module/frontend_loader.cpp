@@ -5,6 +5,7 @@
 // tried, and the maker returns null as for a window that cannot be opened.
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -53,6 +54,44 @@ const app::FrontendModuleEntry* LoadFrontendModule(platform::Logger& log) {
 }
 
 }  // namespace
+
+namespace {
+
+// The executable's window start: the worker opens the frontend module (SDL
+// and its libraries) and then has it load the graphics libraries, all while
+// the main thread makes the game. Errors are left to the frontend's maker,
+// which opens the module again (the loader maps it once) and logs what failed.
+class ModulePreload final : public WindowPreparation {
+public:
+  ModulePreload() : worker_([this] { Load(); }) {}
+  ModulePreload(const ModulePreload&) = delete;
+  ModulePreload& operator=(const ModulePreload&) = delete;
+  ~ModulePreload() override { worker_.join(); }
+
+private:
+  void Load() {
+    for (const std::filesystem::path& place : ModulePlaces()) {
+      std::error_code ec;
+      if (!std::filesystem::exists(place, ec)) continue;
+      std::string error;
+      void* symbol = platform::LoadModuleSymbol(place, app::kFrontendModuleEntrySymbol, error);
+      if (!symbol) return;
+      const app::FrontendModuleEntry* entry = reinterpret_cast<EntryFunction>(symbol)();
+      if (std::string(entry->version) == IR_VERSION) libraries_ = entry->loadGraphicsLibraries();
+      return;
+    }
+  }
+
+  std::unique_ptr<WindowPreparation> libraries_;  // written by the worker only, dropped after the join
+  std::thread worker_;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowPreparation> PrepareWindow() {
+  ChooseRasterThreads();  // before the worker starts
+  return std::make_unique<ModulePreload>();
+}
 
 std::unique_ptr<Frontend> CreateSdlFrontend(const FrontendOptions& options, platform::Logger& log) {
   const app::FrontendModuleEntry* entry = LoadFrontendModule(log);

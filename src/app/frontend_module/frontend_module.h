@@ -18,6 +18,7 @@ struct FrontendModuleEntry {
   const char* version;
   std::unique_ptr<frontend::Frontend> (*window)(const frontend::FrontendOptions&, platform::Logger&);
   std::unique_ptr<frontend::Frontend> (*offscreen)(const frontend::FrontendOptions&, platform::Logger&);
+  std::unique_ptr<frontend::WindowPreparation> (*loadGraphicsLibraries)();
 };
 
 inline constexpr const char* kFrontendModuleFile = "iron-rampart-frontend.so";

@@ -4,7 +4,8 @@
 namespace {
 
 constexpr ir::app::FrontendModuleEntry kFrontendModuleEntry{IR_VERSION, &ir::frontend::CreateSdlFrontend,
-                                                            &ir::frontend::CreateHeadlessFrontend};
+                                                            &ir::frontend::CreateHeadlessFrontend,
+                                                            &ir::frontend::LoadGraphicsLibrariesHere};
 
 }  // namespace
 

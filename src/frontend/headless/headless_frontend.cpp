@@ -128,6 +128,8 @@ std::unique_ptr<Frontend> CreateSdlFrontend(const FrontendOptions&, platform::Lo
   log.Error("frontend: this build has no window (built without the SDL frontend); use --headless");
   return nullptr;
 }
+
+std::unique_ptr<WindowPreparation> PrepareWindow() { return nullptr; }
 #endif
 
 }  // namespace ir::frontend

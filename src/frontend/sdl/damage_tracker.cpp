@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace ir::frontend {
 
@@ -50,28 +51,48 @@ void DamageTracker::Forget() {
 }
 
 bool DamageTracker::Compare(const std::vector<DrawRecord>& frame, std::vector<PixelBox>& damage) {
-  bool comparable = havePrevious_;
-  currentIndex_.clear();
-  for (size_t i = 0; i < frame.size() && comparable; ++i)
-    if (!currentIndex_.emplace(frame[i].key, i).second) comparable = false;
+  // The draws' keys sorted (with their places, so a key used twice keeps
+  // its first place first); it becomes the last frame's list below. Sorted
+  // lists are matched in one walk and, once warm, allocate nothing.
+  current_.clear();
+  for (size_t i = 0; i < frame.size(); ++i) current_.push_back({frame[i].key, i});
+  std::sort(current_.begin(), current_.end());
+  bool unique = true;
+  for (size_t i = 1; i < current_.size() && unique; ++i) unique = current_[i - 1].first != current_[i].first;
+  const bool comparable = havePrevious_ && unique;
   if (comparable) {
+    // Per draw its place in the last frame (the first one of a key the last
+    // frame used twice), and which of the last frame's draws are still there.
+    match_.assign(frame.size(), kNone);
+    kept_.assign(previous_.size(), false);
+    for (size_t a = 0, b = 0; a < current_.size() && b < previousSorted_.size();) {
+      const uint64_t key = current_[a].first, old = previousSorted_[b].first;
+      if (key < old) {
+        ++a;
+      } else if (old < key) {
+        ++b;
+      } else {
+        match_[current_[a++].second] = previousSorted_[b].second;
+        for (; b < previousSorted_.size() && previousSorted_[b].first == key; ++b)
+          kept_[previousSorted_[b].second] = true;
+      }
+    }
     order_.assign(frame.size(), kNone);
     for (size_t i = 0; i < frame.size(); ++i) {
-      auto it = previousIndex_.find(frame[i].key);
-      if (it == previousIndex_.end()) {
+      if (match_[i] == kNone) {
         damage.push_back(frame[i].box);  // new
         continue;
       }
-      const DrawRecord& old = previous_[it->second];
+      const DrawRecord& old = previous_[match_[i]];
       if (old.signature != frame[i].signature) {
         damage.push_back(old.box);  // changed
         damage.push_back(frame[i].box);
         continue;
       }
-      order_[i] = it->second;
+      order_[i] = match_[i];
     }
     for (size_t j = 0; j < previous_.size(); ++j)
-      if (!currentIndex_.contains(previous_[j].key)) damage.push_back(previous_[j].box);  // gone
+      if (!kept_[j]) damage.push_back(previous_[j].box);  // gone
     // Unchanged draws that swapped places with another unchanged draw: the
     // pixels they share may now show the other one on top.
     suffixMin_.assign(frame.size() + 1, kNone);
@@ -88,8 +109,7 @@ bool DamageTracker::Compare(const std::vector<DrawRecord>& frame, std::vector<Pi
   }
   previous_ = frame;
   havePrevious_ = true;
-  previousIndex_.clear();
-  for (size_t i = 0; i < previous_.size(); ++i) previousIndex_.emplace(previous_[i].key, i);
+  std::swap(previousSorted_, current_);
   return comparable;
 }
 

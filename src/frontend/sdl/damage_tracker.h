@@ -9,7 +9,7 @@
 // alone.
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "frontend/sdl/occlusion.h"
@@ -36,8 +36,11 @@ public:
 private:
   std::vector<DrawRecord> previous_;
   bool havePrevious_ = false;
-  std::unordered_map<uint64_t, size_t> previousIndex_, currentIndex_;
-  std::vector<size_t> order_;  // per current draw: its index in the last frame, or npos
+  // (key, place) of the last frame's and this frame's draws, sorted.
+  std::vector<std::pair<uint64_t, size_t>> previousSorted_, current_;
+  std::vector<size_t> match_;  // per current draw: the last frame's draw of its key, or npos
+  std::vector<bool> kept_;     // per last frame's draw: its key is still drawn
+  std::vector<size_t> order_;  // per current draw: its index in the last frame if unchanged, or npos
   std::vector<size_t> suffixMin_;
 };
 

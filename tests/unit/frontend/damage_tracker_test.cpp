@@ -35,6 +35,13 @@ TEST(FrontendDamage, TheFirstFrameAndAKeyUsedTwiceCannotBeCompared) {
   auto twice = Frame();
   twice.push_back({2, 22, kHero});
   EXPECT_FALSE(tracker.Compare(twice, damage));
+  // The next frame is compared with the first draw of the doubled key.
+  auto heroChanged = Frame();
+  heroChanged[1].signature = 23;
+  EXPECT_TRUE(tracker.Compare(heroChanged, damage));
+  EXPECT_EQ(damage.size(), 2u);
+  EXPECT_TRUE(Contains(damage, kHero));
+  damage.clear();
   tracker.Forget();
   EXPECT_FALSE(tracker.Compare(Frame(), damage));
   EXPECT_TRUE(tracker.Compare(Frame(), damage));
