@@ -8,13 +8,6 @@
 namespace ir::app {
 namespace {
 
-// The JSON text of `value` as CompactJson writes it, appended to `out`.
-void AppendCompact(std::string& out, const nlohmann::json& value) {
-  nlohmann::detail::serializer<nlohmann::json> writer(nlohmann::detail::output_adapter<char>(out), ' ',
-                                                      nlohmann::json::error_handler_t::replace);
-  writer.dump(value, false, false, 0);
-}
-
 // A key that JSON writes as it is, between quotes.
 bool PlainKey(std::string_view key) {
   for (char c : key) {
@@ -25,6 +18,11 @@ bool PlainKey(std::string_view key) {
 }
 
 }  // namespace
+
+CrashEventLine::CrashEventLine()
+    : writer_(nlohmann::detail::output_adapter<char>(line_), ' ', nlohmann::json::error_handler_t::replace) {}
+
+void CrashEventLine::AppendCompact(const nlohmann::json& value) { writer_.dump(value, false, false, 0); }
 
 std::string_view CrashEventLine::Render(int64_t frame, double t, double rt, std::string_view type,
                                         const nlohmann::json& fields) {
@@ -53,7 +51,7 @@ void CrashEventLine::AppendFields(std::string_view type, const nlohmann::json& f
     if (type != "pref" || !fields.contains("value")) {
       // The object's text with its opening brace turned into the separator.
       const std::size_t open = line_.size();
-      AppendCompact(line_, fields);
+      AppendCompact(fields);
       line_[open] = ',';
       return;
     }
@@ -67,23 +65,25 @@ void CrashEventLine::AppendFields(std::string_view type, const nlohmann::json& f
         one[key] = value;
         line_.push_back(',');
         const std::size_t start = line_.size();
-        AppendCompact(line_, one);
+        AppendCompact(one);
         line_.erase(start, 1);
         line_.pop_back();
       } else {
         line_.append(",\"").append(key).append("\":");
-        AppendCompact(line_, value);
+        AppendCompact(value);
       }
       wrote = true;
     }
     // Only the value: the original form leaves "{}" after the stamp's comma.
-    if (!wrote) line_.append(",}");
-    else line_.push_back('}');
+    if (!wrote)
+      line_.append(",}");
+    else
+      line_.push_back('}');
     return;
   }
   if (!fields.is_null()) {
     line_.append(R"(,"value":)");
-    AppendCompact(line_, fields);
+    AppendCompact(fields);
   }
   line_.push_back('}');
 }

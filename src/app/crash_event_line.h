@@ -14,13 +14,21 @@ namespace ir::app {
 
 class CrashEventLine {
 public:
+  CrashEventLine();
+  CrashEventLine(const CrashEventLine&) = delete;
+  CrashEventLine& operator=(const CrashEventLine&) = delete;
+
   // The line of one event; valid until the next call.
   std::string_view Render(int64_t frame, double t, double rt, std::string_view type, const nlohmann::json& fields);
 
 private:
   void AppendFields(std::string_view type, const nlohmann::json& fields);
+  // The JSON text of `value` as CompactJson writes it, appended to the line.
+  void AppendCompact(const nlohmann::json& value);
 
   std::string line_;
+  // Made once: a writer looks the locale up and allocates its adapter.
+  nlohmann::detail::serializer<nlohmann::json> writer_;
   // The formatted stamp of the last event and the values it was made from
   // (compared bit for bit: -0.0 and 0.0 print differently).
   std::string stamp_;
