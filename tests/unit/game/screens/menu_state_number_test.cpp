@@ -24,9 +24,8 @@ TEST(MenuStateSetNumber, ShowsTheNumberInDecimal) {
   platform::RandomSource random{1};
   engine::Engine engine{log, random};
   engine::Text* label = nullptr;
-  engine.sceneManager().Register("S", [&](engine::Scene& s) {
-    label = &s.CreateGameObject("Counter").AddComponent<engine::Text>();
-  });
+  engine.sceneManager().Register(
+      "S", [&](engine::Scene& s) { label = &s.CreateGameObject("Counter").AddComponent<engine::Text>(); });
   engine.sceneManager().LoadScene("S");
   engine.Frame();
   ASSERT_NE(label, nullptr);
