@@ -88,26 +88,7 @@ void CrashContext::Event(std::string_view type, const nlohmann::json& fields) {
     t_ = time_.time();
     rt_ = time_.realtimeSinceStartup();
   }
-  // Formatted by hand, without a second JSON object: this runs for every
-  // trace event of every run.
-  std::string line = fmt::format(R"({{"frame":{},"t":{},"rt":{},"type":"{}")", frame_, t_, rt_, type);
-  if (type == "pref" && fields.is_object() && fields.contains("value")) {
-    // A report leaves the machine: it holds no stored value (a scrambled
-    // int's stored form would give the build's scramble mask away).
-    nlohmann::json kept = fields;
-    kept.erase("value");
-    line += "," + platform::CompactJson(kept).substr(1);
-  } else if (fields.is_object()) {
-    if (!fields.empty())
-      line += "," + platform::CompactJson(fields).substr(1);
-    else
-      line += "}";
-  } else if (!fields.is_null()) {
-    line += R"(,"value":)" + platform::CompactJson(fields) + "}";
-  } else {
-    line += "}";
-  }
-  platform::crash::RecordEvent(line);
+  platform::crash::RecordEvent(line_.Render(frame_, t_, rt_, type, fields));
 }
 
 void CrashTest::AfterFrame(double realtime) {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/crash_event_line.h"
 #include "platform/trace.h"
 
 namespace ir::game {
@@ -73,6 +74,7 @@ private:
   std::mutex mutex_;
   int64_t frame_ = 0;
   double t_ = 0, rt_ = 0;
+  CrashEventLine line_;  // guarded by mutex_
   std::shared_ptr<std::string> notice_ = std::make_shared<std::string>();
 };
 

@@ -69,7 +69,9 @@ TraceHooks::TraceHooks(game::Game& game, bool traceLog) : game_(game) {
   game.prefs().SetWriteObserver(
       [&trace](std::string_view key, const std::variant<std::monostate, int32_t, float, std::string>& value) {
         if (!trace.Enabled()) return;
-        nlohmann::json f = {{"key", std::string(key)}};
+        // Built field by field: an initializer list copies each pair once more.
+        nlohmann::json f(nlohmann::json::value_t::object);
+        f["key"] = key;
         if (std::holds_alternative<std::monostate>(value)) {
           f["op"] = "delete";
         } else {

@@ -81,7 +81,8 @@ void AdOverlay::Refresh() {
     const size_t c = CreativeIndex(p.bannerCreative);
     for (size_t i = 0; i < bannerCastles.size(); ++i)
       if (bannerCastles[i]) bannerCastles[i]->SetActive(i == c);
-    if (bannerText) bannerText->SetText(kHouseAds[c].bannerLine);
+    // Compared first: the line is the same nearly every frame, and SetText would copy it.
+    if (bannerText && bannerText->text() != kHouseAds[c].bannerLine) bannerText->SetText(kHouseAds[c].bannerLine);
     const float half = engine::Canvas::kHeight / 2 - kBannerHeight / 2;
     const float y = p.bannerPlace == platform::AdBannerPlace::Top ? half : -half;
     banner->transform().SetLocalPosition(engine::Vector2{0, y});

@@ -73,8 +73,8 @@ void InGameState::Update() {
 
 void InGameState::FixedUpdate() {
   Global& g = ctx().global;
-  SetText(currentScore, std::to_string(g.currentScore));
-  SetText(currentCoin, std::to_string(g.currentCoin));
+  SetNumber(currentScore, g.currentScore);
+  SetNumber(currentCoin, g.currentCoin);
   UpdateHighScore();
   if (root().battle) root().battle->FixedUpdateMe();
 }

@@ -1,5 +1,8 @@
 #include "game/screens/menu_state.h"
 
+#include <array>
+#include <charconv>
+
 #include <fmt/format.h>
 
 #include "engine/engine.h"
@@ -129,6 +132,15 @@ bool MenuState::Shown(const engine::GameObject* object) { return object && objec
 
 void MenuState::SetText(engine::Text* text, std::string value) {
   if (text) text->SetText(std::move(value));
+}
+
+void MenuState::SetNumber(engine::Text* text, int64_t value) {
+  if (!text) return;
+  std::array<char, 24> digits{};  // room for any 64-bit number and its sign
+  const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  const std::string_view shown(digits.data(), static_cast<std::size_t>(end - digits.data()));
+  if (text->text() == shown) return;
+  text->SetText(std::string(shown));
 }
 
 void MenuState::Sound(ScreenCue cue) {

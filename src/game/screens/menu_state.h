@@ -90,6 +90,9 @@ protected:
   static void Show(engine::GameObject* object, bool shown);
   static bool Shown(const engine::GameObject* object);
   static void SetText(engine::Text* text, std::string value);
+  // The number in decimal; the text is left alone when it already shows it
+  // (the battle sets its counters every fixed step).
+  static void SetNumber(engine::Text* text, int64_t value);
   void Sound(ScreenCue cue);
   bool EnableUi(engine::GameObject* panel);
   bool Online() const;

@@ -74,12 +74,31 @@ int32_t Global::getSecureInt(std::string_view key, std::string_view companionKey
   int32_t raw = prefs_.GetInt(key, defaultValue);
   if (raw > defaultValue) {
     int32_t value = Unshuffle(raw);
-    if (!prefs_.HasKey(companionKey)) prefs_.SetString(companionKey, aes_.EncryptInt(value));
-    if (aes_.DecryptInt(prefs_.GetString(companionKey, "")) == value) return value;
+    // A companion with text is there; an empty one may be missing.
+    std::string sealed = prefs_.GetString(companionKey, "");
+    if (sealed.empty() && !prefs_.HasKey(companionKey)) {
+      prefs_.SetString(companionKey, aes_.EncryptInt(value));
+      sealed = prefs_.GetString(companionKey, "");
+    }
+    if (UnsealCompanion(companionKey, std::move(sealed)) == value) return value;
     return defaultValue;
   }
   if (!prefs_.HasKey(companionKey)) prefs_.SetString(companionKey, aes_.EncryptInt(defaultValue));
   return defaultValue;
+}
+
+int32_t Global::UnsealCompanion(std::string_view companionKey, std::string sealed) {
+  for (RememberedSeal& seal : remembered_) {
+    if (seal.companionKey != companionKey) continue;
+    if (seal.sealed != sealed) {
+      seal.value = aes_.DecryptInt(sealed);
+      seal.sealed = std::move(sealed);
+    }
+    return seal.value;
+  }
+  const int32_t value = aes_.DecryptInt(sealed);
+  remembered_.push_back({std::string(companionKey), std::move(sealed), value});
+  return value;
 }
 
 void Global::setSecureInt(std::string_view key, std::string_view companionKey, int32_t value) {

@@ -172,6 +172,17 @@ private:
   platform::Logger& logger_;
   AESEncryption aes_;
   uint32_t scrambleMask_;
+
+  // A secure int's companion text as last read and what it unseals to: the
+  // battle reads the best score every fixed step, and an unchanged text
+  // needs no unsealing (the store is still read each time).
+  struct RememberedSeal {
+    std::string companionKey;
+    std::string sealed;
+    int32_t value = 0;
+  };
+  int32_t UnsealCompanion(std::string_view companionKey, std::string sealed);
+  std::vector<RememberedSeal> remembered_;
 };
 
 }  // namespace ir::game

@@ -67,6 +67,17 @@ TEST(GlobalSecureInt, TamperAndCompanionRecreation) {
   // A damaged companion reads 0 as well.
   f.prefs.SetString("KESTRELST_E", "garbage");
   EXPECT_EQ(g.KESTRELST(), 0);
+
+  // Both keys written behind Global's back (a restore, another copy): the
+  // next read follows them, whatever was read before.
+  f.prefs.SetInt("KESTRELST", g.Shuffle(90));
+  f.prefs.SetString("KESTRELST_E", g.aesEncryption().EncryptInt(90));
+  EXPECT_EQ(g.KESTRELST(), 90);
+  f.prefs.SetString("KESTRELST_E", g.aesEncryption().EncryptInt(91));
+  EXPECT_EQ(g.KESTRELST(), 0);
+  f.prefs.SetString("KESTRELST_E", "");
+  EXPECT_EQ(g.KESTRELST(), 0);
+  EXPECT_EQ(f.prefs.GetString("KESTRELST_E", "x"), "");  // an empty companion is not re-created
 }
 
 TEST(GlobalStoredForms, BoolsAndScrambledInts) {

@@ -1,0 +1,91 @@
+#include "app/crash_event_line.h"
+
+#include <bit>
+#include <iterator>
+
+#include <fmt/format.h>
+
+namespace ir::app {
+namespace {
+
+// A key that JSON writes as it is, between quotes.
+bool PlainKey(std::string_view key) {
+  for (char c : key) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CrashEventLine::CrashEventLine()
+    : writer_(nlohmann::detail::output_adapter<char>(line_), ' ', nlohmann::json::error_handler_t::replace) {}
+
+void CrashEventLine::AppendCompact(const nlohmann::json& value) { writer_.dump(value, false, false, 0); }
+
+std::string_view CrashEventLine::Render(int64_t frame, double t, double rt, std::string_view type,
+                                        const nlohmann::json& fields) {
+  const uint64_t tBits = std::bit_cast<uint64_t>(t), rtBits = std::bit_cast<uint64_t>(rt);
+  if (!haveStamp_ || frame != stampFrame_ || tBits != stampT_ || rtBits != stampRt_) {
+    stamp_.clear();
+    fmt::format_to(std::back_inserter(stamp_), R"({{"frame":{},"t":{},"rt":{},"type":")", frame, t, rt);
+    stampFrame_ = frame;
+    stampT_ = tBits;
+    stampRt_ = rtBits;
+    haveStamp_ = true;
+  }
+  line_.assign(stamp_);
+  line_.append(type);
+  line_.push_back('"');
+  AppendFields(type, fields);
+  return line_;
+}
+
+void CrashEventLine::AppendFields(std::string_view type, const nlohmann::json& fields) {
+  if (fields.is_object()) {
+    if (fields.empty()) {
+      line_.push_back('}');
+      return;
+    }
+    if (type != "pref" || !fields.contains("value")) {
+      // The object's text with its opening brace turned into the separator.
+      const std::size_t open = line_.size();
+      AppendCompact(fields);
+      line_[open] = ',';
+      return;
+    }
+    // A stored value stays out of the report.
+    bool wrote = false;
+    for (const auto& [key, value] : fields.items()) {
+      if (key == "value") continue;
+      if (!PlainKey(key)) {
+        // Rare: let the serializer escape the key.
+        nlohmann::json one = nlohmann::json::object();
+        one[key] = value;
+        line_.push_back(',');
+        const std::size_t start = line_.size();
+        AppendCompact(one);
+        line_.erase(start, 1);
+        line_.pop_back();
+      } else {
+        line_.append(",\"").append(key).append("\":");
+        AppendCompact(value);
+      }
+      wrote = true;
+    }
+    // Only the value: the original form leaves "{}" after the stamp's comma.
+    if (!wrote)
+      line_.append(",}");
+    else
+      line_.push_back('}');
+    return;
+  }
+  if (!fields.is_null()) {
+    line_.append(R"(,"value":)");
+    AppendCompact(fields);
+  }
+  line_.push_back('}');
+}
+
+}  // namespace ir::app
