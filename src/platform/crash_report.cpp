@@ -9,6 +9,7 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -82,6 +83,11 @@ ReporterState& State() {
   return state;
 }
 alignas(16) char altStack[kAltStackBytes];  // NOLINT: the handler's stack, for a stack overflow
+// Where a report is written when the crashing thread runs its handler on a
+// small signal stack of another's making (the address sanitizer gives every
+// thread one): the symbol reader needs more room than those have. Only the
+// thread that claimed the report uses it.
+alignas(16) char reportStack[kAltStackBytes];  // NOLINT: see above
 
 pid_t ThreadId() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 
@@ -298,7 +304,24 @@ void WriteSymbols(SafeOut& out, void* const* frames, int count) {
   dwfl_end(dwfl);
 }
 
-void WriteReport(int sig, const siginfo_t* info, const char* reason) {
+// What the claimed report is about, taken on the crashing thread's own stack
+// (the return addresses must be that stack's) before the report moves to
+// reportStack.
+struct PendingReport {
+  int sig = 0;
+  const siginfo_t* info = nullptr;
+  const char* reason = "";
+  void* frames[kMaxFrames] = {};
+  int count = 0;
+  ucontext_t handler{};
+  ucontext_t report{};
+};
+PendingReport& Pending() {
+  static PendingReport pending;  // NOLINT: written by the one thread that claimed the report
+  return pending;
+}
+
+void WriteReport(int sig, const siginfo_t* info, const char* reason, void* const* frames, int count) {
   ReporterState& s = State();
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -326,8 +349,6 @@ void WriteReport(int sig, const siginfo_t* info, const char* reason) {
   WriteFixed(out, "screen: ", s.screen);
   WriteFixed(out, "scene: ", s.scene);
 
-  void* frames[kMaxFrames];
-  const int count = backtrace(frames, kMaxFrames);
   out.Str("\nstack (return addresses, the handler first):\n");
   for (int i = 0; i < count; ++i) {
     out.Str("  #").Num(static_cast<uint64_t>(i)).Str(" ").Hex(reinterpret_cast<uintptr_t>(frames[i])).Str("\n");
@@ -377,11 +398,40 @@ bool ClaimReport(int sig) {
   return false;
 }
 
+void WritePendingReport() {
+  const PendingReport& p = Pending();
+  WriteReport(p.sig, p.info, p.reason, p.frames, p.count);
+}
+
+bool OnSmallForeignSignalStack() {
+  stack_t current{};
+  if (sigaltstack(nullptr, &current) != 0) return false;
+  return (current.ss_flags & SS_ONSTACK) != 0 && current.ss_sp != altStack && current.ss_size < kAltStackBytes;
+}
+
+// Writes the claimed report; on a small signal stack of another's making it
+// moves to reportStack first (and writes in place if that cannot be done).
+void WriteClaimedReport(int sig, const siginfo_t* info, const char* reason) {
+  PendingReport& p = Pending();
+  p.sig = sig;
+  p.info = info;
+  p.reason = reason;
+  p.count = backtrace(p.frames, kMaxFrames);
+  if (OnSmallForeignSignalStack() && getcontext(&p.report) == 0) {
+    p.report.uc_stack.ss_sp = reportStack;
+    p.report.uc_stack.ss_size = sizeof reportStack;
+    p.report.uc_link = &p.handler;
+    makecontext(&p.report, WritePendingReport, 0);
+    if (swapcontext(&p.handler, &p.report) == 0) return;
+  }
+  WritePendingReport();
+}
+
 extern "C" void OnFatalSignal(int sig, siginfo_t* info, void*) {
   if (!ClaimReport(sig)) {
     for (;;) pause();
   }
-  WriteReport(sig, info, sig == SIGABRT ? "the program aborted" : "fatal signal");
+  WriteClaimedReport(sig, info, sig == SIGABRT ? "the program aborted" : "fatal signal");
   DieWith(sig);
 }
 
@@ -405,7 +455,7 @@ extern "C" void OnFatalSignal(int sig, siginfo_t* info, void*) {
   if (!ClaimReport(SIGABRT)) {
     for (;;) pause();
   }
-  WriteReport(SIGABRT, nullptr, reason.c_str());
+  WriteClaimedReport(SIGABRT, nullptr, reason.c_str());
   DieWith(SIGABRT);
 }
 
