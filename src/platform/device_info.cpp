@@ -1,7 +1,6 @@
 #include "platform/device_info.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -30,9 +29,10 @@ bool IsValidId(const std::string& id) {
 
 std::string NewId() {
   unsigned char bytes[16];
-  // The kernel's generator, as OpenSSL's own is seeded from; setting that
-  // one up first would cost the start a millisecond.
-  if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+  // The system's generator (the kernel's; the page's crypto in a browser),
+  // as OpenSSL's own is seeded from; setting that one up first would cost
+  // the start a millisecond.
+  if (::getentropy(bytes, sizeof bytes) != 0) {
     std::ifstream urandom("/dev/urandom", std::ios::binary);
     urandom.read(reinterpret_cast<char*>(bytes), sizeof bytes);
   }
