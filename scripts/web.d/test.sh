@@ -4,14 +4,21 @@
 # driven by the pinned puppeteer-core (its own browser download is off).
 
 web_test() {
-  local page=$root/build/web tests=$root/tests/web
+  local page=$root/build/web tests=$root/build/web-node
   [ -f "$page/iron-rampart.wasm" ] || { echo "web: no browser build in build/web/ (run scripts/web)" >&2; exit 1; }
   command -v chromium >/dev/null || { echo "web: chromium is not installed (scripts/web installs it)" >&2; exit 1; }
-  if [ ! -d "$tests/node_modules/puppeteer-core" ]; then
+  # The test's packages go into the build folder, never into the sources:
+  # the scripts and the package files are copied there and run from there
+  # (a module's imports resolve from its own folder).
+  mkdir -p "$tests"
+  if [ ! -d "$tests/node_modules/puppeteer-core" ] ||
+    ! cmp -s "$root/tests/web/package-lock.json" "$tests/package-lock.json"; then
+    cp "$root/tests/web/package.json" "$root/tests/web/package-lock.json" "$tests/"
     # Exactly the versions of package-lock.json (written one package a line);
     # `npm ci` never rewrites the lock file.
     (cd "$tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
   fi
+  cp "$root"/tests/web/*.mjs "$tests/"
   local port
   port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
   python3 "$root/scripts/web.d/serve.py" "$page" "$port" >"$root/build/web-serve.log" 2>&1 &

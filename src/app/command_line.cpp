@@ -283,9 +283,9 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
     }
     auto it = table.find(name);
     if (it == table.end()) return {std::nullopt, fmt::format("unknown option {} (see --help)", name)};
-    const OptionSpec& spec = it->second;
+    const OptionSpec& option = it->second;
     std::string_view value;
-    switch (spec.arity) {
+    switch (option.arity) {
       case Arity::Flag:
         if (inlineValue) return {std::nullopt, fmt::format("{} takes no value, found {}", name, Quoted(*inlineValue))};
         break;
@@ -304,7 +304,7 @@ ParseResult ParseCommandLine(std::span<const std::string_view> args) {
         }
         break;
     }
-    if (std::string problem = spec.apply(options, value); !problem.empty())
+    if (std::string problem = option.apply(options, value); !problem.empty())
       return {std::nullopt, fmt::format("{}: {}", name, problem)};
   }
 

@@ -52,10 +52,10 @@ engine::Image& Picture(engine::Scene& s, const std::string& name, GameObject* pa
   return Picture(Ui(s, name, parent, pos, size), std::move(art));
 }
 
-engine::Button& MenuButton(engine::Scene& s, GameObject* parent, const ButtonSpec& spec) {
-  GameObject& o = Ui(s, spec.name, parent, spec.pos, spec.size);
+engine::Button& MenuButton(engine::Scene& s, GameObject* parent, const ButtonSpec& wanted) {
+  GameObject& o = Ui(s, wanted.name, parent, wanted.pos, wanted.size);
   Color top = kBlueTop, bottom = kBlueBottom;
-  switch (spec.look) {
+  switch (wanted.look) {
     case ButtonLook::Primary: top = kOrangeTop, bottom = kOrangeBottom; break;
     case ButtonLook::Positive: top = kGreenTop, bottom = kGreenBottom; break;
     case ButtonLook::Quiet: top = kGreyTop, bottom = kGreyBottom; break;
@@ -69,23 +69,23 @@ engine::Button& MenuButton(engine::Scene& s, GameObject* parent, const ButtonSpe
   b.colors.highlightedColor = Color::white();
   b.colors.selectedColor = Color::white();
   b.colors.pressedColor = Color::RGBA8(180, 180, 180);
-  if (!spec.handler.empty()) b.onClick.AddNamed(spec.handler);
+  if (!wanted.handler.empty()) b.onClick.AddNamed(wanted.handler);
   // The frame first, under the glyph and label.
-  GameObject& frame = Ui(s, "Focus", &o, {0, 0}, spec.size);
+  GameObject& frame = Ui(s, "Focus", &o, {0, 0}, wanted.size);
   PulseWhileShown(frame, Picture(frame, FocusFrame()));
   frame.SetActive(false);
   auto& focus = o.AddComponent<game::FocusFrame>();
   focus.button = &b;
   focus.frame = &frame;
-  const bool both = spec.glyph && !spec.label.empty();
-  const float iconSide = std::min(spec.size.y * 0.8f, spec.size.x);
-  if (spec.glyph) {
-    const float x = both ? -spec.size.x * 0.5f + iconSide * 0.62f : 0.0f;
-    Picture(s, "Glyph", &o, {x, 0}, {iconSide, iconSide}, spec.glyph);
+  const bool both = wanted.glyph && !wanted.label.empty();
+  const float iconSide = std::min(wanted.size.y * 0.8f, wanted.size.x);
+  if (wanted.glyph) {
+    const float x = both ? -wanted.size.x * 0.5f + iconSide * 0.62f : 0.0f;
+    Picture(s, "Glyph", &o, {x, 0}, {iconSide, iconSide}, wanted.glyph);
   }
-  if (!spec.label.empty()) {
+  if (!wanted.label.empty()) {
     const float shift = both ? iconSide * 0.45f : 0.0f;
-    Label(s, "Label", &o, {shift, 0}, {spec.size.x - shift * 2 - 10, spec.size.y}, spec.label, spec.fontSize,
+    Label(s, "Label", &o, {shift, 0}, {wanted.size.x - shift * 2 - 10, wanted.size.y}, wanted.label, wanted.fontSize,
           Color::white(), kInk, 3);
   }
   return b;

@@ -59,7 +59,7 @@ struct ButtonSpec {
 void PulseWhileShown(GameObject& frame, engine::Image& image);
 
 // A plate button with the focus frame, its label and glyph.
-engine::Button& MenuButton(engine::Scene& s, GameObject* parent, const ButtonSpec& spec);
+engine::Button& MenuButton(engine::Scene& s, GameObject* parent, const ButtonSpec& wanted);
 
 // A focusable panel: CanvasGroup, CanvasGroupController (listed in the
 // manager) and a ModalCover, so popups can cover it.
