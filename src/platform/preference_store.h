@@ -71,8 +71,17 @@ public:
       std::function<void(std::string_view key, const std::variant<std::monostate, int32_t, float, std::string>& value)>;
   void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
 
+  // Counts the writes and deletes made so far (unchanged values included).
+  // Equal counts mean nothing was written in between, so a reader that
+  // checks a value every frame may keep what it read and computed from it
+  // for as long as the count stays the same.
+  uint64_t Revision() const { return revision_; }
+
 protected:
-  void NotifyWrite(std::string_view key, const std::variant<std::monostate, int32_t, float, std::string>& value) const {
+  // Every write and delete of a store passes through here (before its
+  // observer hears of it), which keeps Revision in step for every store.
+  void NotifyWrite(std::string_view key, const std::variant<std::monostate, int32_t, float, std::string>& value) {
+    ++revision_;
     if (observer_) observer_(key, value);
   }
 
@@ -83,6 +92,7 @@ protected:
 private:
   WriteObserver observer_;
   HealthObserver healthObserver_;
+  uint64_t revision_ = 0;
 };
 
 // Groups the writes made during its lifetime into one batch of `store`.

@@ -73,9 +73,20 @@ void EnergyHud::OnDestroy() {
   system_.hooks().pendingMissionReward = nullptr;
 }
 
+bool EnergyHud::Regenerating() {
+  if (!global) return false;
+  const uint64_t revision = global->prefs().Revision();
+  if (regenerationKnown_ && regenerationGlobal_ == global && regenerationRevision_ == revision) return regenerating_;
+  regenerating_ =
+      global->isEnergyEnabled() && !global->prefs().GetString(game::EnergySystem::kRegenerationTime).empty();
+  regenerationKnown_ = true;
+  regenerationGlobal_ = global;
+  regenerationRevision_ = revision;
+  return regenerating_;
+}
+
 void EnergyHud::Update() {
-  if (global && global->isEnergyEnabled() && !global->prefs().GetString(game::EnergySystem::kRegenerationTime).empty())
-    system_.RegenerateEnergyPoints();
+  if (Regenerating()) system_.RegenerateEnergyPoints();
   if (pulse_ != 0 && counter) {
     // "AddEP" swells the counter, "RemoveEP" shrinks it, for a quarter second.
     const float dt = engine().time().unscaledDeltaTime();

@@ -110,11 +110,18 @@ private:
   engine::Coroutine OneHeart(engine::Vector2 from, int32_t value, std::function<void(int32_t value)> landed);
   void FocusCurrentScreen();
   void BuyPack(size_t pack);
+  // Whether the regeneration step runs this frame: the switch is on and a
+  // regeneration time is stored. Read again only after a store write.
+  bool Regenerating();
 
   game::EnergySystem& system_;
   float pulse_ = 0;
   int heartsInFlight_ = 0;
   int heartSerial_ = 0;
+  bool regenerating_ = false;
+  bool regenerationKnown_ = false;
+  const game::Global* regenerationGlobal_ = nullptr;
+  uint64_t regenerationRevision_ = 0;
 };
 
 }  // namespace ir::content

@@ -71,6 +71,23 @@ int32_t Global::ReadScrambled(std::string_view key) const {
 void Global::WriteScrambled(std::string_view key, int32_t value) { prefs_.SetInt(key, Shuffle(value)); }
 
 int32_t Global::getSecureInt(std::string_view key, std::string_view companionKey, int32_t defaultValue) {
+  RememberedRead* entry = nullptr;
+  for (RememberedRead& read : reads_) {
+    if (read.key == key && read.companionKey == companionKey && read.defaultValue == defaultValue) {
+      entry = &read;
+      break;
+    }
+  }
+  if (entry && entry->revision == prefs_.Revision()) return entry->value;
+  const int32_t value = ReadSecureInt(key, companionKey, defaultValue);
+  if (!entry)
+    entry = &reads_.emplace_back(RememberedRead{std::string(key), std::string(companionKey), defaultValue, 0, 0});
+  entry->revision = prefs_.Revision();
+  entry->value = value;
+  return value;
+}
+
+int32_t Global::ReadSecureInt(std::string_view key, std::string_view companionKey, int32_t defaultValue) {
   int32_t raw = prefs_.GetInt(key, defaultValue);
   if (raw > defaultValue) {
     int32_t value = Unshuffle(raw);

@@ -182,7 +182,21 @@ private:
     int32_t value = 0;
   };
   int32_t UnsealCompanion(std::string_view companionKey, std::string sealed);
+  int32_t ReadSecureInt(std::string_view key, std::string_view companionKey, int32_t defaultValue);
   std::vector<RememberedSeal> remembered_;
+
+  // A secure int's last answer and the store's revision after it. A read
+  // leaves the store as a repeat of it finds it (it creates a missing
+  // companion at most once), so under the same revision the repeat gives
+  // the same answer and is skipped.
+  struct RememberedRead {
+    std::string key;
+    std::string companionKey;
+    int32_t defaultValue = 0;
+    uint64_t revision = 0;
+    int32_t value = 0;
+  };
+  std::vector<RememberedRead> reads_;
 };
 
 }  // namespace ir::game

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include <fmt/format.h>
@@ -106,6 +107,40 @@ TYPED_TEST(PreferenceStoreContract, ObserverSeesWritesAndDeletesButNotReads) {
       {"t", std::monostate{}},
   };
   EXPECT_EQ(seen, expected);
+}
+
+// Readers keep what they computed while the revision stays: every write and
+// delete (an unchanged value and a batch's writes included) must move it,
+// and no read may.
+TYPED_TEST(PreferenceStoreContract, RevisionMovesWithEveryWriteAndNoRead) {
+  auto& s = this->store();
+  s.SetInt("i", 4);
+  struct Step {
+    const char* what;
+    std::function<void(PreferenceStore&)> act;
+    bool moves;
+  };
+  const std::vector<Step> steps = {
+      {"reads", [](PreferenceStore& st) { (void)st.GetInt("i"), (void)st.HasKey("i"), (void)st.GetString("t"); },
+       false},
+      {"int", [](PreferenceStore& st) { st.SetInt("i", 5); }, true},
+      {"the same int again", [](PreferenceStore& st) { st.SetInt("i", 5); }, true},
+      {"float", [](PreferenceStore& st) { st.SetFloat("f", 0.5f); }, true},
+      {"text", [](PreferenceStore& st) { st.SetString("t", "x"); }, true},
+      {"inside a batch",
+       [](PreferenceStore& st) {
+         PreferenceBatch batch(st);
+         st.SetInt("i", 6);
+       },
+       true},
+      {"delete", [](PreferenceStore& st) { st.DeleteKey("t"); }, true},
+      {"delete all", [](PreferenceStore& st) { st.DeleteAll(); }, true},
+  };
+  for (const Step& step : steps) {
+    const uint64_t before = s.Revision();
+    step.act(s);
+    EXPECT_EQ(s.Revision() != before, step.moves) << step.what;
+  }
 }
 
 class SqliteStore : public ::testing::Test {
