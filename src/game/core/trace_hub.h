@@ -7,6 +7,7 @@
 // listener list is guarded (re-entry from the same thread is allowed), and
 // listeners must be thread-safe themselves.
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -21,10 +22,12 @@ public:
     if (!listener) return;
     std::lock_guard lock(mutex_);
     listeners_.push_back(listener);
+    count_.store(listeners_.size());
   }
   void RemoveListener(platform::Trace* listener) {
     std::lock_guard lock(mutex_);
     std::erase(listeners_, listener);
+    count_.store(listeners_.size());
   }
 
   void Event(std::string_view type, const nlohmann::json& fields) override {
@@ -33,14 +36,13 @@ public:
     // on the same thread) while it handles an event.
     for (std::size_t i = 0; i < listeners_.size(); ++i) listeners_[i]->Event(type, fields);
   }
-  bool Enabled() const override {
-    std::lock_guard lock(mutex_);
-    return !listeners_.empty();
-  }
+  // Without the lock: callers ask before nearly every event.
+  bool Enabled() const override { return count_.load() != 0; }
 
 private:
   mutable std::recursive_mutex mutex_;
   std::vector<platform::Trace*> listeners_;
+  std::atomic<std::size_t> count_ = 0;  // listeners_.size(), written under the lock
 };
 
 }  // namespace ir::game

@@ -7,6 +7,7 @@ void MainThreadQueue::Post(std::function<void()> work) {
   {
     std::lock_guard lock(mutex_);
     work_.push_back(std::move(work));
+    queued_.store(work_.size());
   }
   posted_.notify_all();
 }
@@ -28,6 +29,7 @@ void MainThreadQueue::RunOnMainThread(std::weak_ptr<void> guard, std::function<v
 }
 
 std::size_t MainThreadQueue::Drain() {
+  if (queued_.load() == 0) return 0;
   std::size_t budget;
   {
     std::lock_guard lock(mutex_);
@@ -41,6 +43,7 @@ std::size_t MainThreadQueue::Drain() {
       if (work_.empty()) break;
       work = std::move(work_.front());
       work_.pop_front();
+      queued_.store(work_.size());
     }
     ++ran;
     work();

@@ -5,6 +5,7 @@
 // (once per frame), so game code runs on one thread and takes no locks.
 //
 // The main thread is the thread that created the queue.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -58,6 +59,9 @@ private:
   mutable std::mutex mutex_;
   std::condition_variable posted_;
   std::deque<std::function<void()>> work_;
+  // work_.size(), written under the lock: Drain runs every frame and mostly
+  // finds nothing queued, which this tells it without the lock.
+  std::atomic<std::size_t> queued_ = 0;
 };
 
 }  // namespace ir::game

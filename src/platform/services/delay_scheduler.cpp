@@ -106,9 +106,14 @@ bool ManualScheduler::Schedule(float seconds, std::function<void()> work) {
   if (!work) return false;
   std::lock_guard lock(mutex_);
   const double wait = seconds > 0.0f ? static_cast<double>(seconds) : 0.0;
-  items_.push_back(Item{now_ + wait, nextSequence_++, std::move(work)});
+  items_.push_back(Item{now_.load() + wait, nextSequence_++, std::move(work)});
   std::push_heap(items_.begin(), items_.end(), LaterFirst<Item>);
+  NoteNextDue();
   return true;
+}
+
+void ManualScheduler::NoteNextDue() {
+  nextDue_.store(items_.empty() ? std::numeric_limits<double>::infinity() : items_.front().due);
 }
 
 bool ManualScheduler::PopDue(double limit, Item& out) {
@@ -117,20 +122,19 @@ bool ManualScheduler::PopDue(double limit, Item& out) {
   std::pop_heap(items_.begin(), items_.end(), LaterFirst<Item>);
   out = std::move(items_.back());
   items_.pop_back();
-  now_ = std::max(now_, out.due);
+  NoteNextDue();
+  now_.store(std::max(now_.load(), out.due));
   return true;
 }
 
 void ManualScheduler::Advance(float seconds) {
-  double limit;
-  {
-    std::lock_guard lock(mutex_);
-    limit = now_ + (seconds > 0.0f ? static_cast<double>(seconds) : 0.0);
+  const double limit = now_.load() + (seconds > 0.0f ? static_cast<double>(seconds) : 0.0);
+  if (nextDue_.load() <= limit) {
+    Item item;
+    while (PopDue(limit, item)) item.work();
   }
-  Item item;
-  while (PopDue(limit, item)) item.work();
   std::lock_guard lock(mutex_);
-  now_ = std::max(now_, limit);
+  now_.store(std::max(now_.load(), limit));
 }
 
 void ManualScheduler::RunAll() {
@@ -138,10 +142,7 @@ void ManualScheduler::RunAll() {
   while (PopDue(std::numeric_limits<double>::infinity(), item)) item.work();
 }
 
-double ManualScheduler::Now() const {
-  std::lock_guard lock(mutex_);
-  return now_;
-}
+double ManualScheduler::Now() const { return now_.load(); }
 
 std::size_t ManualScheduler::PendingCount() const {
   std::lock_guard lock(mutex_);

@@ -3,10 +3,12 @@
 // complete their operations through an IDelayScheduler, so production code
 // gets real latency on a worker thread (WorkerTimer) while tests move time by
 // hand (ManualScheduler) and see every completion deterministically.
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -90,11 +92,16 @@ private:
     std::function<void()> work;
   };
   bool PopDue(double limit, Item& out);
+  // Keeps nextDue_ in step with the heap; called under the lock.
+  void NoteNextDue();
 
   mutable std::mutex mutex_;
   std::vector<Item> items_;
   uint64_t nextSequence_ = 0;
-  double now_ = 0.0;
+  // Written under the lock; read without it, as a headless run advances the
+  // clock every frame and mostly finds nothing due.
+  std::atomic<double> now_ = 0.0;
+  std::atomic<double> nextDue_ = std::numeric_limits<double>::infinity();  // the earliest item's time
 };
 
 }  // namespace ir::platform
