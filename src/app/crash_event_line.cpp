@@ -1,6 +1,8 @@
 #include "app/crash_event_line.h"
 
+#include <array>
 #include <bit>
+#include <charconv>
 #include <iterator>
 
 #include <fmt/format.h>
@@ -8,7 +10,7 @@
 namespace ir::app {
 namespace {
 
-// A key that JSON writes as it is, between quotes.
+// A key or text that JSON writes as it is, between quotes.
 bool PlainKey(std::string_view key) {
   for (char c : key) {
     const auto byte = static_cast<unsigned char>(c);
@@ -22,7 +24,69 @@ bool PlainKey(std::string_view key) {
 CrashEventLine::CrashEventLine()
     : writer_(nlohmann::detail::output_adapter<char>(line_), ' ', nlohmann::json::error_handler_t::replace) {}
 
-void CrashEventLine::AppendCompact(const nlohmann::json& value) { writer_.dump(value, false, false, 0); }
+// The common shapes (objects, arrays, plain texts, whole numbers, true,
+// false, null) are written here, which costs a fraction of the writer's
+// character-by-character escaping; texts that need escaping, floats and
+// objects with a key that needs escaping go to the writer, so the text is
+// the writer's in every case.
+void CrashEventLine::AppendCompact(const nlohmann::json& value) {
+  using Kind = nlohmann::json::value_t;
+  switch (value.type()) {
+    case Kind::object: {
+      const auto& object = value.get_ref<const nlohmann::json::object_t&>();
+      for (const auto& entry : object) {
+        if (!PlainKey(entry.first)) {
+          writer_.dump(value, false, false, 0);
+          return;
+        }
+      }
+      line_.push_back('{');
+      bool first = true;
+      for (const auto& [key, item] : object) {
+        if (!first) line_.push_back(',');
+        first = false;
+        line_.push_back('"');
+        line_.append(key);
+        line_.append("\":");
+        AppendCompact(item);
+      }
+      line_.push_back('}');
+      return;
+    }
+    case Kind::array: {
+      line_.push_back('[');
+      bool first = true;
+      for (const auto& item : value.get_ref<const nlohmann::json::array_t&>()) {
+        if (!first) line_.push_back(',');
+        first = false;
+        AppendCompact(item);
+      }
+      line_.push_back(']');
+      return;
+    }
+    case Kind::string: {
+      const auto& text = value.get_ref<const std::string&>();
+      if (!PlainKey(text)) break;
+      line_.push_back('"');
+      line_.append(text);
+      line_.push_back('"');
+      return;
+    }
+    case Kind::boolean: line_.append(value.get<bool>() ? "true" : "false"); return;
+    case Kind::null: line_.append("null"); return;
+    case Kind::number_integer: AppendInteger(value.get<int64_t>()); return;
+    case Kind::number_unsigned: AppendInteger(value.get<uint64_t>()); return;
+    default: break;
+  }
+  writer_.dump(value, false, false, 0);
+}
+
+template <typename Integer>
+void CrashEventLine::AppendInteger(Integer number) {
+  std::array<char, 24> digits{};
+  const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+  line_.append(digits.data(), result.ptr);
+}
 
 std::string_view CrashEventLine::Render(int64_t frame, double t, double rt, std::string_view type,
                                         const nlohmann::json& fields) {

@@ -25,6 +25,8 @@ private:
   void AppendFields(std::string_view type, const nlohmann::json& fields);
   // The JSON text of `value` as CompactJson writes it, appended to the line.
   void AppendCompact(const nlohmann::json& value);
+  template <typename Integer>
+  void AppendInteger(Integer number);
 
   std::string line_;
   // Made once: a writer looks the locale up and allocates its adapter.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "platform/json_util.h"
@@ -37,6 +39,8 @@ TEST(CrashEventLine, WritesWhatTheReportAlwaysWrote) {
       42,
       "text",
       nlohmann::json::array({1, "two"}),
+      {{"n", -7}, {"min", std::numeric_limits<int64_t>::min()}, {"max", std::numeric_limits<uint64_t>::max()}},
+      {{"empty", nlohmann::json::array()}, {"none", nlohmann::json::object()}, {"t", "tab\there"}, {"f", -0.0}},
   };
   CrashEventLine line;
   int64_t frame = 0;
