@@ -75,6 +75,10 @@ void AdOverlay::Close() {
 void AdOverlay::Update() { Refresh(); }
 
 void AdOverlay::Refresh() {
+  // Read before the presentation: a change between the two shows again next frame.
+  const uint64_t revision = network_.PresentationRevision();
+  if (!covering_ && shownRevision_ == revision) return;
+  shownRevision_ = revision;
   const platform::AdPresentation p = network_.Presentation();
   if (banner) {
     banner->SetActive(p.bannerShown);

@@ -19,6 +19,7 @@
 // that starts under an ad waits for it instead of playing unseen.
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "engine/behaviour.h"
 #include "platform/services/ad_network.h"
@@ -78,6 +79,9 @@ private:
   bool actionsWereOn_ = false;
   bool navigateWasOn_ = false;
   float heldTimeScale_ = 1;
+  // The network's presentation revision last shown; with no full-screen ad
+  // up an unchanged presentation leaves the overlay as it is.
+  std::optional<uint64_t> shownRevision_;
   engine::GameObject* selectedBefore_ = nullptr;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

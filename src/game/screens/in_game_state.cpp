@@ -81,6 +81,12 @@ void InGameState::FixedUpdate() {
 
 void InGameState::UpdateHighScore() {
   Global& g = ctx().global;
+  // Checked every fixed step; nearly every step beats nothing, and then no
+  // batch is opened.
+  const bool levelKnown = g.levelId >= 0 && g.levelId < static_cast<int32_t>(g.levelHighestScore.size());
+  if (g.currentScore <= g.KESTRELST() &&
+      (!levelKnown || g.levelHighestScore[static_cast<size_t>(g.levelId)] >= g.currentScore))
+    return;
   // The best scores, their sealed copies and an unlock land together.
   platform::PreferenceBatch batch(g.prefs());
   if (g.currentScore > g.KESTRELST()) {

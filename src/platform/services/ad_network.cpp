@@ -266,6 +266,7 @@ void LocalAdNetwork::FinishLoad(AdFormat format, uint64_t loadId) {
       presentation_.bannerCreative = nextCreative_;
       showBanner = bannerWanted_;
       presentation_.bannerShown = showBanner;
+      Presented();
     }
   }
   if (outcome == AdLoadOutcome::Fill) {
@@ -320,6 +321,7 @@ void LocalAdNetwork::Open(AdFormat format, const std::string& placement) {
       presentation_.creative = nextCreative_;
       nextCreative_ = (nextCreative_ + 1) % kCreatives;
       showId = ++presentation_.showId;
+      Presented();
     }
   }
   if (error) {
@@ -353,6 +355,7 @@ void LocalAdNetwork::FinishFullScreen(uint64_t showId) {
     placement = presentation_.placement;
     presentation_.rewarded = format == AdFormat::Rewarded;
     presentation_.fullScreen = false;
+    Presented();
   }
   if (format == AdFormat::Rewarded) Emit(format, AdNetworkEventType::Rewarded, placement);
   Emit(format, AdNetworkEventType::Closed, placement);
@@ -369,6 +372,7 @@ bool LocalAdNetwork::CloseFullScreen() {
     format = presentation_.format;
     placement = presentation_.placement;
     presentation_.fullScreen = false;
+    Presented();
   }
   Emit(format, AdNetworkEventType::Closed, placement);
   if (format == AdFormat::Rewarded) StartLoad(AdFormat::Rewarded);
@@ -394,6 +398,7 @@ void LocalAdNetwork::loadBanner(AdBannerPlace position) {
   {
     std::lock_guard lock(mutex_);
     presentation_.bannerPlace = position;
+    Presented();
   }
   StartLoad(AdFormat::Banner);
 }
@@ -402,12 +407,14 @@ void LocalAdNetwork::displayBanner() {
   std::lock_guard lock(mutex_);
   bannerWanted_ = true;
   presentation_.bannerShown = SlotOf(AdFormat::Banner).ready;
+  Presented();
 }
 
 void LocalAdNetwork::hideBanner() {
   std::lock_guard lock(mutex_);
   bannerWanted_ = false;
   presentation_.bannerShown = false;
+  Presented();
 }
 
 AdPresentation LocalAdNetwork::Presentation() const {

@@ -19,6 +19,7 @@
 // Failures are chosen by AdNetworkSettings (read from a local file given on
 // the command line): a network that never finishes starting, slow start-up
 // and loads, no fill or a load error per format, and a failing show.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -169,6 +170,9 @@ public:
 
   // --- The view's side ------------------------------------------------------------
   AdPresentation Presentation() const;
+  // Moves whenever the presentation changes: a view that polls it every
+  // frame can leave an unchanged one alone without a copy.
+  uint64_t PresentationRevision() const { return revision_.load(); }
   // The player closes the full-screen ad. An interstitial closes only once
   // its close button is up; a rewarded video closed before its end pays
   // nothing. Returns whether it closed.
@@ -213,6 +217,8 @@ private:
   bool bannerWanted_ = false;
   Slot slots_[3];
   AdPresentation presentation_;
+  std::atomic<uint64_t> revision_ = 0;  // moved under the lock by every change of presentation_
+  void Presented() { revision_.fetch_add(1); }
   int nextCreative_ = 0;
   // Scheduled work checks this before touching anything: the network is gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

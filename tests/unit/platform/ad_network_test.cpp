@@ -3,8 +3,10 @@
 // each failure the settings can ask for; and the settings file's checks.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/services/ad_network.h"
@@ -229,6 +231,33 @@ TEST_F(AdNetworkTest, BannerShowsWhenLoadedAndDisplayedAndHides) {
   EXPECT_FALSE(net->Presentation().bannerShown);
   net->displayBanner();
   EXPECT_TRUE(net->Presentation().bannerShown);
+}
+
+// The overlay leaves the screen alone while the revision stays, so every
+// change of what is shown must move it.
+TEST_F(AdNetworkTest, EveryChangeOfThePresentationMovesItsRevision) {
+  Ready();
+  const auto fields = [](const AdPresentation& p) {
+    return std::tuple(p.fullScreen, p.format, p.placement, p.shownAt, p.length, p.closeDelay, p.rewarded, p.creative,
+                      p.bannerShown, p.bannerPlace, p.bannerCreative, p.showId);
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"banner asked for", [&] { net->loadBanner(AdBannerPlace::Top); }},
+      {"banner loaded while wanted", [&] { net->displayBanner(), scheduler.Advance(0.3f); }},
+      {"banner hidden", [&] { net->hideBanner(); }},
+      {"banner shown again", [&] { net->displayBanner(); }},
+      {"interstitial opens", [&] { net->showInterstitial(); }},
+      {"closed once allowed", [&] { scheduler.Advance(2.1f), net->CloseFullScreen(); }},
+      {"rewarded opens", [&] { net->showRewardedVideo("revive"); }},
+      {"rewarded runs out", [&] { scheduler.Advance(10.5f); }},
+  };
+  for (const auto& [what, step] : steps) {
+    const auto before = fields(net->Presentation());
+    const uint64_t revision = net->PresentationRevision();
+    step();
+    EXPECT_NE(fields(net->Presentation()), before) << what << ": the step changes nothing shown";
+    EXPECT_NE(net->PresentationRevision(), revision) << what;
+  }
 }
 
 TEST(AdNetworkSettingsTest, TheFileIsCheckedMemberByMember) {
