@@ -5,6 +5,7 @@
 #include <charconv>
 #include <iterator>
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 namespace ir::app {
@@ -93,7 +94,8 @@ std::string_view CrashEventLine::Render(int64_t frame, double t, double rt, std:
   const uint64_t tBits = std::bit_cast<uint64_t>(t), rtBits = std::bit_cast<uint64_t>(rt);
   if (!haveStamp_ || frame != stampFrame_ || tBits != stampT_ || rtBits != stampRt_) {
     stamp_.clear();
-    fmt::format_to(std::back_inserter(stamp_), R"({{"frame":{},"t":{},"rt":{},"type":")", frame, t, rt);
+    // Compiled: the format string is not parsed again for every frame.
+    fmt::format_to(std::back_inserter(stamp_), FMT_COMPILE(R"({{"frame":{},"t":{},"rt":{},"type":")"), frame, t, rt);
     stampFrame_ = frame;
     stampT_ = tBits;
     stampRt_ = rtBits;

@@ -109,7 +109,13 @@ TraceHooks::TraceHooks(game::Game& game, bool traceLog) : game_(game) {
       engine::InputAction* a = action.get();
       int id = a->AddPerformed([&trace, a](const engine::InputActionCallbackContext& ctx) {
         if (!trace.Enabled()) return;
-        trace.Event("input", {{"action", a->path()}, {"control", ctx.control}, {"value", {ctx.value.x, ctx.value.y}}});
+        nlohmann::json fields(nlohmann::json::value_t::object);
+        fields["action"] = a->path();
+        fields["control"] = ctx.control;
+        nlohmann::json& value = fields["value"];
+        value.push_back(ctx.value.x);
+        value.push_back(ctx.value.y);
+        trace.Event("input", fields);
       });
       inputListeners_.emplace_back(a, id);
     }
@@ -122,7 +128,11 @@ TraceHooks::TraceHooks(game::Game& game, bool traceLog) : game_(game) {
   hasSoundListener_ = true;
   onPlay.push_back([&trace](const engine::AudioSource& source, const engine::AudioClip& clip) {
     if (!trace.Enabled()) return;
-    trace.Event("sound", {{"name", clip.name}, {"source", source.gameObject().name()}});
+    // Field by field: a braced list builds and copies a pair array per field.
+    nlohmann::json fields(nlohmann::json::value_t::object);
+    fields["name"] = clip.name;
+    fields["source"] = source.gameObject().name();
+    trace.Event("sound", fields);
   });
 
   if (traceLog) {
@@ -160,7 +170,9 @@ void TraceHooks::ReportAppliedInputs() {
     const char* phase = e.kind == engine::InputEvent::Kind::Press     ? "press"
                         : e.kind == engine::InputEvent::Kind::Release ? "release"
                                                                       : "axis";
-    nlohmann::json fields = {{"control", e.path}, {"phase", phase}};
+    nlohmann::json fields(nlohmann::json::value_t::object);
+    fields["control"] = e.path;
+    fields["phase"] = phase;
     if (e.kind == engine::InputEvent::Kind::Axis2D) fields["value"] = {e.value.x, e.value.y};
     trace.Event("input", fields);
   }

@@ -329,7 +329,14 @@ void AIHandler::ShootPlayer() {
   currentAINumber = kind;
   static constexpr int kIndex[6] = {0, 1, 2, 4, 5, 6};
   PlayAnimation(aiObjects[static_cast<size_t>(kIndex[kind])]);
-  if (ctx.trace.Enabled()) ctx.trace.Event("attack", {{"kind", kind}, {"step", difficulty_ID}, {"wave", waveNumber}});
+  if (ctx.trace.Enabled()) {
+    // Field by field: a braced list builds and copies a pair array per field.
+    nlohmann::json fields(nlohmann::json::value_t::object);
+    fields["kind"] = kind;
+    fields["step"] = difficulty_ID;
+    fields["wave"] = waveNumber;
+    ctx.trace.Event("attack", fields);
+  }
 }
 
 void AIHandler::SetPlayerColliderHeight(float height) {

@@ -91,7 +91,13 @@ void AIHandler::Achievements_DRAGONKILLED() {
 // Answer handlers
 
 void AIHandler::ReportContact(std::string_view projectile, std::string_view tag, std::string_view outcome) {
-  if (ctx.trace.Enabled()) ctx.trace.Event("contact", {{"projectile", projectile}, {"tag", tag}, {"outcome", outcome}});
+  if (!ctx.trace.Enabled()) return;
+  // Field by field: a braced list builds and copies a pair array per field.
+  nlohmann::json fields(nlohmann::json::value_t::object);
+  fields["projectile"] = projectile;
+  fields["tag"] = tag;
+  fields["outcome"] = outcome;
+  ctx.trace.Event("contact", fields);
 }
 
 void AIHandler::Kill(int score) {

@@ -7,8 +7,18 @@ namespace ir::game {
 void BattleSeams::ChangeState(StateID state) {
   trace_.Event("screen_request", {{"state", StateIDName(state)}, {"id", static_cast<int>(state)}});
 }
-void BattleSeams::ReportAchievement(std::string_view name) { trace_.Event("achievement", {{"name", name}}); }
-void BattleSeams::CheckMission(int kind) { trace_.Event("mission_check", {{"kind", kind}}); }
+// These two come many times a run: built field by field (a braced list
+// builds and copies a pair array per field).
+void BattleSeams::ReportAchievement(std::string_view name) {
+  nlohmann::json fields(nlohmann::json::value_t::object);
+  fields["name"] = name;
+  trace_.Event("achievement", fields);
+}
+void BattleSeams::CheckMission(int kind) {
+  nlohmann::json fields(nlohmann::json::value_t::object);
+  fields["kind"] = kind;
+  trace_.Event("mission_check", fields);
+}
 void BattleSeams::ShowCollectibles() { trace_.Event("mission_collectibles", nlohmann::json::object()); }
 bool BattleSeams::ShowMissionPopup() {
   trace_.Event("mission_popup", {{"shown", false}});

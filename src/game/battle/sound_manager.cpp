@@ -49,7 +49,12 @@ std::shared_ptr<const engine::AudioClip> SoundManager::Clip(int index) const {
 }
 
 void SoundManager::Report(SoundState cue, int clip) {
-  if (trace_.Enabled()) trace_.Event("sound", {{"cue", SoundStateName(cue)}, {"clip", clip}});
+  if (!trace_.Enabled()) return;
+  // Field by field: a braced list builds and copies a pair array per field.
+  nlohmann::json fields(nlohmann::json::value_t::object);
+  fields["cue"] = SoundStateName(cue);
+  fields["clip"] = clip;
+  trace_.Event("sound", fields);
 }
 
 void SoundManager::OneShot(engine::AudioSource* source, int clip, SoundState cue) {
