@@ -297,10 +297,12 @@ void SandboxStore::InitiatePurchase(const std::string& productId) {
     Fail(productId, StorePurchaseFailure::DuplicateTransaction, "Item already owned", 0);
   } else {
     confirmation_ = StoreConfirmation{entry->id, entry->title, entry->price, nextConfirmation_++};
+    confirming_.store(true);
   }
 }
 
 std::optional<StoreConfirmation> SandboxStore::Confirmation() const {
+  if (!confirming_.load()) return std::nullopt;
   std::lock_guard lock(mutex_);
   return confirmation_;
 }
@@ -312,6 +314,7 @@ void SandboxStore::AnswerConfirmation(bool buy) {
     if (!confirmation_) return;
     productId = confirmation_->productId;
     confirmation_.reset();
+    confirming_.store(false);
   }
   if (!buy || settings_.purchase == SandboxPurchaseOutcome::Cancelled) {
     Fail(productId, StorePurchaseFailure::UserCancelled, "Purchase cancelled", settings_.purchaseSeconds);

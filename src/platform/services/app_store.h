@@ -21,6 +21,7 @@
 // on the command line): a store that cannot be reached, a purchase the player
 // cancels or whose payment is declined, a product that is unavailable or
 // already owned, and slow answers.
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -200,6 +201,8 @@ private:
   std::set<std::string> owned_;    // non-consumables bought
   std::set<std::string> pending_;  // delivered, not answered complete
   std::optional<StoreConfirmation> confirmation_;
+  // confirmation_.has_value(), set under the lock: the dialog asks every frame.
+  std::atomic<bool> confirming_ = false;
   uint64_t nextConfirmation_ = 1;
   // Last: closes before the members its answers use are gone.
   DelayedAnswers answers_{scheduler_};

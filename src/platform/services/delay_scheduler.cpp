@@ -123,7 +123,7 @@ bool ManualScheduler::PopDue(double limit, Item& out) {
   out = std::move(items_.back());
   items_.pop_back();
   NoteNextDue();
-  now_.store(std::max(now_.load(), out.due));
+  RaiseNow(out.due);
   return true;
 }
 
@@ -133,8 +133,13 @@ void ManualScheduler::Advance(float seconds) {
     Item item;
     while (PopDue(limit, item)) item.work();
   }
-  std::lock_guard lock(mutex_);
-  now_.store(std::max(now_.load(), limit));
+  RaiseNow(limit);
+}
+
+void ManualScheduler::RaiseNow(double to) {
+  double current = now_.load();
+  while (current < to && !now_.compare_exchange_weak(current, to)) {
+  }
 }
 
 void ManualScheduler::RunAll() {

@@ -94,12 +94,14 @@ private:
   bool PopDue(double limit, Item& out);
   // Keeps nextDue_ in step with the heap; called under the lock.
   void NoteNextDue();
+  // now_ = max(now_, to), without the lock.
+  void RaiseNow(double to);
 
   mutable std::mutex mutex_;
   std::vector<Item> items_;
   uint64_t nextSequence_ = 0;
-  // Written under the lock; read without it, as a headless run advances the
-  // clock every frame and mostly finds nothing due.
+  // Read and raised without the lock: a headless run advances the clock
+  // every frame and mostly finds nothing due.
   std::atomic<double> now_ = 0.0;
   std::atomic<double> nextDue_ = std::numeric_limits<double>::infinity();  // the earliest item's time
 };

@@ -305,14 +305,17 @@ void LocalGamesService::LoadScores(const std::string& leaderboardId, int rows,
 void LocalGamesService::ShowAchievementsUI() {
   std::lock_guard lock(mutex_);
   if (authenticated_) screen_ = GamesScreen::Achievements;
+  screenShown_.store(screen_.has_value());
 }
 
 void LocalGamesService::ShowLeaderboardUI() {
   std::lock_guard lock(mutex_);
   if (authenticated_) screen_ = GamesScreen::Leaderboards;
+  screenShown_.store(screen_.has_value());
 }
 
 std::optional<GamesScreen> LocalGamesService::Screen() const {
+  if (!screenShown_.load()) return std::nullopt;
   std::lock_guard lock(mutex_);
   return screen_;
 }
@@ -320,6 +323,7 @@ std::optional<GamesScreen> LocalGamesService::Screen() const {
 void LocalGamesService::CloseScreen() {
   std::lock_guard lock(mutex_);
   screen_.reset();
+  screenShown_.store(false);
 }
 
 std::vector<GamesScoreEntry> LocalGamesService::Top(const std::string& leaderboardId, std::size_t count) const {

@@ -20,6 +20,7 @@
 // given on the command line): a sign-in that fails or that the player
 // cancels, leaderboard loads that fail or leave the player's entry out, and
 // slow answers.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -158,6 +159,8 @@ private:
   std::map<std::string, std::map<std::string, int64_t>> leaderboards_;  // id -> user id -> best
   std::map<std::string, std::set<std::string>> achievements_;           // user id -> unlocked ids
   std::optional<GamesScreen> screen_;
+  // screen_.has_value(), set under the lock: the overlay asks every frame.
+  std::atomic<bool> screenShown_ = false;
   // Last: closes before the members its answers use are gone.
   DelayedAnswers answers_{scheduler_};
 };

@@ -217,6 +217,7 @@ void LocalSocialLogin::LogInWithReadPermissions(std::vector<std::string> permiss
         // A second login while the dialog is up replaces the first, which
         // then never answers (as a dialog closed by a newer one).
         request_ = SocialLoginRequest{std::move(permissions), nextRequest_++};
+        asking_.store(true);
         pending_ = std::move(done);
         return;
       case SocialLoginOutcome::Cancelled:
@@ -232,6 +233,7 @@ void LocalSocialLogin::LogInWithReadPermissions(std::vector<std::string> permiss
 }
 
 std::optional<SocialLoginRequest> LocalSocialLogin::Request() const {
+  if (!asking_.load()) return std::nullopt;
   std::lock_guard lock(mutex_);
   return request_;
 }
@@ -243,6 +245,7 @@ void LocalSocialLogin::AnswerLogin(bool allow) {
     std::lock_guard lock(mutex_);
     if (!request_) return;
     request_.reset();
+    asking_.store(false);
     done = std::move(pending_);
     pending_ = {};
     if (!allow) {

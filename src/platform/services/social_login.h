@@ -15,6 +15,7 @@
 // error, no network, a failing profile request) come from a local file
 // (SocialLoginSettings).
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -137,6 +138,8 @@ private:
   int activations_ = 0;
   uint64_t session_ = 0;
   std::optional<SocialLoginRequest> request_;
+  // request_.has_value(), set under the lock: the dialog asks every frame.
+  std::atomic<bool> asking_ = false;
   std::function<void(const SocialLoginResult&)> pending_;
   uint64_t nextRequest_ = 1;
   // Last: closes before the members its answers use are gone.
