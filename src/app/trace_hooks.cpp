@@ -42,6 +42,54 @@ private:
   platform::Trace& trace_;
 };
 
+using PreferenceWrite = std::variant<std::monostate, int32_t, float, std::string>;
+
+struct PrefEventFields {
+  nlohmann::json fields = nlohmann::json(nlohmann::json::value_t::object);
+  bool busy = false;  // an event is being handed out with these fields
+};
+
+// Assigns a text to a member, reusing the text it holds.
+void SetText(nlohmann::json& member, std::string_view text) {
+  if (member.is_string())
+    member.get_ref<std::string&>().assign(text);
+  else
+    member = text;
+}
+
+// The fields of a "pref" event, written into `f` (which may hold another
+// event's): "key", "op" and for a set "kind" and either the value or
+// "sealed".
+void FillPrefEvent(nlohmann::json& f, std::string_view key, const PreferenceWrite& value) {
+  SetText(f["key"], key);
+  if (std::holds_alternative<std::monostate>(value)) {
+    SetText(f["op"], "delete");
+    f.erase("kind");
+    f.erase("sealed");
+    f.erase("value");
+    return;
+  }
+  SetText(f["op"], "set");
+  SetText(f["kind"], std::holds_alternative<int32_t>(value) ? "int"
+                     : std::holds_alternative<float>(value) ? "float"
+                                                            : "text");
+  if (IsProtectedPreferenceKey(key)) {
+    f["sealed"] = true;
+    f.erase("value");
+    return;
+  }
+  f.erase("sealed");
+  std::visit(
+      [&f](const auto& v) {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::string>)
+          SetText(f["value"], v);
+        else if constexpr (!std::is_same_v<V, std::monostate>)
+          f["value"] = v;
+      },
+      value);
+}
+
 }  // namespace
 
 bool IsProtectedPreferenceKey(std::string_view key) {
@@ -66,30 +114,26 @@ bool IsProtectedPreferenceKey(std::string_view key) {
 TraceHooks::TraceHooks(game::Game& game, bool traceLog) : game_(game) {
   game::TraceHub& trace = game.trace();
 
+  // One fields object for every pref event, its members overwritten in
+  // place (a write comes every second or so in play: building the object
+  // anew allocated each member). A listener that writes a preference while
+  // it handles one gets an object of its own.
   game.prefs().SetWriteObserver(
-      [&trace](std::string_view key, const std::variant<std::monostate, int32_t, float, std::string>& value) {
+      [&trace, scratch = std::make_shared<PrefEventFields>()](std::string_view key, const PreferenceWrite& value) {
         if (!trace.Enabled()) return;
-        // Built field by field: an initializer list copies each pair once more.
-        nlohmann::json f(nlohmann::json::value_t::object);
-        f["key"] = key;
-        if (std::holds_alternative<std::monostate>(value)) {
-          f["op"] = "delete";
-        } else {
-          f["op"] = "set";
-          f["kind"] = std::holds_alternative<int32_t>(value) ? "int"
-                      : std::holds_alternative<float>(value) ? "float"
-                                                             : "text";
-          if (IsProtectedPreferenceKey(key)) {
-            f["sealed"] = true;
-          } else {
-            std::visit(
-                [&f](const auto& v) {
-                  if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) f["value"] = v;
-                },
-                value);
-          }
+        if (scratch->busy) {
+          nlohmann::json fields(nlohmann::json::value_t::object);
+          FillPrefEvent(fields, key, value);
+          trace.Event("pref", fields);
+          return;
         }
-        trace.Event("pref", f);
+        scratch->busy = true;
+        struct Release {
+          PrefEventFields& s;
+          ~Release() { s.busy = false; }
+        } release{*scratch};
+        FillPrefEvent(scratch->fields, key, value);
+        trace.Event("pref", scratch->fields);
       });
 
   analytics_ = std::make_shared<TraceAnalyticsSink>(trace);

@@ -179,6 +179,50 @@ TEST(TraceHooks, ReportPrefsAnalyticsScenesInputAndLogs) {
   EXPECT_FALSE(find("pref", "key", "after"));
 }
 
+// The pref events share one fields object between writes: each event must
+// carry exactly its own members whatever the one before it held, also for
+// a listener that writes while it handles one.
+TEST(TraceHooks, EachPrefEventCarriesOnlyItsOwnFields) {
+  game::testing::TestGame t;
+  game::Game& game = *t.game;
+  Collect c;
+  class WritesBack : public platform::Trace {
+  public:
+    explicit WritesBack(platform::PreferenceStore& prefs) : prefs_(prefs) {}
+    void Event(std::string_view type, const nlohmann::json& fields) override {
+      if (type == "pref" && fields.value("value", nlohmann::json()) == "Ann") prefs_.SetInt("nested", 9);
+    }
+    bool Enabled() const override { return true; }
+
+  private:
+    platform::PreferenceStore& prefs_;
+  } writesBack(game.prefs());
+  game.trace().AddListener(&writesBack);
+  game.trace().AddListener(&c);
+  {
+    TraceHooks hooks(game, /*traceLog=*/false);
+    game.prefs().SetString("fbname", "Ann");  // the listener writes "nested" while this one is handed out
+    game.prefs().SetInt("KESTRELST_E", 1);
+    game.prefs().DeleteKey("fbname");
+    game.prefs().SetFloat("volume", 0.5f);
+    game.prefs().SetString("fbname", "Bo");
+  }
+  game.trace().RemoveListener(&c);
+  game.trace().RemoveListener(&writesBack);
+  std::vector<nlohmann::json> prefs;
+  for (const auto& e : c.events)
+    if (e["type"] == "pref") prefs.push_back(e["fields"]);
+  const std::vector<nlohmann::json> expected = {
+      {{"key", "nested"}, {"op", "set"}, {"kind", "int"}, {"value", 9}},
+      {{"key", "fbname"}, {"op", "set"}, {"kind", "text"}, {"value", "Ann"}},
+      {{"key", "KESTRELST_E"}, {"op", "set"}, {"kind", "int"}, {"sealed", true}},
+      {{"key", "fbname"}, {"op", "delete"}},
+      {{"key", "volume"}, {"op", "set"}, {"kind", "float"}, {"value", 0.5}},
+      {{"key", "fbname"}, {"op", "set"}, {"kind", "text"}, {"value", "Bo"}},
+  };
+  EXPECT_EQ(prefs, expected);
+}
+
 TEST(EmptyDataFolder, DeletesOnlyTheGamesOwnFiles) {
   TempFolder tmp;
   fs::path dir = tmp.Path() / "data";
