@@ -11,12 +11,18 @@
 namespace ir::app {
 namespace {
 
+// The bytes JSON writes as they are inside quotes: printable ASCII but the
+// quote and the backslash.
+constexpr std::array<bool, 256> kPlainByte = [] {
+  std::array<bool, 256> plain{};
+  for (std::size_t byte = 0x20; byte < 0x7f; ++byte) plain[byte] = byte != '"' && byte != '\\';
+  return plain;
+}();
+
 // A key or text that JSON writes as it is, between quotes.
 bool PlainKey(std::string_view key) {
-  for (char c : key) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte >= 0x7f || c == '"' || c == '\\') return false;
-  }
+  for (char c : key)
+    if (!kPlainByte[static_cast<unsigned char>(c)]) return false;
   return true;
 }
 
@@ -34,24 +40,25 @@ void CrashEventLine::AppendCompact(const nlohmann::json& value) {
   using Kind = nlohmann::json::value_t;
   switch (value.type()) {
     case Kind::object: {
-      const auto& object = value.get_ref<const nlohmann::json::object_t&>();
-      for (const auto& entry : object) {
-        if (!PlainKey(entry.first)) {
+      // Written as it goes; a key that needs escaping hands the whole
+      // object to the writer instead.
+      const std::size_t start = line_.size();
+      char separator = '{';
+      for (const auto& [key, item] : value.get_ref<const nlohmann::json::object_t&>()) {
+        if (!PlainKey(key)) {
+          line_.resize(start);
           writer_.dump(value, false, false, 0);
           return;
         }
-      }
-      line_.push_back('{');
-      bool first = true;
-      for (const auto& [key, item] : object) {
-        if (!first) line_.push_back(',');
-        first = false;
-        line_.push_back('"');
-        line_.append(key);
-        line_.append("\":");
+        line_ += separator;
+        separator = ',';
+        line_ += '"';
+        line_ += key;
+        line_ += "\":";
         AppendCompact(item);
       }
-      line_.push_back('}');
+      if (separator == '{') line_ += '{';
+      line_ += '}';
       return;
     }
     case Kind::array: {
