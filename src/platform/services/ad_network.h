@@ -203,6 +203,8 @@ private:
   void Open(AdFormat format, const std::string& placement);
   void FinishFullScreen(uint64_t showId);
   std::string AdInfo(AdFormat format, int creative) const;
+  // Called under the lock after every change of presentation_.
+  void Presented() { revision_.fetch_add(1); }
 
   IDelayScheduler& scheduler_;
   std::function<double()> now_;
@@ -218,7 +220,6 @@ private:
   Slot slots_[3];
   AdPresentation presentation_;
   std::atomic<uint64_t> revision_ = 0;  // moved under the lock by every change of presentation_
-  void Presented() { revision_.fetch_add(1); }
   int nextCreative_ = 0;
   // Scheduled work checks this before touching anything: the network is gone.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
