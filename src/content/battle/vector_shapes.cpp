@@ -19,9 +19,11 @@ Art& Art::Poly(std::vector<Vector2> pts, std::vector<Color> colors, Outline o) {
     colors = std::move(blended);
   }
   // Made whole, so the polygon's default colour list is never allocated.
-  art_.polygons.push_back(VectorPolygon{
-      .points = std::move(pts), .colors = std::move(colors), .outlineColor = o.color, .outlineWidth = o.width,
-      .filled = true});
+  art_.polygons.push_back(VectorPolygon{.points = std::move(pts),
+                                        .colors = std::move(colors),
+                                        .outlineColor = o.color,
+                                        .outlineWidth = o.width,
+                                        .filled = true});
   return *this;
 }
 
