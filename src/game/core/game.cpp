@@ -7,7 +7,6 @@
 #include <fmt/format.h>
 
 #include "game/core/held_statistics.h"
-#include "platform/crypto.h"
 #include "platform/rotating_file_sink.h"
 #include "platform/services/ad_network.h"
 #include "platform/services/app_store.h"
@@ -142,7 +141,9 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, GameParts parts, 
   std::unique_ptr<Game> game(new Game(options));
   auto startup = std::make_shared<StartupLogSink>(game->startupLog_);
   game->log_.AddSink(startup, platform::LogLevel::Info);
+  game->cryptoWarmUp_.emplace();
   const bool ok = game->Init(std::move(parts), error);
+  game->cryptoWarmUp_.reset();
   game->log_.RemoveSink(startup);
   if (!ok) return nullptr;
   return game;
@@ -151,11 +152,6 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, GameParts parts, 
 Game::Game(const GameOptions& options) : options_(options), reachability_(options.network) {}
 
 bool Game::Init(GameParts parts, std::string& error) {
-  // The sealing's algorithms are fetched while the store opens and the
-  // input map is read; Global's sealing finds them ready (waiting for the
-  // worker there, rather than fetching the same beside it).
-  std::optional<platform::CryptoWarmUp> cryptoWarmUp;
-  cryptoWarmUp.emplace();
   AddLogSinks(log_, parts, options_);
   std::unique_ptr<platform::WallClock> base = std::move(parts.wallClock);
   if (!base && options_.wallClockStart)
@@ -215,7 +211,7 @@ bool Game::Init(GameParts parts, std::string& error) {
 
   services_ = std::make_unique<Services>(log_, options_.assetsDir);
   services_->delayedSignalsAtNextFrame = options_.headless;
-  cryptoWarmUp.reset();
+  cryptoWarmUp_.reset();  // Global's sealing finds the algorithms fetched, not fetched twice
   global_ = std::make_unique<Global>(*prefs_, buildSettings_, log_);
   prefs_->HoldWritesOf(kHeldStatistics);
 
