@@ -70,7 +70,9 @@ LandscapeProcess& EnsureLandscapeProcess(game::Game& game) {
   auto synthesis = game.services().resolver.Resolve<ClipSynthesis>();
   process->clips = synthesis->Take();
   // The synthesis's buffers are gone; its threads' arenas would keep them.
-  platform::ReturnFreedMemory();
+  // A headless game's clips are lengths only: nothing large was freed, and
+  // trimming would only hand back pages the next allocations fault in again.
+  if (!game.options().headless) platform::ReturnFreedMemory();
   for (const ClipSynthesis::Note& note : synthesis->notes()) game.log().Log(note.level, note.line);
   const auto build = game::LoadBuildInfo((game.options().assetsDir / "build_info.json").string());
   if (build.info) {

@@ -100,6 +100,8 @@ std::string GameObject::Path() const {
 void GameObject::Attach(std::unique_ptr<Behaviour> component) {
   Behaviour* c = component.get();
   c->gameObject_ = this;
+  // Most objects hold one to four components: one allocation, not three.
+  if (components_.capacity() == 0) components_.reserve(4);
   components_.push_back(std::move(component));
   scene_->Register(c);
   c->RefreshActive();

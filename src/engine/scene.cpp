@@ -34,6 +34,7 @@ Scene::~Scene() {
       c->OnDestroy();
     }
     engine_->scheduler().ForgetOwner(c);
+    if (c->kinds_ != 0) continue;  // no trigger area (see Register)
     if (auto* t = dynamic_cast<TriggerArea*>(c)) engine_->physics().Forget(t);
   }
   objects_.clear();
@@ -107,6 +108,10 @@ void Scene::Register(Behaviour* c) {
   NoteActivity();
   for (size_t k = 0; k < kComponentKindCount; ++k)
     if (c->hasKind(static_cast<ComponentKind>(k))) byKind_[k].push_back(c);
+  // A component of one of the kinds (a UI element, a renderer: most of a
+  // scene) derives from Behaviour through that kind's class alone, so it is
+  // none of the four below; the casts are left for the others.
+  if (c->kinds_ != 0) return;
   if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
   if (auto* t = dynamic_cast<TriggerArea*>(c)) triggerAreas_.push_back(t);
   if (auto* p = dynamic_cast<ParticleSystem*>(c)) particleSystems_.push_back(p);
@@ -226,13 +231,15 @@ void Scene::Unlist(Behaviour* c) {
   for (size_t k = 0; k < kComponentKindCount; ++k)
     if (c->hasKind(static_cast<ComponentKind>(k))) std::erase(byKind_[k], c);
   std::erase(pendingStart_, c);
-  if (auto* a = dynamic_cast<Animator*>(c)) std::erase(animators_, a);
-  if (auto* t = dynamic_cast<TriggerArea*>(c)) {
-    std::erase(triggerAreas_, t);
-    engine_->physics().Forget(t);
+  if (c->kinds_ == 0) {  // the four lists hold no component of a kind (see Register)
+    if (auto* a = dynamic_cast<Animator*>(c)) std::erase(animators_, a);
+    if (auto* t = dynamic_cast<TriggerArea*>(c)) {
+      std::erase(triggerAreas_, t);
+      engine_->physics().Forget(t);
+    }
+    if (auto* p = dynamic_cast<ParticleSystem*>(c)) std::erase(particleSystems_, p);
+    if (auto* s = dynamic_cast<AudioSource*>(c)) std::erase(audioSources_, s);
   }
-  if (auto* p = dynamic_cast<ParticleSystem*>(c)) std::erase(particleSystems_, p);
-  if (auto* s = dynamic_cast<AudioSource*>(c)) std::erase(audioSources_, s);
   std::erase(destroyComponents_, c);
 }
 

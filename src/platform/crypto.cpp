@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 
 #include <memory>
+#include <system_error>
 
 namespace ir::platform {
 namespace {
@@ -83,6 +84,22 @@ struct CryptoAlgorithms::Handles {
   std::unique_ptr<EVP_MD, Free> sha1{EVP_MD_fetch(nullptr, "SHA1", nullptr)};
   std::unique_ptr<EVP_CIPHER_CTX, Free> ctx{EVP_CIPHER_CTX_new()};
 };
+
+CryptoWarmUp::CryptoWarmUp() {
+  try {
+    worker_ = std::thread([] {
+      StartLibrary();
+      EVP_CIPHER_free(EVP_CIPHER_fetch(nullptr, "AES-256-CBC", nullptr));
+      EVP_MD_free(EVP_MD_fetch(nullptr, "SHA1", nullptr));
+    });
+  } catch (const std::system_error&) {
+    // No thread: the first CryptoAlgorithms fetches on the caller's thread.
+  }
+}
+
+CryptoWarmUp::~CryptoWarmUp() {
+  if (worker_.joinable()) worker_.join();
+}
 
 CryptoAlgorithms::CryptoAlgorithms() : handles_((StartLibrary(), std::make_unique<Handles>())) {}
 

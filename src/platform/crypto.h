@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace ir::platform {
@@ -50,6 +51,24 @@ public:
 private:
   struct Handles;
   std::unique_ptr<Handles> handles_;
+};
+
+// OpenSSL's first fetch of an algorithm builds its tables of every
+// algorithm the default provider offers (about a millisecond and a half).
+// This fetches the two the sealing uses on a worker thread, so that work
+// runs while the caller opens its other parts; a CryptoAlgorithms made
+// afterwards (or meanwhile: the library is thread-safe) finds them in the
+// library's cache. Without a thread to be had it does nothing and the first
+// fetch pays as before. The destructor waits for the worker.
+class CryptoWarmUp {
+public:
+  CryptoWarmUp();
+  ~CryptoWarmUp();
+  CryptoWarmUp(const CryptoWarmUp&) = delete;
+  CryptoWarmUp& operator=(const CryptoWarmUp&) = delete;
+
+private:
+  std::thread worker_;
 };
 
 inline std::span<const uint8_t> AsBytes(std::string_view s) {

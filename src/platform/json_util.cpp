@@ -10,11 +10,13 @@ namespace ir::platform {
 
 namespace {
 
-// A first pass over the text that builds nothing: it stops at the first
-// array or object deeper than the bound, and at the first syntax error,
-// keeping the library's reason and position.
+// The library's own document builder (what its parse uses), with a bound on
+// the nesting: it stops at the first array or object deeper than the bound,
+// and at the first syntax error, keeping the library's reason and position.
+// One pass over the text: the lexer, which copies every character it reads,
+// is most of the cost of reading a document.
 template <class BasicJson>
-class JsonDepthCheck {
+class BoundedDocument {
 public:
   using number_integer_t = typename BasicJson::number_integer_t;
   using number_unsigned_t = typename BasicJson::number_unsigned_t;
@@ -22,18 +24,26 @@ public:
   using string_t = typename BasicJson::string_t;
   using binary_t = typename BasicJson::binary_t;
 
-  bool null() { return true; }
-  bool boolean(bool) { return true; }
-  bool number_integer(number_integer_t) { return true; }
-  bool number_unsigned(number_unsigned_t) { return true; }
-  bool number_float(number_float_t, const string_t&) { return true; }
-  bool string(string_t&) { return true; }
-  bool binary(binary_t&) { return true; }
-  bool key(string_t&) { return true; }
-  bool start_object(std::size_t) { return Open(); }
-  bool start_array(std::size_t) { return Open(); }
-  bool end_object() { return Close(); }
-  bool end_array() { return Close(); }
+  explicit BoundedDocument(BasicJson& root) : builder_(root, false) {}
+
+  bool null() { return builder_.null(); }
+  bool boolean(bool value) { return builder_.boolean(value); }
+  bool number_integer(number_integer_t value) { return builder_.number_integer(value); }
+  bool number_unsigned(number_unsigned_t value) { return builder_.number_unsigned(value); }
+  bool number_float(number_float_t value, const string_t& text) { return builder_.number_float(value, text); }
+  bool string(string_t& value) { return builder_.string(value); }
+  bool binary(binary_t& value) { return builder_.binary(value); }
+  bool key(string_t& value) { return builder_.key(value); }
+  bool start_object(std::size_t size) { return Open() && builder_.start_object(size); }
+  bool start_array(std::size_t size) { return Open() && builder_.start_array(size); }
+  bool end_object() {
+    --depth_;
+    return builder_.end_object();
+  }
+  bool end_array() {
+    --depth_;
+    return builder_.end_array();
+  }
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
     failed = true;
     byte = position;
@@ -56,10 +66,7 @@ private:
     }
     return true;
   }
-  bool Close() {
-    --depth_;
-    return true;
-  }
+  nlohmann::detail::json_sax_dom_parser<BasicJson> builder_;
   int depth_ = 0;
 };
 
@@ -95,7 +102,8 @@ template <class BasicJson>
 std::optional<BasicJson> Read(std::string_view text, JsonError& error) {
   error = JsonError{};
   try {
-    JsonDepthCheck<BasicJson> check;
+    BasicJson root;
+    BoundedDocument<BasicJson> check(root);
     const bool ok = BasicJson::sax_parse(text.begin(), text.end(), &check);
     if (check.tooDeep) {
       error.what = fmt::format("arrays and objects are nested deeper than {} levels", kMaxJsonDepth);
@@ -106,7 +114,7 @@ std::optional<BasicJson> Read(std::string_view text, JsonError& error) {
       if (check.failed) Place(text, check.byte, error);
       return std::nullopt;
     }
-    return BasicJson::parse(text.begin(), text.end());
+    return root;
   } catch (const nlohmann::detail::exception& e) {
     error.what = Reason(e.what(), e.id);
   } catch (const std::bad_alloc&) {

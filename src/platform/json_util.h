@@ -34,7 +34,7 @@ struct JsonError {
 };
 
 // Reads a whole JSON document. A document nested deeper than kMaxJsonDepth
-// is refused before any value is built; every failure of the library (bad
+// is refused where the reading reaches that depth (nothing deeper is built); every failure of the library (bad
 // syntax, a number out of range, invalid UTF-8, memory) becomes `error`.
 // Nothing throws.
 std::optional<nlohmann::json> ReadJson(std::string_view text, JsonError& error);

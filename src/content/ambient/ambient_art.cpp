@@ -32,25 +32,25 @@ void BirdShape(Art& a, float cx, float cy, float u, Color ink) {
 ArtPtr Cloud(bool night) {
   Art a("Cloud");
   CloudShape(a, 0, 0, 1.1f, night);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr CloudUi(bool night) {
   Art a("CloudUi");
   CloudShape(a, 100, 30, 72, night);
-  return a.BuildInUnitSquare(200, 64);
+  return std::move(a).BuildInUnitSquare(200, 64);
 }
 
 ArtPtr BirdUi(Color ink) {
   Art a("BirdUi");
   BirdShape(a, 16, 3, 15, ink);
-  return a.BuildInUnitSquare(32, 10);
+  return std::move(a).BuildInUnitSquare(32, 10);
 }
 
 ArtPtr SmokePuffUi() {
   Art a("SmokePuff");
   a.Disc({20, 20}, 20, 20, Color{0.92f, 0.9f, 0.86f, 0.9f}, Color{0.62f, 0.6f, 0.58f, 0.8f}, {}, 16);
-  return a.BuildInUnitSquare(40, 40);
+  return std::move(a).BuildInUnitSquare(40, 40);
 }
 
 ArtPtr KeyCapUi(float w, float h) {
@@ -60,7 +60,7 @@ ArtPtr KeyCapUi(float w, float h) {
   a.Box(0, 0, w, h, Color::RGBA8(150, 150, 160), Color::RGBA8(96, 96, 108), ink);
   a.Box(5, 9, w - 5, h - 4, Color::RGBA8(250, 250, 252), Color::RGBA8(214, 214, 222),
         {Color::RGBA8(120, 120, 130), 1.5f});
-  return a.BuildInUnitSquare(w, h);
+  return std::move(a).BuildInUnitSquare(w, h);
 }
 
 }  // namespace ir::content::ambient_art

@@ -110,7 +110,7 @@ ArtPtr Sky(const CastleLook& l, int castle) {
     // Lava glow along the bottom.
     a.Box(-10.6f, -5.8f, 10.6f, -4.6f, Color{1.0f, 0.45f, 0.1f, 0.0f}, Color{1.0f, 0.35f, 0.05f, 0.7f});
   }
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr HeroTower(const CastleLook& l) {
@@ -140,7 +140,7 @@ ArtPtr HeroTower(const CastleLook& l) {
   a.Poly({{-1.05f, -0.5f}, {-0.7f, -0.5f}, {-0.7f, -0.9f}, {-1.05f, -0.9f}}, {Hex(0xf1c40f)});
   // Platform rim.
   a.Box(-2.0f, -0.18f, 2.0f, 0.12f, Mix(l.stoneLight, Color::white(), 0.15f), l.stoneDark, kInkWorld);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr TowerParapet(const CastleLook& l) {
@@ -150,7 +150,7 @@ ArtPtr TowerParapet(const CastleLook& l) {
     float x = -1.9f + 0.85f * static_cast<float>(i);
     a.Box(x, 0.1f, x + 0.5f, 0.75f, l.stoneLight, l.stoneDark, kInkWorld);
   }
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr SiegeTower(const CastleLook& l, int castle) {
@@ -166,7 +166,7 @@ ArtPtr SiegeTower(const CastleLook& l, int castle) {
       a.Box(-1.35f, y + 0.64f, 1.35f, y + 0.7f, Shade(l.stoneDark, 0.85f));
     }
     a.Box(-1.45f, -0.15f, 1.45f, 0.1f, l.stoneLight, l.stoneDark, kInkWorld);
-    return a.Build();
+    return std::move(a).Build();
   }
   // Wooden siege tower (castles 0 and 2).
   a.Box(-1.3f, -7.0f, -1.0f, 0.0f, w, wd, kInkWorld);
@@ -183,14 +183,14 @@ ArtPtr SiegeTower(const CastleLook& l, int castle) {
     a.Box(x + 0.5f, -1.4f, x + 0.54f, 0.0f, Shade(wd, 0.8f));
   }
   a.Box(-1.45f, -0.12f, 1.45f, 0.1f, Mix(w, Color::white(), 0.2f), wd, kInkWorld);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr HeroLeg() {
   Art a("HeroLeg");
   a.Box(-0.32f, 0.35f, 0.32f, 2.7f, Hex(0x6b4f3a), Hex(0x4a3628), kPeopleInk);                          // trousers
   a.Poly({{-0.45f, 0.0f}, {0.55f, 0.0f}, {0.5f, 0.45f}, {-0.38f, 0.5f}}, {Hex(0x3a2a20)}, kPeopleInk);  // boot
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr HeroTorso() {
@@ -202,7 +202,7 @@ ArtPtr HeroTorso() {
   a.Box(-0.7f, 3.9f, 0.7f, 4.2f, Hex(0xf5d142), Hex(0xd4a017));
   a.Box(-1.15f, 2.35f, 1.15f, 2.75f, Hex(0x6d4c2f), Hex(0x4e3420), kPeopleInk);  // belt
   a.Box(-0.2f, 2.4f, 0.2f, 2.7f, Hex(0xe0c050), Hex(0xb08a20));
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr HeroHead() {
@@ -228,7 +228,7 @@ ArtPtr HeroHead() {
   a.Poly({{0.92f, 6.0f}, {0.62f, 6.0f}, {0.66f, 5.3f}, {0.9f, 5.45f}}, {Hex(0xaab4be)}, kPeopleInkThin);
   a.Poly({{-0.15f, 6.95f}, {0.15f, 6.95f}, {0.55f, 7.7f}, {0.1f, 7.55f}, {-0.35f, 7.75f}},
          {Hex(0xe74c3c), Hex(0xe74c3c), Hex(0xff7a6a), Hex(0xc0392b), Hex(0xff7a6a)}, kPeopleInk);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr HeroArm() {
@@ -236,7 +236,7 @@ ArtPtr HeroArm() {
   // Pivot at the shoulder; the arm hangs along -y.
   a.Box(-0.28f, -1.7f, 0.28f, 0.2f, Hex(0x3a78c8), Hex(0x1f4e8c), kPeopleInk);
   a.Disc({0.0f, -1.85f}, 0.3f, 0.3f, Hex(0xf2c9a0), Hex(0xd9a679), kPeopleInk, 12);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr HeroShield() {
@@ -249,7 +249,7 @@ ArtPtr HeroShield() {
   a.Box(-0.09f, -0.9f, 0.09f, 1.2f, Hex(0xc0392b), Hex(0x962d22));
   a.Box(-0.33f, 0.35f, 0.33f, 0.55f, Hex(0xc0392b), Hex(0x962d22));
   a.Disc({0.0f, 0.45f}, 0.12f, 0.12f, Hex(0xf5d142), Hex(0xd4a017), kPeopleInkThin, 10);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr HeroTopShield() {
@@ -268,7 +268,7 @@ ArtPtr HeroTopShield() {
   for (float x : {-0.9f, 0.0f, 0.9f}) a.Box(x - 0.04f, -0.1f, x + 0.04f, 0.45f, Hex(0x8a4a1a));
   a.Box(-1.85f, -0.42f, 1.85f, -0.1f, Hex(0xd8e0e8), Hex(0x7d8893), kPeopleInkThin);
   a.Disc({0.0f, 0.18f}, 0.38f, 0.24f, Hex(0xffe066), Hex(0xd4a017), kPeopleInkThin, 14);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr OuterWall(const CastleLook& l, int castle) {
@@ -290,20 +290,20 @@ ArtPtr OuterWall(const CastleLook& l, int castle) {
   }
   // The walk's coping stones.
   a.Box(-2.0f, -0.18f, 2.0f, 0.08f, top, l.stoneDark, kInkWorld);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr Soot() {
   Art a("Soot");
   a.Disc({0.0f, 4.2f}, 1.4f, 2.6f, Color{0.08f, 0.06f, 0.05f, 0.55f}, Color{0.15f, 0.1f, 0.05f, 0.45f}, {}, 20);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr ReviveBubble() {
   Art a("ReviveBubble");
   a.Disc({0.0f, 3.9f}, 3.2f, 4.3f, Color{0.6f, 0.9f, 1.0f, 0.28f}, Color{0.3f, 0.7f, 1.0f, 0.18f},
          {Color{0.7f, 0.95f, 1.0f, 0.7f}, 0.12f}, 32);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr EnemyBody(const CastleLook& l, int castle) {
@@ -339,7 +339,7 @@ ArtPtr EnemyBody(const CastleLook& l, int castle) {
   }
   // The other (shield) arm and a small round buckler at the back.
   a.Disc({cx + 0.42f, -1.1f}, 0.28f, 0.36f, Shade(trim, 0.9f), Shade(trim, 0.6f), kPeopleInkThin, 14);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr EnemyArm(const CastleLook& l) {
@@ -348,7 +348,7 @@ ArtPtr EnemyArm(const CastleLook& l) {
   a.Poly({{0.0f, 0.1f}, {-0.75f, -0.05f}, {-0.75f, -0.25f}, {0.0f, -0.12f}}, {l.enemyTunic, Shade(l.enemyTunic, 0.8f)},
          kPeopleInkThin);
   a.Disc({-0.82f, -0.15f}, 0.12f, 0.12f, Hex(0xe8b98c), Hex(0xc99468), kPeopleInkThin, 10);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr HeldSpear() {
@@ -356,7 +356,7 @@ ArtPtr HeldSpear() {
   // Held in the hand at (-0.82, -0.15) of the arm, pointing forward.
   a.Box(-1.55f, -0.19f, 0.5f, -0.11f, Hex(0x8a5a2b), Hex(0x5e3d1c));
   a.Poly({{-1.55f, -0.05f}, {-1.55f, -0.25f}, {-1.95f, -0.15f}}, {Hex(0xdfe6ec), Hex(0x9aa6b2)}, kPeopleInkThin);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr Spear() {
@@ -365,7 +365,7 @@ ArtPtr Spear() {
   a.Box(-0.35f, -0.04f, 0.62f, 0.04f, Hex(0x9a6a3c), Hex(0x6b4524), kPeopleInkThin);
   a.Poly({{-0.35f, 0.1f}, {-0.35f, -0.1f}, {-0.62f, 0.0f}}, {Hex(0xeef2f5), Hex(0x9aa6b2)}, kPeopleInkThin);
   a.Poly({{0.5f, 0.04f}, {0.66f, 0.14f}, {0.62f, 0.0f}, {0.66f, -0.14f}, {0.5f, -0.04f}}, {Hex(0xe74c3c)});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr Bomb() {
@@ -374,7 +374,7 @@ ArtPtr Bomb() {
   a.Disc({-0.08f, 0.08f}, 0.07f, 0.05f, Color{1, 1, 1, 0.55f}, Color{1, 1, 1, 0.25f}, {}, 8);
   a.Box(-0.06f, 0.2f, 0.06f, 0.32f, Hex(0x8a8f96), Hex(0x5a5f66));
   a.Poly({{0.0f, 0.32f}, {0.08f, 0.45f}, {0.02f, 0.5f}}, {Hex(0xffcf3a)});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr ChariotCart(const CastleLook& l, int castle) {
@@ -394,7 +394,7 @@ ArtPtr ChariotCart(const CastleLook& l, int castle) {
     a.Disc({x, -0.85f}, 0.42f, 0.42f, Hex(0x5e3d22), Hex(0x3b2414), kInkWorld, 16);
     a.Disc({x, -0.85f}, 0.12f, 0.12f, Hex(0xb8c2cc), Hex(0x7d8893), {}, 10);
   }
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr Crossbowman(const CastleLook& l) {
@@ -405,7 +405,7 @@ ArtPtr Crossbowman(const CastleLook& l) {
   a.Disc({0.45f, 0.98f}, 0.26f, 0.28f, Hex(0xe8b98c), Hex(0xc99468), kPeopleInkThin, 14);
   a.Disc({0.45f, 1.12f}, 0.3f, 0.16f, Mix(l.enemyHelmet, Color::white(), 0.3f), l.enemyHelmet, kPeopleInkThin, 14);
   a.Disc({0.33f, 0.98f}, 0.04f, 0.05f, Hex(0x1a1410), Hex(0x1a1410), {}, 6);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr Crossbow() {
@@ -414,7 +414,7 @@ ArtPtr Crossbow() {
   a.Box(-1.3f, 0.23f, 0.3f, 0.35f, Hex(0x7a4e2a), Hex(0x4e3018), kPeopleInkThin);
   a.Poly({{-1.25f, 0.29f}, {-1.1f, 0.75f}, {-1.02f, 0.72f}, {-1.15f, 0.29f}}, {Hex(0x3b2414)}, kPeopleInkThin);
   a.Poly({{-1.25f, 0.29f}, {-1.1f, -0.17f}, {-1.02f, -0.14f}, {-1.15f, 0.29f}}, {Hex(0x3b2414)}, kPeopleInkThin);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr Bolt() {
@@ -423,13 +423,13 @@ ArtPtr Bolt() {
   a.Box(-0.3f, -0.03f, 0.4f, 0.03f, Hex(0x8a5a2b), Hex(0x5e3d1c), kPeopleInkThin);
   a.Poly({{-0.3f, 0.08f}, {-0.3f, -0.08f}, {-0.48f, 0.0f}}, {Hex(0xeef2f5), Hex(0x9aa6b2)}, kPeopleInkThin);
   a.Poly({{0.3f, 0.03f}, {0.45f, 0.12f}, {0.4f, 0.0f}, {0.45f, -0.12f}, {0.3f, -0.03f}}, {Hex(0xf0f0f0)});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr ScorchOverlay() {
   Art a("ScorchOverlay");
   a.Disc({0.0f, 0.0f}, 1.7f, 0.45f, Color{0.05f, 0.04f, 0.03f, 1.0f}, Color{0.15f, 0.08f, 0.03f, 1.0f}, {}, 24);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr ScorchCracks() {
@@ -438,7 +438,7 @@ ArtPtr ScorchCracks() {
     float ang = -80.0f + 160.0f * static_cast<float>(i) / 6.0f;
     a.PolyAt({{0.0f, -0.04f}, {1.3f, 0.0f}, {0.0f, 0.04f}}, Color{0.9f, 0.35f, 0.05f, 1.0f}, {0, 0}, ang);
   }
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr ButtonPlate(Color top, Color bottom) {
@@ -452,7 +452,7 @@ ArtPtr ButtonPlate(Color top, Color bottom) {
           {0.0f, 0.88f},
           {0.0f, 0.12f}},
          {bottom, bottom, bottom, top, top, top, top, bottom}, {Color{1, 1, 1, 0.85f}, 0.03f});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr ButtonArrow(bool left) {
@@ -467,21 +467,21 @@ ArtPtr ButtonArrow(bool left) {
           {X(0.55f), 0.38f},
           {X(0.55f), 0.18f}},
          {Color{1, 1, 1, 0.95f}}, {Color{0.1f, 0.1f, 0.1f, 0.6f}, 0.02f});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr ButtonJump() {
   Art a("ButtonJump");
   a.Poly({{0.5f, 0.85f}, {0.58f, 0.6f}, {0.53f, 0.6f}, {0.53f, 0.2f}, {0.47f, 0.2f}, {0.47f, 0.6f}, {0.42f, 0.6f}},
          {Color{1, 1, 1, 0.95f}}, {Color{0.1f, 0.1f, 0.1f, 0.6f}, 0.01f});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr ButtonPause() {
   Art a("ButtonPause");
   a.Box(0.3f, 0.25f, 0.43f, 0.75f, Color{1, 1, 1, 0.95f});
   a.Box(0.57f, 0.25f, 0.7f, 0.75f, Color{1, 1, 1, 0.95f});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 }  // namespace art

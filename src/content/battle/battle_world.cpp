@@ -133,7 +133,7 @@ std::shared_ptr<const engine::AnimatorController> EnemyController(const std::str
   // Spear Fear's men throw no bombs.
   if (castle != 0) b.Any("ThrowBomb", "BOMB WINDUP");
   b.Any(IdleTrigger(castle), "IDLE", true).Exit("SPEAR WINDUP", "SPEAR THROWN").Exit("BOMB WINDUP", "BOMB THROWN");
-  return b.Build();
+  return std::move(b).Build();
 }
 
 std::shared_ptr<const engine::AnimatorController> ChariotController(const std::string& fire, const std::string& revert,
@@ -168,7 +168,7 @@ std::shared_ptr<const engine::AnimatorController> ChariotController(const std::s
       .Any(fire, "WINDUP")
       .Any(IdleTrigger(castle), "IDLE", true)
       .Exit("WINDUP", "FIRED");
-  return b.Build();
+  return std::move(b).Build();
 }
 
 // The bomb's arc, in its launcher's axes: a quadratic curve from the rest
@@ -200,7 +200,7 @@ std::shared_ptr<const engine::AnimatorController> BombController(const engine::T
       .Default("BOMB IDLE")
       .Any("BombAway", "BOMB AWAY", true)
       .Any("BombIdle", "BOMB IDLE", true);
-  return b.Build();
+  return std::move(b).Build();
 }
 
 // One projectile: named, tagged, hidden, with its trigger area and contact dispatch.

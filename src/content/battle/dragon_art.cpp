@@ -55,7 +55,7 @@ ArtPtr DragonBody() {
            {Shade(kDragonBellyDark, 0.8f)});
   // A glint of scales.
   a.Disc({0.3f, 0.55f}, 0.9f, 0.25f, Color{1, 0.8f, 0.7f, 0.3f}, Color{1, 0.8f, 0.7f, 0.05f}, {}, 16);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr DragonTail() {
@@ -74,7 +74,7 @@ ArtPtr DragonTail() {
          kDragonInk);
   a.Poly({{-2.45f, -1.05f}, {-3.3f, -1.0f}, {-3.0f, -1.5f}, {-3.35f, -2.05f}, {-2.55f, -1.55f}},
          {kDragonMembrane, kDragonMembraneDark, kDragonMembraneDark, kDragonMembraneDark, kDragonMembrane}, kDragonInk);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr DragonWing(bool front) {
@@ -106,7 +106,7 @@ ArtPtr DragonWing(bool front) {
   bonePoly({0.3f, 1.4f}, {-1.9f, 2.6f}, 0.08f);
   bonePoly({0.3f, 1.4f}, {-2.8f, 1.8f}, 0.08f);
   a.Poly({{-1.1f, 3.9f}, {-0.9f, 4.35f}, {-1.3f, 4.0f}}, {kDragonHorn}, kDragonInkThin);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr DragonHead() {
@@ -150,7 +150,7 @@ ArtPtr DragonHead() {
   // Teeth along the upper jaw.
   for (float x : {2.3f, 2.55f, 2.8f, 3.02f})
     a.Poly({{x - 0.06f, -0.04f}, {x + 0.06f, -0.04f}, {x, -0.18f}}, {kDragonHorn});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr DragonJaw() {
@@ -161,7 +161,7 @@ ArtPtr DragonJaw() {
          kDragonInkThin);
   a.Poly({{0.1f, 0.02f}, {1.0f, -0.02f}, {0.9f, -0.08f}, {0.15f, -0.05f}}, {Hex(0x5a0e10)});
   for (float x : {0.4f, 0.65f, 0.9f}) a.Poly({{x - 0.05f, 0.0f}, {x + 0.05f, 0.0f}, {x, 0.12f}}, {kDragonHorn});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr FireBall() {
@@ -178,7 +178,7 @@ ArtPtr FireBall() {
   a.Disc({0, 0}, 0.34f, 0.34f, outer, Shade(outer, 0.85f), {Hex(0x7a1a08), 0.03f}, 20);
   a.Disc({0, 0.02f}, 0.24f, 0.24f, mid, mid, {}, 18);
   a.Disc({0, 0.04f}, 0.13f, 0.13f, core, core, {}, 14);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr DragonHealthFrame() {
@@ -192,14 +192,14 @@ ArtPtr DragonHealthFrame() {
           {0.0f, 0.8f},
           {0.0f, 0.2f}},
          {Hex(0x1a0d0c, 0.85f)}, {Hex(0xf2c14e), 0.06f});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr DragonHealthFill() {
   Art a("DragonHealthFill");
   a.Box(0, 0, 1, 1, Hex(0xff5a3c), Hex(0x9c1414));
   a.Box(0, 0.62f, 1, 0.85f, Color{1, 1, 1, 0.25f}, Color{1, 1, 1, 0.08f});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr DragonIcon() {
@@ -218,7 +218,7 @@ ArtPtr DragonIcon() {
          {Color::RGBA8(28, 14, 12), 0.04f});
   a.Poly({{0.3f, 0.8f}, {0.12f, 1.0f}, {0.42f, 0.86f}}, {kDragonHorn});
   a.Disc({0.52f, 0.6f}, 0.06f, 0.05f, Hex(0xfff35a), Hex(0xffb020), {}, 10);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 }  // namespace ir::content::art

@@ -124,7 +124,7 @@ std::shared_ptr<const engine::AnimationClip> DragonRigClip(std::string name, flo
   c.Key("Rig/WingFront", P::Rotation, std::move(front));
   c.Key("Rig/WingBack", P::Rotation, std::move(back));
   for (auto& [t, e] : events) c.Event(t, e);
-  return c.Build();
+  return std::move(c).Build();
 }
 
 std::shared_ptr<const engine::AnimatorController> DragonAnimatorController() {
@@ -203,7 +203,7 @@ std::shared_ptr<const engine::AnimatorController> DragonAnimatorController() {
       .Any("Entry", "DRAGON ENTRY", true)
       .Exit("DRAGON SPIT", "DRAGON HOVERING")
       .Exit("DRAGON DAMAGE", "DRAGON HOVERING");
-  return b.Build();
+  return std::move(b).Build();
 }
 
 engine::ParticleSettings DragonBurst(Color a, Color b, int count, float speed, float size, float life) {

@@ -55,7 +55,7 @@ std::shared_ptr<const engine::AnimationClip> HeroClip(std::string name, float le
   track("Rig/ShieldTop", P::Active, [](const HeroPose& p) { return p.shTop ? 1.0f : 0.0f; });
   track("Rig/Soot", P::Active, [](const HeroPose& p) { return p.soot ? 1.0f : 0.0f; });
   for (auto& [t, e] : events) c.Event(t, e);
-  return c.Build();
+  return std::move(c).Build();
 }
 
 // The hero's key poses, from which its clips are keyed.
@@ -223,7 +223,7 @@ std::shared_ptr<const engine::AnimatorController> HeroController() {
       .Float("IdleBlendID", 1)
       .Default("FIGHTER IDLE");
   AddHeroTransitions(b);
-  return b.Build();
+  return std::move(b).Build();
 }
 
 }  // namespace ir::content

@@ -35,7 +35,7 @@ ArtPtr TutorialHand() {
   // Tap ripples under the finger tip.
   a.Poly({{0.3f, 0.0f}, {0.36f, 0.04f}, {0.33f, 0.07f}}, {Color{1, 1, 1, 0.8f}});
   a.Poly({{0.56f, 0.0f}, {0.5f, 0.04f}, {0.53f, 0.07f}}, {Color{1, 1, 1, 0.8f}});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr HintJump() {
@@ -44,7 +44,7 @@ ArtPtr HintJump() {
   for (float y : {0.05f, 0.45f})
     a.Poly({{0.2f, y}, {0.5f, y + 0.4f}, {0.8f, y}, {0.8f, y + 0.18f}, {0.5f, y + 0.55f}, {0.2f, y + 0.18f}}, {c},
            {Color{0.1f, 0.1f, 0.1f, 0.7f}, 0.03f});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr HintLeft() {
@@ -53,7 +53,7 @@ ArtPtr HintLeft() {
   for (float x : {0.05f, 0.45f})
     a.Poly({{x, 0.5f}, {x + 0.4f, 0.8f}, {x + 0.4f, 0.62f}, {x + 0.18f, 0.5f}, {x + 0.4f, 0.38f}, {x + 0.4f, 0.2f}},
            {c}, {Color{0.1f, 0.1f, 0.1f, 0.7f}, 0.03f});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 }  // namespace ir::content::art

@@ -32,7 +32,7 @@ std::shared_ptr<const engine::AnimatorController> TutorialHandController() {
                  .Build();
   ControllerBuilder b("TutorialHand");
   b.State("HAND TAP", tap).Default("HAND TAP");
-  return b.Build();
+  return std::move(b).Build();
 }
 
 engine::Image& TutorialPicture(engine::Scene& s, const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,

@@ -1,37 +1,54 @@
 #include "content/battle/vector_shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ir::content::shapes {
 
 Art& Art::Poly(std::vector<Vector2> pts, std::vector<Color> colors, Outline o) {
-  VectorPolygon p;
-  p.points = std::move(pts);
   if (colors.empty()) colors = {Color::white()};
   // A polygon holds one colour for all its points or one per point; any
   // other count is blended from its first to its last colour along the points.
-  if (colors.size() != 1 && colors.size() != p.points.size()) {
+  if (colors.size() != 1 && colors.size() != pts.size()) {
     std::vector<Color> blended;
-    const size_t n = p.points.size();
+    const size_t n = pts.size();
+    blended.reserve(n);
     for (size_t i = 0; i < n; ++i)
       blended.push_back(
           Mix(colors.front(), colors.back(), n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0));
     colors = std::move(blended);
   }
-  p.colors = std::move(colors);
-  p.outlineColor = o.color;
-  p.outlineWidth = o.width;
-  art_.polygons.push_back(std::move(p));
+  // Made whole, so the polygon's default colour list is never allocated.
+  art_.polygons.push_back(VectorPolygon{.points = std::move(pts),
+                                        .colors = std::move(colors),
+                                        .outlineColor = o.color,
+                                        .outlineWidth = o.width,
+                                        .filled = true});
   return *this;
 }
 
-std::shared_ptr<const VectorArt> Art::BuildInUnitSquare(float w, float h) const {
-  auto out = std::make_shared<VectorArt>(art_);
+namespace {
+
+// Moves a picture drawn in pixels of a w x h rect into the rect's unit square.
+void ToUnitSquare(VectorArt& art, float w, float h) {
   const float outlineScale = 1.0f / std::sqrt(w * h);
-  for (auto& poly : out->polygons) {
+  for (auto& poly : art.polygons) {
     for (auto& p : poly.points) p = {p.x / w, p.y / h};
     poly.outlineWidth *= outlineScale;
   }
+}
+
+}  // namespace
+
+std::shared_ptr<const VectorArt> Art::BuildInUnitSquare(float w, float h) const& {
+  auto out = std::make_shared<VectorArt>(art_);
+  ToUnitSquare(*out, w, h);
+  return out;
+}
+
+std::shared_ptr<const VectorArt> Art::BuildInUnitSquare(float w, float h) && {
+  auto out = std::make_shared<VectorArt>(std::move(art_));
+  ToUnitSquare(*out, w, h);
   return out;
 }
 
@@ -42,6 +59,8 @@ Art& Art::Box(float x0, float y0, float x1, float y1, Color top, Color bottom, O
 Art& Art::Disc(Vector2 c, float rx, float ry, Color top, Color bottom, Outline o, int n) {
   std::vector<Vector2> pts;
   std::vector<Color> cols;
+  pts.reserve(static_cast<size_t>(std::max(n, 0)));
+  cols.reserve(static_cast<size_t>(std::max(n, 0)));
   for (int i = 0; i < n; ++i) {
     float a = 2 * engine::kPi * static_cast<float>(i) / static_cast<float>(n);
     float s = std::sin(a);

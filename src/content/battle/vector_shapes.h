@@ -47,10 +47,14 @@ public:
   Art& Disc(Vector2 c, float rx, float ry, Color top, Color bottom, Outline o = {}, int n = 20);
   // A polygon rotated by `deg` about `pivot` and moved by `at`.
   Art& PolyAt(std::vector<Vector2> pts, Color c, Vector2 at, float deg = 0, Outline o = {});
-  std::shared_ptr<const VectorArt> Build() const { return std::make_shared<const VectorArt>(art_); }
+  std::shared_ptr<const VectorArt> Build() const& { return std::make_shared<const VectorArt>(art_); }
+  // The builder's last use (`std::move(art).Build()`): its polygons move
+  // into the picture instead of being copied.
+  std::shared_ptr<const VectorArt> Build() && { return std::make_shared<const VectorArt>(std::move(art_)); }
   // For art drawn in pixels of a w x h rect (a UI image): the picture in
   // the rect's unit square, as images expect, outlines scaled with it.
-  std::shared_ptr<const VectorArt> BuildInUnitSquare(float w, float h) const;
+  std::shared_ptr<const VectorArt> BuildInUnitSquare(float w, float h) const&;
+  std::shared_ptr<const VectorArt> BuildInUnitSquare(float w, float h) &&;
 
 private:
   VectorArt art_;

@@ -115,7 +115,7 @@ std::shared_ptr<const VectorArt> BackgroundArt() {
   }
   AddTorch(art, 150, 235);
   AddTorch(art, W - 150, 235);
-  return art.BuildInUnitSquare(W, H);
+  return std::move(art).BuildInUnitSquare(W, H);
 }
 
 // A riveted iron plate: bars, panels and buttons.
@@ -126,14 +126,14 @@ std::shared_ptr<const VectorArt> PlateArt(const char* name, float w, float h, Co
   const float rivet = std::min(6.0f, h * 0.12f);
   for (float x : {12.0f, w - 12.0f})
     for (float y : {h - 12.0f, 12.0f}) art.Disc({x, y}, rivet, rivet, kRivet, kIronDark, {}, 10);
-  return art.BuildInUnitSquare(w, h);
+  return std::move(art).BuildInUnitSquare(w, h);
 }
 
 std::shared_ptr<const VectorArt> BarFillArt(float w, float h) {
   Art art("LoadingBarFill");
   art.Poly({{0, 0}, {w, 0}, {w, h}, {0, h}}, {kEmber, kFlame, kFlameCore, Mix(kEmber, kFlame, 0.5f)});
   art.Box(0, h * 0.62f, w, h * 0.85f, Color{1, 1, 1, 0.18f});
-  return art.BuildInUnitSquare(w, h);
+  return std::move(art).BuildInUnitSquare(w, h);
 }
 
 GameObject& UiObject(engine::Scene& scene, std::string name, GameObject* parent, Vector2 position, Vector2 size) {

@@ -242,7 +242,7 @@ ArtPtr ItemFound(int m) {
   Slot(a, Hex(0xffe27a), Hex(0xb07d12), Hex(0x4b3a6b), Hex(0x2a2140));
   a.Disc({0.5f, 0.56f}, 0.3f, 0.3f, Color{1, 0.95f, 0.7f, 0.28f}, Color{1, 0.95f, 0.7f, 0.0f}, {}, 24);
   DrawItem(a, m, false);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr ItemCurrent(int m) {
@@ -250,7 +250,7 @@ ArtPtr ItemCurrent(int m) {
   a.Disc({0.5f, 0.5f}, 0.5f, 0.5f, Color{1.0f, 0.6f, 0.05f, 0.9f}, Color{1.0f, 0.8f, 0.2f, 0.9f}, {}, 36);
   Slot(a, Hex(0xff9a0e), Hex(0xc0620a), Hex(0x6a5a7a), Hex(0x3a3048));
   DrawItem(a, m, true);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr ItemLocked() {
@@ -264,7 +264,7 @@ ArtPtr ItemLocked() {
   a.Box(0.33f, 0.26f, 0.67f, 0.55f, Hex(0xd4a017), Hex(0x9c7410), kItemOutline);
   a.Disc({0.5f, 0.43f}, 0.04f, 0.04f, Hex(0x3a2a10), Hex(0x3a2a10), {}, 10);
   a.Box(0.485f, 0.33f, 0.515f, 0.42f, Hex(0x3a2a10), Hex(0x3a2a10));
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr RankInsignia(int rank) {
@@ -300,7 +300,7 @@ ArtPtr RankInsignia(int rank) {
       a.Poly(star, {Color::white()});
     }
   }
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr RankLocked() {
@@ -310,20 +310,20 @@ ArtPtr RankLocked() {
   a.Poly({{0.2f, 0.84f}, {0.8f, 0.84f}, {0.8f, 0.52f}, {0.5f, 0.16f}, {0.2f, 0.52f}}, {Hex(0x2e2b27)});
   a.Disc({0.5f, 0.55f}, 0.1f, 0.1f, Hex(0x6a665e), Hex(0x4a4640), {}, 16);
   a.Poly({{0.45f, 0.5f}, {0.55f, 0.5f}, {0.58f, 0.3f}, {0.42f, 0.3f}}, {Hex(0x6a665e)});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr RankHelmet(int rank) {
   Art a("RankHelmet" + std::to_string(rank));
   DrawHelmet(a, rank);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr HeroHeadForRank(int rank) {
   Art a("HeroHead" + std::to_string(rank));
   DrawFace(a);
   DrawHelmet(a, rank);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr HeroPortrait(int rank) { return ToPortrait(*HeroHeadForRank(rank), "HeroPortrait" + std::to_string(rank)); }
@@ -341,7 +341,7 @@ ArtPtr ScreenBackground() {
     }
   }
   a.Box(0, 0.82f, 1, 1, Color{1, 0.75f, 0.3f, 0.12f}, Color{1, 0.75f, 0.3f, 0.0f});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr HeaderBand() {
@@ -350,7 +350,7 @@ ArtPtr HeaderBand() {
          {Hex(0x8e2a22), Hex(0xb8392b), Hex(0xd8503e), Hex(0xd8503e), Hex(0xb8392b), Hex(0x8e2a22)}, kItemOutline);
   a.Box(0.03f, 0.2f, 0.97f, 0.25f, Hex(0xffe27a), Hex(0xd4a017));
   a.Box(0.03f, 0.75f, 0.97f, 0.8f, Hex(0xffe27a), Hex(0xd4a017));
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr PanelPlate(Color top, Color bottom) {
@@ -365,7 +365,7 @@ ArtPtr PanelPlate(Color top, Color bottom) {
           {0.0f, 0.03f}},
          {Shade(bottom, 0.8f), Shade(bottom, 0.8f), bottom, top, top, top, top, bottom}, {Hex(0xd4a017), 0.006f});
   a.Box(0.015f, 0.02f, 0.985f, 0.98f, Color{1, 1, 1, 0.04f}, Color{0, 0, 0, 0.08f});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr RowPlate(bool highlighted) {
@@ -374,7 +374,7 @@ ArtPtr RowPlate(bool highlighted) {
   const Color bottom = highlighted ? Hex(0x3b2d52) : Hex(0x272033);
   a.Box(0, 0, 1, 1, top, bottom, {highlighted ? Hex(0xff9a0e) : Hex(0x6a5a7a), 0.004f});
   a.Box(0, 0.96f, 1, 1, Color{1, 1, 1, 0.08f}, Color{1, 1, 1, 0.08f});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr RewardHeart() {
@@ -388,14 +388,14 @@ ArtPtr RewardHeart() {
   }
   a.Poly(heart, VerticalGradient(heart, Hex(0xff5a5a), Hex(0xc0392b)), kItemOutline);
   a.Disc({0.38f, 0.66f}, 0.06f, 0.04f, Color{1, 1, 1, 0.6f}, Color{1, 1, 1, 0.3f}, {}, 10);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr RewardBadge() {
   Art a("RewardBadge");
   a.Disc({0.5f, 0.5f}, 0.48f, 0.48f, Hex(0x7cd36b), Hex(0x2e8b3e), kItemOutline, 28);
   a.Disc({0.5f, 0.58f}, 0.36f, 0.28f, Color{1, 1, 1, 0.18f}, Color{1, 1, 1, 0.0f}, {}, 20);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr Tick() {
@@ -403,7 +403,7 @@ ArtPtr Tick() {
   a.Disc({0.5f, 0.5f}, 0.48f, 0.48f, Hex(0x7cd36b), Hex(0x2e8b3e), kItemOutline, 28);
   a.Poly({{0.24f, 0.52f}, {0.34f, 0.62f}, {0.45f, 0.5f}, {0.72f, 0.78f}, {0.8f, 0.68f}, {0.45f, 0.3f}},
          {Color::white()}, kItemOutlineThin);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr CloseCross() {
@@ -411,7 +411,7 @@ ArtPtr CloseCross() {
   a.Disc({0.5f, 0.5f}, 0.48f, 0.48f, Hex(0xd8503e), Hex(0x8e2a22), kItemOutline, 28);
   a.PolyAt({{-0.3f, -0.07f}, {0.3f, -0.07f}, {0.3f, 0.07f}, {-0.3f, 0.07f}}, Color::white(), {0.5f, 0.5f}, 45);
   a.PolyAt({{-0.3f, -0.07f}, {0.3f, -0.07f}, {0.3f, 0.07f}, {-0.3f, 0.07f}}, Color::white(), {0.5f, 0.5f}, -45);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr BackArrow() {
@@ -419,7 +419,7 @@ ArtPtr BackArrow() {
   a.Disc({0.5f, 0.5f}, 0.48f, 0.48f, Hex(0xffb347), Hex(0xc0620a), kItemOutline, 28);
   a.Poly({{0.22f, 0.5f}, {0.5f, 0.76f}, {0.5f, 0.6f}, {0.78f, 0.6f}, {0.78f, 0.4f}, {0.5f, 0.4f}, {0.5f, 0.24f}},
          {Color::white()}, kItemOutlineThin);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr Rays() {
@@ -432,13 +432,13 @@ ArtPtr Rays() {
             {0.5f + 0.5f * std::cos(a1), 0.5f + 0.5f * std::sin(a1)}},
            {Color{1, 0.9f, 0.5f, 0.55f}, Color{1, 0.9f, 0.5f, 0.0f}, Color{1, 0.9f, 0.5f, 0.0f}});
   }
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr Dim() {
   Art a("Dim");
   a.Box(0, 0, 1, 1, Color{0, 0, 0, 0.6f}, Color{0, 0, 0, 0.6f});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 }  // namespace progression_art

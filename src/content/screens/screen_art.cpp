@@ -58,7 +58,7 @@ ArtPtr FocusFrame() {
   a.Box(-o, 1 + o - t, 1 + o, 1 + o, c);
   a.Box(-o, -o, -o + t * 0.45f, 1 + o, c);
   a.Box(1 + o - t * 0.45f, -o, 1 + o, 1 + o, c);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr Board(float w, float h) {
@@ -72,14 +72,14 @@ ArtPtr Board(float w, float h) {
       a.Box(x - 14, y - 14, x + 14, y + 14, Hex(0x5a626c), Hex(0x30353b), {kInk, 2});
       a.Disc({x, y}, 4, 4, Hex(0xb8c2cc), Hex(0x6a727c), {}, 8);
     }
-  return a.BuildInUnitSquare(w, h);
+  return std::move(a).BuildInUnitSquare(w, h);
 }
 
 ArtPtr DarkBoard(float w, float h) {
   Art a("DarkBoard");
   a.Box(0, 0, w, h, Color{0.10f, 0.13f, 0.18f, 0.92f}, Color{0.05f, 0.06f, 0.09f, 0.92f}, {Color{1, 1, 1, 0.75f}, 3});
   a.Box(8, h - 12, w - 8, h - 8, Color{1, 1, 1, 0.12f});
-  return a.BuildInUnitSquare(w, h);
+  return std::move(a).BuildInUnitSquare(w, h);
 }
 
 ArtPtr TitleBackdrop() {
@@ -106,7 +106,7 @@ ArtPtr TitleBackdrop() {
             Shade(l.stoneDark, 1.05f), {Shade(l.stoneDark, 0.7f), 1.5f});
     }
   for (float x : {120.0f, 1160.0f}) Tree(a, x, 150, 1.6f, l.hillNear);
-  return a.BuildInUnitSquare(W, H);
+  return std::move(a).BuildInUnitSquare(W, H);
 }
 
 ArtPtr MapBackdrop(float w) {
@@ -166,7 +166,7 @@ ArtPtr MapBackdrop(float w) {
     a.Poly({{x, 420}, {x + 160, 420}, {x + 80, 560 + 40 * Hash01(i, 10)}}, {l2.hillFar, l2.hillFar, l2.stoneDark},
            {kInk, 2});
   }
-  return a.BuildInUnitSquare(w, H);
+  return std::move(a).BuildInUnitSquare(w, H);
 }
 
 ArtPtr MapCastle(int castle) {
@@ -202,14 +202,14 @@ ArtPtr MapCastle(int castle) {
     a.Poly({{150, 236}, {208, 262}, {240, 236}, {198, 244}}, {Hex(0x7a2a1a), Hex(0x3a1410)}, ink);
     a.Disc({150, 20}, 70, 10, Hex(0xffb347), l.glow, {}, 18);
   }
-  return a.BuildInUnitSquare(W, H);
+  return std::move(a).BuildInUnitSquare(W, H);
 }
 
 ArtPtr MapFlag(int castle) {
   const CastleLook l = LookFor(castle);
   Art a("MapFlag");
   a.Poly({{0, 22}, {44, 12}, {0, 0}}, {l.enemyTunic, l.enemyTrim, l.enemyTunic}, {kInk, 2});
-  return a.BuildInUnitSquare(44, 22);
+  return std::move(a).BuildInUnitSquare(44, 22);
 }
 
 ArtPtr CastleGlow() {
@@ -220,7 +220,7 @@ ArtPtr CastleGlow() {
     c.a = 0.16f + 0.08f * static_cast<float>(ring);
     a.Disc({0.5f, 0.5f}, r, r, c, c, {}, 32);
   }
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr Padlock() {
@@ -232,7 +232,7 @@ ArtPtr Padlock() {
   a.Box(8, 4, 92, 66, kGold, Hex(0xb07a20), {kInk, 4});
   a.Disc({50, 42}, 9, 9, kInk, kInk, {}, 12);
   a.Box(46, 18, 54, 40, kInk);
-  return a.BuildInUnitSquare(W, H);
+  return std::move(a).BuildInUnitSquare(W, H);
 }
 
 ArtPtr Ribbon(Color top, Color bottom) {
@@ -241,7 +241,7 @@ ArtPtr Ribbon(Color top, Color bottom) {
   a.Poly({{0, 8}, {40, 8}, {40, 62}, {0, 62}, {18, 35}}, {Shade(bottom, 0.8f)}, {kInk, 3});
   a.Poly({{W, 8}, {W - 40, 8}, {W - 40, 62}, {W, 62}, {W - 18, 35}}, {Shade(bottom, 0.8f)}, {kInk, 3});
   a.Box(26, 16, W - 26, 76, top, bottom, {kInk, 3});
-  return a.BuildInUnitSquare(W, H);
+  return std::move(a).BuildInUnitSquare(W, H);
 }
 
 ArtPtr Star() {
@@ -253,7 +253,7 @@ ArtPtr Star() {
     pts.push_back({0.5f + r * std::cos(ang), 0.5f + r * std::sin(ang)});
   }
   a.Poly(pts, {kGold}, {kInk, 0.04f});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 // ---- Glyphs (unit square, white, drawn over a plate) ----
@@ -274,14 +274,14 @@ ArtPtr IconSoundOn() {
   Art a = Speaker("IconSoundOn");
   a.Poly({{0.6f, 0.36f}, {0.66f, 0.33f}, {0.72f, 0.5f}, {0.66f, 0.67f}, {0.6f, 0.64f}, {0.64f, 0.5f}}, {kGlyph});
   a.Poly({{0.72f, 0.26f}, {0.78f, 0.23f}, {0.87f, 0.5f}, {0.78f, 0.77f}, {0.72f, 0.74f}, {0.8f, 0.5f}}, {kGlyph});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr IconSoundOff() {
   Art a = Speaker("IconSoundOff");
   a.PolyAt({{-0.2f, -0.035f}, {0.2f, -0.035f}, {0.2f, 0.035f}, {-0.2f, 0.035f}}, Color::RGBA8(230, 70, 60),
            {0.5f, 0.5f}, 40, kGlyphInk);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr IconHome() {
@@ -289,7 +289,7 @@ ArtPtr IconHome() {
   a.Poly({{0.5f, 0.82f}, {0.84f, 0.52f}, {0.74f, 0.52f}, {0.74f, 0.2f}, {0.26f, 0.2f}, {0.26f, 0.52f}, {0.16f, 0.52f}},
          {kGlyph}, kGlyphInk);
   a.Box(0.43f, 0.2f, 0.57f, 0.4f, Color{0.2f, 0.25f, 0.35f, 0.9f});
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr IconRetry() {
@@ -304,13 +304,13 @@ ArtPtr IconRetry() {
   const Vector2 tip = outer.front();
   a.Poly({{tip.x - 0.14f, tip.y + 0.02f}, {tip.x + 0.1f, tip.y + 0.12f}, {tip.x + 0.04f, tip.y - 0.14f}}, {kGlyph},
          kGlyphInk);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr IconPlay() {
   Art a("IconPlay");
   a.Poly({{0.34f, 0.2f}, {0.8f, 0.5f}, {0.34f, 0.8f}}, {kGlyph}, kGlyphInk);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr IconShare() {
@@ -327,7 +327,7 @@ ArtPtr IconShare() {
            {kGlyph});
   }
   for (const auto& c : p) a.Disc(c, 0.1f, 0.1f, kGlyph, kGlyph, kGlyphInk, 14);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr IconTrophy() {
@@ -338,7 +338,7 @@ ArtPtr IconTrophy() {
   a.Box(0.32f, 0.18f, 0.68f, 0.28f, kGlyph, kGlyphInk);
   a.Box(0.16f, 0.62f, 0.26f, 0.78f, kGlyph);
   a.Box(0.74f, 0.62f, 0.84f, 0.78f, kGlyph);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr IconMedal() {
@@ -346,7 +346,7 @@ ArtPtr IconMedal() {
   a.Poly({{0.34f, 0.86f}, {0.46f, 0.86f}, {0.56f, 0.56f}, {0.44f, 0.56f}}, {Color::RGBA8(230, 70, 60)});
   a.Poly({{0.66f, 0.86f}, {0.54f, 0.86f}, {0.44f, 0.56f}, {0.56f, 0.56f}}, {Color::RGBA8(70, 120, 220)});
   a.Disc({0.5f, 0.38f}, 0.22f, 0.22f, kGlyph, Color{0.85f, 0.85f, 0.85f, 1}, kGlyphInk, 20);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr IconGear() {
@@ -356,14 +356,14 @@ ArtPtr IconGear() {
              45.0f * static_cast<float>(i));
   a.Disc({0.5f, 0.5f}, 0.24f, 0.24f, kGlyph, kGlyph, kGlyphInk, 20);
   a.Disc({0.5f, 0.5f}, 0.09f, 0.09f, Color{0.2f, 0.25f, 0.35f, 0.95f}, Color{0.2f, 0.25f, 0.35f, 0.95f}, {}, 14);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr IconClose() {
   Art a("IconClose");
   for (float deg : {45.0f, -45.0f})
     a.PolyAt({{-0.3f, -0.06f}, {0.3f, -0.06f}, {0.3f, 0.06f}, {-0.3f, 0.06f}}, kGlyph, {0.5f, 0.5f}, deg, kGlyphInk);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr IconHelp() {
@@ -377,7 +377,7 @@ ArtPtr IconHelp() {
   for (size_t i = 0; i + 1 < outer.size(); ++i) a.Poly({outer[i], outer[i + 1], inner[i + 1], inner[i]}, {kGlyph});
   a.Box(0.45f, 0.34f, 0.56f, 0.48f, kGlyph);
   a.Disc({0.5f, 0.22f}, 0.065f, 0.065f, kGlyph, kGlyph, {}, 12);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr IconBag() {
@@ -386,7 +386,7 @@ ArtPtr IconBag() {
   a.Box(0.38f, 0.64f, 0.44f, 0.8f, kGlyph);
   a.Box(0.56f, 0.64f, 0.62f, 0.8f, kGlyph);
   a.Box(0.38f, 0.76f, 0.62f, 0.82f, kGlyph);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr IconSignIn() {
@@ -403,7 +403,7 @@ ArtPtr IconSignIn() {
          {kGlyph}, kGlyphInk);
   a.Poly({{0.12f, 0.44f}, {0.42f, 0.44f}, {0.42f, 0.3f}, {0.66f, 0.5f}, {0.42f, 0.7f}, {0.42f, 0.56f}, {0.12f, 0.56f}},
          {kGlyph}, kGlyphInk);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 ArtPtr IconMoreGames() {
@@ -418,7 +418,7 @@ ArtPtr IconMoreGames() {
   a.Disc({0.8f, 0.76f}, 0.15f, 0.15f, kGreenTop, kGreenBottom, kGlyphInk, 20);
   a.Box(0.71f, 0.735f, 0.89f, 0.785f, kGlyph);
   a.Box(0.775f, 0.67f, 0.825f, 0.85f, kGlyph);
-  return a.Build();
+  return std::move(a).Build();
 }
 
 }  // namespace ir::content::screens

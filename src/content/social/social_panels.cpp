@@ -134,14 +134,25 @@ void BuildCloudButtons(engine::Scene& s, GameObject* board, game::App42LeaderBoa
 
 // The cloud leaderboard popup of the results screen: the tabs, the grid of
 // ten rows, the loading picture and the error line.
-void BuildCloudPanel(engine::Scene& s, SocialDialog& view) {
-  // (The screens register themselves when they wake: look them up by type.)
-  const auto found = s.FindObjectsOfType<game::DeathMenuState>();
-  const auto managers = s.FindObjectsOfType<game::CanvasGroupManager>();
-  game::DeathMenuState* results = found.empty() ? nullptr : found.front();
-  if (managers.empty() || !results || !results->deathMenu || !results->deathMenu->parent()) return;
+void BuildCloudPanel(engine::Scene& s, SocialDialog& view, game::ScreenRoot* root) {
+  // The screens register themselves when they wake, after the build: the
+  // results screen is taken from the object the screens put it on, and the
+  // panels' manager from the root, which has it from the start. A scene
+  // built otherwise is searched by type (a cast of every component).
+  game::DeathMenuState* results = nullptr;
+  if (GameObject* states = s.Find("ScreenStates")) results = states->GetComponent<game::DeathMenuState>();
+  if (!results) {
+    const auto found = s.FindObjectsOfType<game::DeathMenuState>();
+    results = found.empty() ? nullptr : found.front();
+  }
+  game::CanvasGroupManager* manager = root ? root->canvasGroupManager : nullptr;
+  if (!manager) {
+    const auto managers = s.FindObjectsOfType<game::CanvasGroupManager>();
+    manager = managers.empty() ? nullptr : managers.front();
+  }
+  if (!manager || !results || !results->deathMenu || !results->deathMenu->parent()) return;
   GameObject* board = nullptr;
-  GameObject& popup = Popup(s, *managers.front(), "CloudLeaderboardPopup", results->deathMenu->parent(), {700, 600},
+  GameObject& popup = Popup(s, *manager, "CloudLeaderboardPopup", results->deathMenu->parent(), {700, 600},
                             {results->deathMenu}, &board);
   Label(s, "CloudTitle", board, {0, 255}, {600, 60}, "LEADERBOARD", 44, kGold, kGoldDark, 4);
   view.panel.panel = &popup;
@@ -239,7 +250,7 @@ SocialDialog& BuildSocialDialog(engine::Scene& s, platform::LocalSocialLogin& lo
   BuildLoginDialog(s, layer, view);
   BuildNoInternetNotice(s, layer, view);
   BuildSocialButtons(s, view, "+" + std::to_string(fbLoginEP));
-  BuildCloudPanel(s, view);
+  BuildCloudPanel(s, view, root);
   layer.SetActive(true);
   return view;
 }

@@ -1,6 +1,7 @@
 #include "game/core/game.h"
 
 #include <exception>
+#include <optional>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -140,7 +141,9 @@ std::unique_ptr<Game> Game::Create(const GameOptions& options, GameParts parts, 
   std::unique_ptr<Game> game(new Game(options));
   auto startup = std::make_shared<StartupLogSink>(game->startupLog_);
   game->log_.AddSink(startup, platform::LogLevel::Info);
+  game->cryptoWarmUp_.emplace();
   const bool ok = game->Init(std::move(parts), error);
+  game->cryptoWarmUp_.reset();
   game->log_.RemoveSink(startup);
   if (!ok) return nullptr;
   return game;
@@ -208,6 +211,7 @@ bool Game::Init(GameParts parts, std::string& error) {
 
   services_ = std::make_unique<Services>(log_, options_.assetsDir);
   services_->delayedSignalsAtNextFrame = options_.headless;
+  cryptoWarmUp_.reset();  // Global's sealing finds the algorithms fetched, not fetched twice
   global_ = std::make_unique<Global>(*prefs_, buildSettings_, log_);
   prefs_->HoldWritesOf(kHeldStatistics);
 

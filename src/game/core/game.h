@@ -33,6 +33,7 @@
 #include "game/state/balance_tables.h"
 #include "game/state/global.h"
 #include "platform/build_settings.h"
+#include "platform/crypto.h"
 #include "platform/desktop_sides.h"
 #include "platform/device_info.h"
 #include "platform/log.h"
@@ -213,6 +214,9 @@ private:
   platform::Toasts toasts_{trace_};
   platform::DesktopSides desktop_;
   platform::MemoryClipboard memoryClipboard_;
+  // Fetches the sealing's algorithms while Init opens the store and reads
+  // the input map; waited for (and ended) just before Global is made.
+  std::optional<platform::CryptoWarmUp> cryptoWarmUp_;
   std::unique_ptr<Global> global_;
   BalanceTables tables_;
   AIHandlerStatics aiHandlerStatics_;

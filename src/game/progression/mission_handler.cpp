@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/preference_store.h"
+
 namespace ir::game {
 
 namespace {
@@ -28,7 +30,13 @@ MissionHandler::MissionHandler(Global& global, const MissionTables& missions, Mi
       analytics_(analytics) {
   checkMissionForCompletion = true;
   LoadMissionCompleted();
-  CheckMissionAfterRollbackUpdate();
+  {
+    // The repair writes each castle's counter, the rank and every sealed
+    // flag: one transaction, so they land together (and a fresh game pays
+    // one commit for its thirty-odd first values, not one each).
+    platform::PreferenceBatch batch(global_.prefs());
+    CheckMissionAfterRollbackUpdate();
+  }
   InitMissionTextArray();
   SetPlayerFace();
 }

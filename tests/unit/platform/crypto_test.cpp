@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace ir::platform {
 namespace {
 
@@ -59,6 +61,22 @@ TEST(Aes256Cbc, DecryptsNistBlocks) {
   auto plain = Aes256CbcDecrypt(kNistKey, kNistIv, cipher);
   ASSERT_TRUE(plain);
   EXPECT_EQ(*plain, kNistPlain);
+}
+
+// The warm-up's worker fetches and frees the algorithms while (and after)
+// the caller fetches the same ones: what the caller holds must stay whole.
+TEST(CryptoWarmUp, AlgorithmsFetchedBesideAndAfterItSealAsAlone) {
+  std::optional<CryptoWarmUp> warmUp(std::in_place);
+  const CryptoAlgorithms beside;
+  warmUp.reset();
+  const CryptoAlgorithms after;
+  for (const CryptoAlgorithms* algorithms : {&beside, &after}) {
+    const Bytes cipher = algorithms->Aes256CbcEncrypt(kNistKey, kNistIv, kNistPlain);
+    ASSERT_EQ(cipher.size(), 80u);
+    EXPECT_EQ(ToHex(std::span(cipher).first(64)), kNistCipherHex);
+    EXPECT_EQ(algorithms->Aes256CbcDecrypt(kNistKey, kNistIv, cipher), kNistPlain);
+    EXPECT_EQ(ToHex(algorithms->Sha1(AsBytes("abc"))), "a9993e364706816aba3e25717850c26c9cd0d89d");
+  }
 }
 
 TEST(Aes256Cbc, RoundTripsEveryLengthAroundABlock) {
