@@ -21,6 +21,23 @@ constexpr std::string_view kLayerPrefix = "Base Layer.";
 bool IsStepProperty(AnimatedProperty p) {
   return p == AnimatedProperty::Active || p == AnimatedProperty::TriggerEnabled;
 }
+
+// std::fmod(t, len) for a positive len, the same bits, without the library
+// call in the usual case (a loop's time only grows). fmod's result is exact:
+// t - q * len for the whole q that puts it in [0, len). In double, q * len
+// (q below 2^20: at most 44 bits) is exact, and so is the difference (a
+// multiple of the smaller last place of t and len, below 2^45 of them), so a
+// difference in [0, len) is that result. Anything else (negative, huge, NaN
+// or infinite) goes to fmod itself.
+float LoopTime(float t, float len) {
+  if (t >= 0 && t < len) return t;
+  const double q = std::floor(static_cast<double>(t) / static_cast<double>(len));
+  if (q >= 0 && q < 1048576.0) {
+    const double r = static_cast<double>(t) - q * static_cast<double>(len);
+    if (r >= 0 && r < static_cast<double>(len)) return static_cast<float>(r);
+  }
+  return std::fmod(t, len);
+}
 }  // namespace
 
 float AnimationTrack::Sample(float time) const {
@@ -374,7 +391,7 @@ void Animator::Apply() {
   float len = std::max(clip->length, kMinLength);
   float t = stateTime_;
   if (clip->loop) {
-    t = std::fmod(t, len);
+    t = LoopTime(t, len);
     if (t < 0) t += len;
   }
   size_t first = stateBindings_[static_cast<size_t>(state_)], last = stateBindings_[static_cast<size_t>(state_) + 1];

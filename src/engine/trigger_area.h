@@ -16,8 +16,9 @@ class TriggerArea : public Behaviour {
 public:
   enum class Shape { Box, Circle };
 
-  TriggerArea() = default;
-  explicit TriggerArea(Vector2 size_, Vector2 offset_ = {}) : size(size_), offset(offset_) {}
+  TriggerArea() : Behaviour(ComponentKind::TriggerArea) {}
+  explicit TriggerArea(Vector2 size_, Vector2 offset_ = {})
+      : Behaviour(ComponentKind::TriggerArea), size(size_), offset(offset_) {}
 
   Shape shape = Shape::Box;
   Vector2 size{1, 1};    // box width and height in local units (scaled by the object)
