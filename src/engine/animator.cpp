@@ -52,7 +52,11 @@ float AnimationTrack::Sample(float time) const {
   return lo->value + (hi->value - lo->value) * ((time - lo->time) / span);
 }
 
-float AnimationTrack::Sample(float time, size_t& hint) const {
+namespace {
+// The body of AnimationTrack::Sample(time, hint), inlined into the
+// animator's write loop.
+inline float SampleHinted(const AnimationTrack& track, float time, size_t& hint) {
+  const std::vector<Keyframe>& keys = track.keys;
   if (keys.empty()) return 0;
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
@@ -66,11 +70,14 @@ float AnimationTrack::Sample(float time, size_t& hint) const {
   }
   const Keyframe& lo = keys[hi - 1];
   const Keyframe& up = keys[hi];
-  if (IsStepProperty(property)) return lo.value;
+  if (IsStepProperty(track.property)) return lo.value;
   float span = up.time - lo.time;
   if (span <= 0) return up.value;
   return lo.value + (up.value - lo.value) * ((time - lo.time) / span);
 }
+}  // namespace
+
+float AnimationTrack::Sample(float time, size_t& hint) const { return SampleHinted(*this, time, hint); }
 
 bool AnimationTrack::KeysOrdered() const {
   for (size_t i = 0; i < keys.size(); ++i)
@@ -276,11 +283,20 @@ bool Animator::RouteOpen(const Route& r, bool any) const {
   return ok;
 }
 
+size_t Animator::CandidateList(bool exitTimePhase) const {
+  return (static_cast<size_t>(state_) * 2 + (exitTimePhase ? 1 : 0)) * 2 + (setTriggers_ == 0 ? 1 : 0);
+}
+
+bool Animator::HasCandidates(bool exitTimePhase) const {
+  const size_t k = CandidateList(exitTimePhase);
+  return candidateStart_[k] != candidateStart_[k + 1];
+}
+
 bool Animator::TryTransitions(bool exitTimePhase) {
   // Any-state transitions first, then the current state's, each in order
   // (the candidates of the state and phase, see Resolve); while no trigger
   // is set, those that need none.
-  size_t k = (static_cast<size_t>(state_) * 2 + (exitTimePhase ? 1 : 0)) * 2 + (setTriggers_ == 0 ? 1 : 0);
+  const size_t k = CandidateList(exitTimePhase);
   for (size_t i = candidateStart_[k]; i < candidateStart_[k + 1]; ++i) {
     const Route& r = routes_[static_cast<size_t>(candidates_[i])];
     const AnimatorTransition& t = *r.transition;
@@ -345,7 +361,7 @@ void Animator::Advance(float deltaTime, float unscaledDeltaTime) {
   if (!controller_ || state_ < 0) return;
   if (candidateStart_.empty()) Resolve();  // played before its Awake: no parameters yet
   float delta = updateMode == AnimatorUpdateMode::Normal ? deltaTime : unscaledDeltaTime;
-  TryTransitions(false);
+  if (HasCandidates(false)) TryTransitions(false);
   const auto& clip = controller_->states[static_cast<size_t>(state_)].clip;
   float step = delta * speed * StateSpeed();
   float from = stateTime_;
@@ -355,9 +371,9 @@ void Animator::Advance(float deltaTime, float unscaledDeltaTime) {
   firstPass_ = false;
   stateTime_ = to;
   unsigned serial = serial_;
-  FireEvents(from, to, includeFrom);
+  if (clip && !clip->events.empty()) FireEvents(from, to, includeFrom);
   if (serial == serial_ && isActiveAndEnabled()) {
-    for (int i = 0; i < 4 && TryTransitions(true); ++i) {
+    for (int i = 0; i < 4 && HasCandidates(true) && TryTransitions(true); ++i) {
     }
   }
   if (isActiveAndEnabled()) Apply();
@@ -378,7 +394,7 @@ void Animator::Bind() {
                                "' animates missing object '" + track.path + "'");
         continue;
       }
-      bindings_.push_back({&track, target, 0, track.KeysOrdered()});
+      bindings_.push_back({&track, target, 0, track.property, track.KeysOrdered()});
     }
   }
   stateBindings_.push_back(bindings_.size());
@@ -397,9 +413,9 @@ void Animator::Apply() {
   size_t first = stateBindings_[static_cast<size_t>(state_)], last = stateBindings_[static_cast<size_t>(state_) + 1];
   for (size_t i = first; i < last; ++i) {
     Binding& b = bindings_[i];
-    float v = b.ordered ? b.track->Sample(t, b.hint) : b.track->Sample(t);
+    float v = b.ordered ? SampleHinted(*b.track, t, b.hint) : b.track->Sample(t);
     Transform& tr = b.target->transform();
-    switch (b.track->property) {
+    switch (b.property) {
       case AnimatedProperty::PositionX: {
         Vector3 p = tr.localPosition();
         p.x = v;

@@ -69,8 +69,9 @@ private:
   struct Binding {
     const AnimationTrack* track;
     GameObject* target;
-    size_t hint;   // the track's segment at the last sample
-    bool ordered;  // the track's keys allow the hint (AnimationTrack::KeysOrdered)
+    size_t hint;                // the track's segment at the last sample
+    AnimatedProperty property;  // the track's
+    bool ordered;               // the track's keys allow the hint (AnimationTrack::KeysOrdered)
   };
   struct ParamValue {
     std::string name;
@@ -95,6 +96,10 @@ private:
   const ParamValue* FindParamConst(std::string_view name) const;
   void Resolve();
   void EnterState(int index, float time);
+  // The place of the current state's candidate list for the phase (see
+  // candidates_), and whether it holds any.
+  size_t CandidateList(bool exitTimePhase) const;
+  bool HasCandidates(bool exitTimePhase) const;
   bool TryTransitions(bool exitTimePhase);
   bool RouteOpen(const Route& r, bool any) const;
   float StateSpeed() const;
