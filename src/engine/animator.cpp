@@ -53,31 +53,31 @@ float AnimationTrack::Sample(float time) const {
 }
 
 namespace {
-// The body of AnimationTrack::Sample(time, hint), inlined into the
-// animator's write loop.
-inline float SampleHinted(const AnimationTrack& track, float time, size_t& hint) {
-  const std::vector<Keyframe>& keys = track.keys;
-  if (keys.empty()) return 0;
-  if (time <= keys.front().time) return keys.front().value;
-  if (time >= keys.back().time) return keys.back().value;
+// The body of AnimationTrack::Sample(time, hint) over a track's keys (n of
+// them), inlined into the animator's write loop.
+inline float SampleHinted(const Keyframe* keys, size_t n, AnimatedProperty property, float time, size_t& hint) {
+  if (n == 0) return 0;
+  if (time <= keys[0].time) return keys[0].value;
+  if (time >= keys[n - 1].time) return keys[n - 1].value;
   // keys[hi - 1].time <= time < keys[hi].time: what upper_bound finds.
   size_t hi = hint;
-  if (hi == 0 || hi >= keys.size() || !(keys[hi - 1].time <= time && time < keys[hi].time)) {
+  if (hi == 0 || hi >= n || !(keys[hi - 1].time <= time && time < keys[hi].time)) {
     hi = static_cast<size_t>(
-        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; }) -
-        keys.begin());
+        std::upper_bound(keys, keys + n, time, [](float t, const Keyframe& k) { return t < k.time; }) - keys);
     hint = hi;
   }
   const Keyframe& lo = keys[hi - 1];
   const Keyframe& up = keys[hi];
-  if (IsStepProperty(track.property)) return lo.value;
+  if (IsStepProperty(property)) return lo.value;
   float span = up.time - lo.time;
   if (span <= 0) return up.value;
   return lo.value + (up.value - lo.value) * ((time - lo.time) / span);
 }
 }  // namespace
 
-float AnimationTrack::Sample(float time, size_t& hint) const { return SampleHinted(*this, time, hint); }
+float AnimationTrack::Sample(float time, size_t& hint) const {
+  return SampleHinted(keys.data(), keys.size(), property, time, hint);
+}
 
 bool AnimationTrack::KeysOrdered() const {
   for (size_t i = 0; i < keys.size(); ++i)
@@ -394,7 +394,8 @@ void Animator::Bind() {
                                "' animates missing object '" + track.path + "'");
         continue;
       }
-      bindings_.push_back({&track, target, 0, track.property, track.KeysOrdered()});
+      bindings_.push_back(
+          {&track, target, track.keys.data(), track.keys.size(), 0, track.property, track.KeysOrdered()});
     }
   }
   stateBindings_.push_back(bindings_.size());
@@ -413,7 +414,7 @@ void Animator::Apply() {
   size_t first = stateBindings_[static_cast<size_t>(state_)], last = stateBindings_[static_cast<size_t>(state_) + 1];
   for (size_t i = first; i < last; ++i) {
     Binding& b = bindings_[i];
-    float v = b.ordered ? SampleHinted(*b.track, t, b.hint) : b.track->Sample(t);
+    float v = b.ordered ? SampleHinted(b.keys, b.keyCount, b.property, t, b.hint) : b.track->Sample(t);
     Transform& tr = b.target->transform();
     switch (b.property) {
       case AnimatedProperty::PositionX: {

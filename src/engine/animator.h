@@ -66,12 +66,17 @@ protected:
   void Awake() override;
 
 private:
+  // A track and its target. The keys and the property are the track's own,
+  // at hand without a look into the track (the controller, and with it its
+  // clips, is immutable and held while bound).
   struct Binding {
     const AnimationTrack* track;
     GameObject* target;
-    size_t hint;                // the track's segment at the last sample
-    AnimatedProperty property;  // the track's
-    bool ordered;               // the track's keys allow the hint (AnimationTrack::KeysOrdered)
+    const Keyframe* keys;
+    size_t keyCount;
+    size_t hint;  // the track's segment at the last sample
+    AnimatedProperty property;
+    bool ordered;  // the track's keys allow the hint (AnimationTrack::KeysOrdered)
   };
   struct ParamValue {
     std::string name;
