@@ -56,12 +56,16 @@ namespace {
 // The body of AnimationTrack::Sample(time, hint) over a track's keys (n of
 // them), inlined into the animator's write loop.
 inline float SampleHinted(const Keyframe* keys, size_t n, AnimatedProperty property, float time, size_t& hint) {
-  if (n == 0) return 0;
-  if (time <= keys[0].time) return keys[0].value;
-  if (time >= keys[n - 1].time) return keys[n - 1].value;
-  // keys[hi - 1].time <= time < keys[hi].time: what upper_bound finds.
+  // keys[hi - 1].time <= time < keys[hi].time: what upper_bound finds. In
+  // that segment time is below the last key's time (the keys are in order),
+  // and at the first key's only when it equals it.
   size_t hi = hint;
-  if (hi == 0 || hi >= n || !(keys[hi - 1].time <= time && time < keys[hi].time)) {
+  if (hi > 0 && hi < n && keys[hi - 1].time <= time && time < keys[hi].time) {
+    if (time <= keys[0].time) return keys[0].value;
+  } else {
+    if (n == 0) return 0;
+    if (time <= keys[0].time) return keys[0].value;
+    if (time >= keys[n - 1].time) return keys[n - 1].value;
     hi = static_cast<size_t>(
         std::upper_bound(keys, keys + n, time, [](float t, const Keyframe& k) { return t < k.time; }) - keys);
     hint = hi;

@@ -253,7 +253,9 @@ TEST_F(AnimatorTest, LoopingTracksSampleTheTimeWithinThePass) {
 TEST(AnimationTrackTest, HintedSampleMatchesThePlainSearch) {
   AnimationTrack jumpy{"", AnimatedProperty::PositionX, {{0, 0}, {0.25f, 4}, {0.25f, -1}, {0.5f, 2}, {1, 7}}};
   AnimationTrack step{"", AnimatedProperty::Active, {{0, 0}, {0.3f, 1}, {0.6f, 0}, {0.9f, 1}}};
-  for (const AnimationTrack* track : {&jumpy, &step}) {
+  // Two keys at the start, the first of them -0: at time 0 the first key's value holds.
+  AnimationTrack startsTwice{"", AnimatedProperty::PositionX, {{0, -0.0f}, {0, 3}, {0.5f, 1}, {1, 2}}};
+  for (const AnimationTrack* track : {&jumpy, &step, &startsTwice}) {
     ASSERT_TRUE(track->KeysOrdered());
     size_t hint = 0;
     std::uint32_t seed = 99;
