@@ -34,7 +34,6 @@ void Physics2D::Forget(const TriggerArea* area) {
 void Physics2D::TestPair(size_t i, size_t j, std::vector<std::pair<TriggerArea*, TriggerArea*>>& entered) {
   const Box& a = boxes_[i];
   const Box& b = boxes_[j];
-  if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) return;
   if (a.owner == b.owner) return;
   if (!a.area->Overlaps(*b.area, a.area->stepCache_.corners, b.area->stepCache_.corners)) return;
   auto it = std::find_if(touching_.begin(), touching_.end(), [&](const Pair& p) {
@@ -85,9 +84,11 @@ void Physics2D::Step(Scene& scene) {
     for (size_t i = 0; i < count; ++i) {
       while (next < moved_.size() && moved_[next] <= i) ++next;
       if (boxes_[i].moved) {
-        for (size_t j = i + 1; j < count; ++j) TestPair(i, j, entered);
+        for (size_t j = i + 1; j < count; ++j)
+          if (BoxesMeet(boxes_[i], boxes_[j])) TestPair(i, j, entered);
       } else {
-        for (size_t k = next; k < moved_.size(); ++k) TestPair(i, moved_[k], entered);
+        for (size_t k = next; k < moved_.size(); ++k)
+          if (BoxesMeet(boxes_[i], boxes_[moved_[k]])) TestPair(i, moved_[k], entered);
       }
     }
   }

@@ -45,7 +45,11 @@ private:
     bool moved;  // new to this step, moved or reshaped since the previous one
   };
   static void Notify(TriggerArea& self, TriggerArea& other, bool enter);
-  // Whether the areas of boxes_[i] and boxes_[j] overlap, and if so marks
+  // The bounding boxes touch or overlap (most pairs are told apart here).
+  static bool BoxesMeet(const Box& a, const Box& b) {
+    return !(a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY);
+  }
+  // For two boxes that meet: whether their areas overlap, and if so marks
   // their pair seen (or adds it, and to `entered`).
   void TestPair(size_t i, size_t j, std::vector<std::pair<TriggerArea*, TriggerArea*>>& entered);
 
