@@ -21,6 +21,23 @@ constexpr std::string_view kLayerPrefix = "Base Layer.";
 bool IsStepProperty(AnimatedProperty p) {
   return p == AnimatedProperty::Active || p == AnimatedProperty::TriggerEnabled;
 }
+
+// std::fmod(t, len) for a positive len, the same bits, without the library
+// call in the usual case (a loop's time only grows). fmod's result is exact:
+// t - q * len for the whole q that puts it in [0, len). In double, q * len
+// (q below 2^20: at most 44 bits) is exact, and so is the difference (a
+// multiple of the smaller last place of t and len, below 2^45 of them), so a
+// difference in [0, len) is that result. Anything else (negative, huge, NaN
+// or infinite) goes to fmod itself.
+float LoopTime(float t, float len) {
+  if (t >= 0 && t < len) return t;
+  const double q = std::floor(static_cast<double>(t) / static_cast<double>(len));
+  if (q >= 0 && q < 1048576.0) {
+    const double r = static_cast<double>(t) - q * static_cast<double>(len);
+    if (r >= 0 && r < static_cast<double>(len)) return static_cast<float>(r);
+  }
+  return std::fmod(t, len);
+}
 }  // namespace
 
 float AnimationTrack::Sample(float time) const {
@@ -35,16 +52,22 @@ float AnimationTrack::Sample(float time) const {
   return lo->value + (hi->value - lo->value) * ((time - lo->time) / span);
 }
 
-float AnimationTrack::Sample(float time, size_t& hint) const {
-  if (keys.empty()) return 0;
-  if (time <= keys.front().time) return keys.front().value;
-  if (time >= keys.back().time) return keys.back().value;
-  // keys[hi - 1].time <= time < keys[hi].time: what upper_bound finds.
+namespace {
+// The body of AnimationTrack::Sample(time, hint) over a track's keys (n of
+// them), inlined into the animator's write loop.
+inline float SampleHinted(const Keyframe* keys, size_t n, AnimatedProperty property, float time, size_t& hint) {
+  // keys[hi - 1].time <= time < keys[hi].time: what upper_bound finds. In
+  // that segment time is below the last key's time (the keys are in order),
+  // and at the first key's only when it equals it.
   size_t hi = hint;
-  if (hi == 0 || hi >= keys.size() || !(keys[hi - 1].time <= time && time < keys[hi].time)) {
+  if (hi > 0 && hi < n && keys[hi - 1].time <= time && time < keys[hi].time) {
+    if (time <= keys[0].time) return keys[0].value;
+  } else {
+    if (n == 0) return 0;
+    if (time <= keys[0].time) return keys[0].value;
+    if (time >= keys[n - 1].time) return keys[n - 1].value;
     hi = static_cast<size_t>(
-        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; }) -
-        keys.begin());
+        std::upper_bound(keys, keys + n, time, [](float t, const Keyframe& k) { return t < k.time; }) - keys);
     hint = hi;
   }
   const Keyframe& lo = keys[hi - 1];
@@ -53,6 +76,11 @@ float AnimationTrack::Sample(float time, size_t& hint) const {
   float span = up.time - lo.time;
   if (span <= 0) return up.value;
   return lo.value + (up.value - lo.value) * ((time - lo.time) / span);
+}
+}  // namespace
+
+float AnimationTrack::Sample(float time, size_t& hint) const {
+  return SampleHinted(keys.data(), keys.size(), property, time, hint);
 }
 
 bool AnimationTrack::KeysOrdered() const {
@@ -259,11 +287,20 @@ bool Animator::RouteOpen(const Route& r, bool any) const {
   return ok;
 }
 
+size_t Animator::CandidateList(bool exitTimePhase) const {
+  return (static_cast<size_t>(state_) * 2 + (exitTimePhase ? 1 : 0)) * 2 + (setTriggers_ == 0 ? 1 : 0);
+}
+
+bool Animator::HasCandidates(bool exitTimePhase) const {
+  const size_t k = CandidateList(exitTimePhase);
+  return candidateStart_[k] != candidateStart_[k + 1];
+}
+
 bool Animator::TryTransitions(bool exitTimePhase) {
   // Any-state transitions first, then the current state's, each in order
   // (the candidates of the state and phase, see Resolve); while no trigger
   // is set, those that need none.
-  size_t k = (static_cast<size_t>(state_) * 2 + (exitTimePhase ? 1 : 0)) * 2 + (setTriggers_ == 0 ? 1 : 0);
+  const size_t k = CandidateList(exitTimePhase);
   for (size_t i = candidateStart_[k]; i < candidateStart_[k + 1]; ++i) {
     const Route& r = routes_[static_cast<size_t>(candidates_[i])];
     const AnimatorTransition& t = *r.transition;
@@ -328,7 +365,7 @@ void Animator::Advance(float deltaTime, float unscaledDeltaTime) {
   if (!controller_ || state_ < 0) return;
   if (candidateStart_.empty()) Resolve();  // played before its Awake: no parameters yet
   float delta = updateMode == AnimatorUpdateMode::Normal ? deltaTime : unscaledDeltaTime;
-  TryTransitions(false);
+  if (HasCandidates(false)) TryTransitions(false);
   const auto& clip = controller_->states[static_cast<size_t>(state_)].clip;
   float step = delta * speed * StateSpeed();
   float from = stateTime_;
@@ -338,9 +375,9 @@ void Animator::Advance(float deltaTime, float unscaledDeltaTime) {
   firstPass_ = false;
   stateTime_ = to;
   unsigned serial = serial_;
-  FireEvents(from, to, includeFrom);
+  if (clip && !clip->events.empty()) FireEvents(from, to, includeFrom);
   if (serial == serial_ && isActiveAndEnabled()) {
-    for (int i = 0; i < 4 && TryTransitions(true); ++i) {
+    for (int i = 0; i < 4 && HasCandidates(true) && TryTransitions(true); ++i) {
     }
   }
   if (isActiveAndEnabled()) Apply();
@@ -361,7 +398,8 @@ void Animator::Bind() {
                                "' animates missing object '" + track.path + "'");
         continue;
       }
-      bindings_.push_back({&track, target, 0, track.KeysOrdered()});
+      bindings_.push_back(
+          {&track, target, track.keys.data(), track.keys.size(), 0, track.property, track.KeysOrdered()});
     }
   }
   stateBindings_.push_back(bindings_.size());
@@ -374,15 +412,15 @@ void Animator::Apply() {
   float len = std::max(clip->length, kMinLength);
   float t = stateTime_;
   if (clip->loop) {
-    t = std::fmod(t, len);
+    t = LoopTime(t, len);
     if (t < 0) t += len;
   }
   size_t first = stateBindings_[static_cast<size_t>(state_)], last = stateBindings_[static_cast<size_t>(state_) + 1];
   for (size_t i = first; i < last; ++i) {
     Binding& b = bindings_[i];
-    float v = b.ordered ? b.track->Sample(t, b.hint) : b.track->Sample(t);
+    float v = b.ordered ? SampleHinted(b.keys, b.keyCount, b.property, t, b.hint) : b.track->Sample(t);
     Transform& tr = b.target->transform();
-    switch (b.track->property) {
+    switch (b.property) {
       case AnimatedProperty::PositionX: {
         Vector3 p = tr.localPosition();
         p.x = v;

@@ -66,10 +66,16 @@ protected:
   void Awake() override;
 
 private:
+  // A track and its target. The keys and the property are the track's own,
+  // at hand without a look into the track (the controller, and with it its
+  // clips, is immutable and held while bound).
   struct Binding {
     const AnimationTrack* track;
     GameObject* target;
-    size_t hint;   // the track's segment at the last sample
+    const Keyframe* keys;
+    size_t keyCount;
+    size_t hint;  // the track's segment at the last sample
+    AnimatedProperty property;
     bool ordered;  // the track's keys allow the hint (AnimationTrack::KeysOrdered)
   };
   struct ParamValue {
@@ -95,6 +101,10 @@ private:
   const ParamValue* FindParamConst(std::string_view name) const;
   void Resolve();
   void EnterState(int index, float time);
+  // The place of the current state's candidate list for the phase (see
+  // candidates_), and whether it holds any.
+  size_t CandidateList(bool exitTimePhase) const;
+  bool HasCandidates(bool exitTimePhase) const;
   bool TryTransitions(bool exitTimePhase);
   bool RouteOpen(const Route& r, bool any) const;
   float StateSpeed() const;

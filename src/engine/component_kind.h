@@ -20,6 +20,7 @@ class Image;
 class RectTransform;
 class SpriteRenderer;
 class Text;
+class TriggerArea;
 
 enum class ComponentKind : uint8_t {
   Button,
@@ -31,8 +32,9 @@ enum class ComponentKind : uint8_t {
   RectTransform,
   SpriteRenderer,
   Text,
+  TriggerArea,
 };
-inline constexpr size_t kComponentKindCount = 9;
+inline constexpr size_t kComponentKindCount = 10;
 
 constexpr uint16_t ComponentKindBit(ComponentKind kind) {
   return static_cast<uint16_t>(1u << static_cast<unsigned>(kind));
@@ -77,6 +79,10 @@ struct ComponentKindOf<SpriteRenderer> {
 template <>
 struct ComponentKindOf<Text> {
   static constexpr ComponentKind value = ComponentKind::Text;
+};
+template <>
+struct ComponentKindOf<TriggerArea> {
+  static constexpr ComponentKind value = ComponentKind::TriggerArea;
 };
 
 template <class T>

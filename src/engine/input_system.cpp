@@ -10,37 +10,32 @@ namespace ir::engine {
 
 // --- InputFeed ----------------------------------------------------------------------
 
-void InputFeed::Press(std::string path) {
+void InputFeed::Push(InputEvent e) {
   std::lock_guard<std::mutex> lock(mutex_);
-  queue_.push_back({InputEvent::Kind::Press, std::move(path), {1, 0}, true});
+  queue_.push_back(std::move(e));
+  queued_.store(queue_.size(), std::memory_order_release);
 }
 
-void InputFeed::Release(std::string path) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  queue_.push_back({InputEvent::Kind::Release, std::move(path), {0, 0}, true});
-}
+void InputFeed::Press(std::string path) { Push({InputEvent::Kind::Press, std::move(path), {1, 0}, true}); }
+
+void InputFeed::Release(std::string path) { Push({InputEvent::Kind::Release, std::move(path), {0, 0}, true}); }
 
 void InputFeed::SetAxis2D(std::string path, float x, float y) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  queue_.push_back({InputEvent::Kind::Axis2D, std::move(path), {x, y}, true});
+  Push({InputEvent::Kind::Axis2D, std::move(path), {x, y}, true});
 }
 
-void InputFeed::Focus(bool hasFocus) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  queue_.push_back({InputEvent::Kind::Focus, {}, {}, hasFocus});
-}
+void InputFeed::Focus(bool hasFocus) { Push({InputEvent::Kind::Focus, {}, {}, hasFocus}); }
 
 std::vector<InputEvent> InputFeed::Take() {
-  std::lock_guard<std::mutex> lock(mutex_);
   std::vector<InputEvent> out;
+  if (queued_.load(std::memory_order_acquire) == 0) return out;
+  std::lock_guard<std::mutex> lock(mutex_);
   out.swap(queue_);
+  queued_.store(0, std::memory_order_release);
   return out;
 }
 
-bool InputFeed::empty() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return queue_.empty();
-}
+bool InputFeed::empty() const { return queued_.load(std::memory_order_acquire) == 0; }
 
 // --- InputSystem ----------------------------------------------------------------------
 

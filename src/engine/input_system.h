@@ -25,6 +25,7 @@
 // {Cancel} (keyboard escape, gamepad buttonEast, remote back); "<Pointer>"
 // matches the mouse and the touchscreen. Sticks get a radial dead zone of
 // 0.125 .. 0.925.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -60,8 +61,14 @@ public:
   bool empty() const;
 
 private:
+  void Push(InputEvent e);
+
   mutable std::mutex mutex_;
   std::vector<InputEvent> queue_;
+  // queue_.size(), written under the lock: a frame without input reads it
+  // instead of taking the lock (an event pushed meanwhile waits a frame, as
+  // it would had it come a moment later).
+  std::atomic<size_t> queued_{0};
 };
 
 // The kind of device a player used last: the UI shows its keyboard focus

@@ -31,45 +31,64 @@ void Physics2D::Forget(const TriggerArea* area) {
   std::erase_if(touching_, [area](const Pair& p) { return p.a == area || p.b == area; });
 }
 
-void Physics2D::Step(Scene& scene) {
-  for (auto& p : touching_) p.seen = false;
-
-  // World boxes once per step, written in place (the arrays only grow).
-  const std::vector<TriggerArea*>& areas = scene.triggerAreas();
-  if (boxes_.size() < areas.size()) {
-    boxes_.resize(areas.size());
-    corners_.resize(areas.size());
+void Physics2D::TestPair(size_t i, size_t j, std::vector<std::pair<TriggerArea*, TriggerArea*>>& entered) {
+  const Box& a = boxes_[i];
+  const Box& b = boxes_[j];
+  if (a.owner == b.owner) return;
+  if (!a.area->Overlaps(*b.area, a.area->stepCache_.corners, b.area->stepCache_.corners)) return;
+  auto it = std::find_if(touching_.begin(), touching_.end(), [&](const Pair& p) {
+    return (p.a == a.area && p.b == b.area) || (p.a == b.area && p.b == a.area);
+  });
+  if (it != touching_.end()) {
+    it->seen = true;
+  } else {
+    touching_.push_back({a.area, b.area, true});
+    entered.emplace_back(a.area, b.area);
   }
+}
+
+// Two areas that were both active in the previous step and have not moved
+// since give the answer they gave then: touching_ holds exactly the pairs
+// that overlapped in that step (Forget only takes out destroyed areas, and
+// Clear makes every area new). So only pairs with an area that moved (or
+// came in) are tested, in the order the full pair loop tests them, and a
+// touching pair of two unmoved areas is seen without a test.
+void Physics2D::Step(Scene& scene) {
+  ++serial_;
+  const std::vector<TriggerArea*>& areas = scene.triggerAreas();
+  if (boxes_.size() < areas.size()) boxes_.resize(areas.size());
+  moved_.clear();
   size_t count = 0;
   for (TriggerArea* t : areas) {
     if (!t->isActiveAndEnabled() || t->destroyed()) continue;
-    const TriggerArea::Corners& corners = corners_[count] = t->WorldCorners();
-    Box& b = boxes_[count++];
-    b = {corners.p[0].x, corners.p[0].x, corners.p[0].y, corners.p[0].y, &t->gameObject(), t};
-    for (const auto& c : corners.p) {
-      b.minX = std::min(b.minX, c.x);
-      b.maxX = std::max(b.maxX, c.x);
-      b.minY = std::min(b.minY, c.y);
-      b.maxY = std::max(b.maxY, c.y);
+    TriggerArea::StepCache& c = t->stepCache_;
+    bool moved = c.listedAt + 1 != serial_;
+    if (!t->StepCacheHolds()) {
+      t->ComputeStepCache();
+      moved = true;
     }
+    c.listedAt = serial_;
+    c.moved = moved;
+    if (moved) moved_.push_back(count);
+    boxes_[count++] = {c.minX, c.maxX, c.minY, c.maxY, &t->gameObject(), t, moved};
+  }
+  for (auto& p : touching_) {
+    const TriggerArea::StepCache& a = p.a->stepCache_;
+    const TriggerArea::StepCache& b = p.b->stepCache_;
+    p.seen = a.listedAt == serial_ && b.listedAt == serial_ && !a.moved && !b.moved;
   }
 
   std::vector<std::pair<TriggerArea*, TriggerArea*>> entered;
-  for (size_t i = 0; i < count; ++i) {
-    const Box& a = boxes_[i];
-    for (size_t j = i + 1; j < count; ++j) {
-      const Box& b = boxes_[j];
-      if (a.maxX < b.minX || b.maxX < a.minX || a.maxY < b.minY || b.maxY < a.minY) continue;
-      if (a.owner == b.owner) continue;
-      if (!a.area->Overlaps(*b.area, corners_[i], corners_[j])) continue;
-      auto it = std::find_if(touching_.begin(), touching_.end(), [&](const Pair& p) {
-        return (p.a == a.area && p.b == b.area) || (p.a == b.area && p.b == a.area);
-      });
-      if (it != touching_.end()) {
-        it->seen = true;
+  if (!moved_.empty()) {
+    size_t next = 0;  // the first moved box after i
+    for (size_t i = 0; i < count; ++i) {
+      while (next < moved_.size() && moved_[next] <= i) ++next;
+      if (boxes_[i].moved) {
+        for (size_t j = i + 1; j < count; ++j)
+          if (BoxesMeet(boxes_[i], boxes_[j])) TestPair(i, j, entered);
       } else {
-        touching_.push_back({a.area, b.area, true});
-        entered.emplace_back(a.area, b.area);
+        for (size_t k = next; k < moved_.size(); ++k)
+          if (BoxesMeet(boxes_[i], boxes_[moved_[k]])) TestPair(i, moved_[k], entered);
       }
     }
   }

@@ -34,8 +34,7 @@ Scene::~Scene() {
       c->OnDestroy();
     }
     engine_->scheduler().ForgetOwner(c);
-    if (c->kinds_ != 0) continue;  // no trigger area (see Register)
-    if (auto* t = dynamic_cast<TriggerArea*>(c)) engine_->physics().Forget(t);
+    if (c->hasKind(ComponentKind::TriggerArea)) engine_->physics().Forget(static_cast<TriggerArea*>(c));
   }
   objects_.clear();
 }
@@ -108,12 +107,16 @@ void Scene::Register(Behaviour* c) {
   NoteActivity();
   for (size_t k = 0; k < kComponentKindCount; ++k)
     if (c->hasKind(static_cast<ComponentKind>(k))) byKind_[k].push_back(c);
-  // A component of one of the kinds (a UI element, a renderer: most of a
-  // scene) derives from Behaviour through that kind's class alone, so it is
-  // none of the four below; the casts are left for the others.
+  // A trigger area is known by its mark. A component of another kind (a UI
+  // element, a renderer: most of a scene) derives from Behaviour through that
+  // kind's class alone, so it is none of the three below; the casts are left
+  // for the others.
+  if (c->hasKind(ComponentKind::TriggerArea)) {
+    triggerAreas_.push_back(static_cast<TriggerArea*>(c));
+    return;
+  }
   if (c->kinds_ != 0) return;
   if (auto* a = dynamic_cast<Animator*>(c)) animators_.push_back(a);
-  if (auto* t = dynamic_cast<TriggerArea*>(c)) triggerAreas_.push_back(t);
   if (auto* p = dynamic_cast<ParticleSystem*>(c)) particleSystems_.push_back(p);
   if (auto* s = dynamic_cast<AudioSource*>(c)) audioSources_.push_back(s);
 }
@@ -231,12 +234,12 @@ void Scene::Unlist(Behaviour* c) {
   for (size_t k = 0; k < kComponentKindCount; ++k)
     if (c->hasKind(static_cast<ComponentKind>(k))) std::erase(byKind_[k], c);
   std::erase(pendingStart_, c);
-  if (c->kinds_ == 0) {  // the four lists hold no component of a kind (see Register)
+  if (c->hasKind(ComponentKind::TriggerArea)) {
+    auto* t = static_cast<TriggerArea*>(c);
+    std::erase(triggerAreas_, t);
+    engine_->physics().Forget(t);
+  } else if (c->kinds_ == 0) {  // the other lists hold no component of a kind (see Register)
     if (auto* a = dynamic_cast<Animator*>(c)) std::erase(animators_, a);
-    if (auto* t = dynamic_cast<TriggerArea*>(c)) {
-      std::erase(triggerAreas_, t);
-      engine_->physics().Forget(t);
-    }
     if (auto* p = dynamic_cast<ParticleSystem*>(c)) std::erase(particleSystems_, p);
     if (auto* s = dynamic_cast<AudioSource*>(c)) std::erase(audioSources_, s);
   }

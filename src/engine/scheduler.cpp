@@ -34,12 +34,14 @@ void Scheduler::InvokeRepeating(Behaviour* owner, std::string_view method, float
 void Scheduler::CancelInvoke(Behaviour* owner) {
   for (auto& e : invokes_)
     if (e.owner == owner) e.cancelled = true;
+  garbage_ = true;
   Compact();
 }
 
 void Scheduler::CancelInvoke(Behaviour* owner, std::string_view method) {
   for (auto& e : invokes_)
     if (e.owner == owner && e.method == method) e.cancelled = true;
+  garbage_ = true;
   Compact();
 }
 
@@ -67,6 +69,7 @@ void Scheduler::StopCoroutine(CoroutineHandle handle) {
   for (auto& r : routines_) {
     if (r.id == handle.id && !r.stopped) {
       r.stopped = true;
+      garbage_ = true;
       if (!r.running && r.handle) {
         r.handle.destroy();
         r.handle = {};
@@ -82,6 +85,7 @@ void Scheduler::StopAllCoroutines(const Behaviour* owner) {
     if (r.owner == owner && !r.stopped) {
       any = true;
       r.stopped = true;
+      garbage_ = true;
       if (!r.running && r.handle) {
         r.handle.destroy();
         r.handle = {};
@@ -104,6 +108,7 @@ size_t Scheduler::runningCount() const {
 void Scheduler::ForgetOwner(const Behaviour* owner) {
   for (auto& e : invokes_)
     if (e.owner == owner) e.cancelled = true;
+  garbage_ = true;
   StopAllCoroutines(owner);
   Compact();
 }
@@ -135,12 +140,14 @@ void Scheduler::Resume(size_t index) {
       log_->Error("Coroutine of '" + (r.owner ? r.owner->gameObject().name() : std::string("?")) + "' failed: " + what);
     }
     r.stopped = true;
+    garbage_ = true;
   } else if (!r.stopped) {
     PrepareWait(r);
   }
   if (r.stopped && r.handle) {
     r.handle.destroy();
     r.handle = {};
+    garbage_ = true;
   }
 }
 
@@ -189,6 +196,7 @@ void Scheduler::RunDue() {
       invokes_[i].scheduledFrame = frame;
     } else {
       invokes_[i].cancelled = true;
+      garbage_ = true;
     }
     if (!owner->CallMethod(method))
       log_->Error("Trying to Invoke method: " + owner->gameObject().name() + "." + method + " couldn't be called.");
@@ -218,7 +226,8 @@ void Scheduler::RunEndOfFrame() {
 }
 
 void Scheduler::Compact() {
-  if (depth_ > 0) return;
+  if (depth_ > 0 || !garbage_) return;
+  garbage_ = false;
   std::erase_if(invokes_, [](const auto& e) { return e.cancelled; });
   std::erase_if(routines_, [](const auto& r) { return r.stopped && !r.handle; });
 }

@@ -93,6 +93,8 @@ private:
   platform::Logger* log_;
   std::vector<InvokeEntry> invokes_;
   std::vector<Routine> routines_;
+  // Something may have been cancelled or stopped since the last Compact.
+  bool garbage_ = false;
   uint64_t nextId_ = 1;
   uint64_t nextSequence_ = 1;
   int depth_ = 0;  // > 0 while invokes or routines are being run

@@ -27,6 +27,7 @@ Matrix2D Transform::ComputeWorld() const {
   for (const GameObject* p = owner_->parent(); p; p = p->parent()) m = p->transform().localMatrix() * m;
   world_ = m;
   worldValid_ = true;
+  ++worldStamp_;
   for (const Transform* t = this; t && !t->watched_; t = t->parent()) t->watched_ = true;
   return m;
 }

@@ -67,6 +67,11 @@ public:
 
   // --- World --------------------------------------------------------------
   Matrix2D localToWorldMatrix() const { return worldValid_ ? world_ : ComputeWorld(); }
+  // Names the cached world matrix: 0 while none is cached, and a new number
+  // each time one is computed. While it reads the same (non-zero) number,
+  // nothing along the chain has changed, so whatever was derived from the
+  // world matrix, the lossy scale or the world rotation still holds.
+  uint64_t worldStamp() const { return worldValid_ ? worldStamp_ : 0; }
   Matrix2D worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
   Vector3 position() const;
   void SetPosition(Vector3 world);
@@ -114,6 +119,7 @@ private:
   Vector2 localScale_{1, 1};
   mutable Matrix2D local_{};
   mutable Matrix2D world_{};
+  mutable uint64_t worldStamp_ = 0;
   mutable bool localValid_ = false;
   mutable bool worldValid_ = false;
   // Some object of this subtree (this one included) may hold a cached world

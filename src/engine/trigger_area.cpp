@@ -18,6 +18,25 @@ TriggerArea::Corners TriggerArea::WorldCorners() const {
   return c;
 }
 
+void TriggerArea::ComputeStepCache() {
+  StepCache& c = stepCache_;
+  c.corners = WorldCorners();
+  c.worldStamp = transform().worldStamp();  // WorldCorners has cached the matrix
+  c.shape = shape;
+  c.size = size;
+  c.offset = offset;
+  c.radius = radius;
+  const Vector2* p = c.corners.p;
+  c.minX = c.maxX = p[0].x;
+  c.minY = c.maxY = p[0].y;
+  for (int i = 0; i < 4; ++i) {
+    c.minX = std::min(c.minX, p[i].x);
+    c.maxX = std::max(c.maxX, p[i].x);
+    c.minY = std::min(c.minY, p[i].y);
+    c.maxY = std::max(c.maxY, p[i].y);
+  }
+}
+
 Vector2 TriggerArea::WorldCenter() const { return transform().TransformPoint(offset); }
 
 float TriggerArea::WorldRadius() const {

@@ -223,13 +223,39 @@ TEST_F(AnimatorTest, PlayedWhileTheSceneBuildsRunsItsState) {
   EXPECT_NEAR(o->transform().localPosition().y, 1.5f, 1e-3);
 }
 
+// A looping clip samples its tracks at the time within the pass that fmod
+// gives, bit for bit: in the first pass and far ones, on lengths that are
+// not powers of two, and for negative times (played backwards).
+TEST_F(AnimatorTest, LoopingTracksSampleTheTimeWithinThePass) {
+  auto bits = [](float v) { return std::bit_cast<std::uint32_t>(v); };
+  for (float length : {1.0f, 0.3f, 2.7f, 1e-3f}) {
+    auto clip = Clip("Loop", length, true);
+    clip->tracks.push_back({"", AnimatedProperty::PositionX, {{0, 0}, {length * 0.37f, 5}, {length, -3}}});
+    auto ctrl = std::make_shared<AnimatorController>();
+    ctrl->states = {State("Loop", clip)};
+    Make(ctrl);
+    anim->speed = 0;  // the time stays where Play puts it
+    for (float n :
+         {0.0f, 0.5f, 1.0f, 1.0000001f, 3.3f, 17.0f, 1234.567f, 100000.25f, 2e6f + 0.5f, 5e9f, -0.25f, -7.5f, -3.0f}) {
+      anim->Play("Loop", n);
+      Frames(1);
+      float t = std::fmod(anim->stateTime(), length);
+      if (t < 0) t += length;
+      ASSERT_EQ(bits(obj->transform().localPosition().x), bits(clip->tracks[0].Sample(t)))
+          << "length " << length << ", normalized time " << n;
+    }
+  }
+}
+
 // The hinted search gives the plain search's value bit for bit, forwards,
 // backwards and jumping, also with keys that share a time (a jump); keys out
 // of order or with NaN are not ordered, so the animator never hints them.
 TEST(AnimationTrackTest, HintedSampleMatchesThePlainSearch) {
   AnimationTrack jumpy{"", AnimatedProperty::PositionX, {{0, 0}, {0.25f, 4}, {0.25f, -1}, {0.5f, 2}, {1, 7}}};
   AnimationTrack step{"", AnimatedProperty::Active, {{0, 0}, {0.3f, 1}, {0.6f, 0}, {0.9f, 1}}};
-  for (const AnimationTrack* track : {&jumpy, &step}) {
+  // Two keys at the start, the first of them -0: at time 0 the first key's value holds.
+  AnimationTrack startsTwice{"", AnimatedProperty::PositionX, {{0, -0.0f}, {0, 3}, {0.5f, 1}, {1, 2}}};
+  for (const AnimationTrack* track : {&jumpy, &step, &startsTwice}) {
     ASSERT_TRUE(track->KeysOrdered());
     size_t hint = 0;
     std::uint32_t seed = 99;
