@@ -171,8 +171,13 @@ void SceneRenderer::Emit(const PixelClip* region) {
     // Inside a damaged rectangle more is hidden than in the whole view: the
     // sky behind a tower's stones, say. What does not reach it is hidden too.
     OcclusionCuller culler(*region);
+    // Most draws are nowhere near the rectangle: a plain overlap test with
+    // a pixel to spare settles those before the exact one.
+    const float rx0 = static_cast<float>(region->x - 1), rx1 = static_cast<float>(region->x + region->w + 1);
+    const float ry0 = static_cast<float>(region->y - 1), ry1 = static_cast<float>(region->y + region->h + 1);
     for (auto op = ops_.rbegin(); op != ops_.rend(); ++op) {
-      op->inRegion = op->visible && !culler.Hidden(op->box);
+      const bool near = op->box.x1 >= rx0 && op->box.x0 <= rx1 && op->box.y1 >= ry0 && op->box.y0 <= ry1;
+      op->inRegion = op->visible && near && !culler.Hidden(op->box);
       if (op->inRegion && op->occluder) culler.AddOccluder(op->box);
     }
     // The background under the draws, unless they cover it all (a sky).
