@@ -1,8 +1,8 @@
 #include "frontend/sdl/scene_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -43,6 +43,18 @@ Matrix2D WorldToCanvasMatrix(const engine::Camera& camera) {
   m.tx = o.x;
   m.ty = o.y;
   return m;
+}
+
+// The same floats bit for bit (0 and -0 differ, as they may in the vertices they give).
+bool SameBits(float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); }
+
+bool SameBits(const Matrix2D& x, const Matrix2D& y) {
+  return SameBits(x.a, y.a) && SameBits(x.b, y.b) && SameBits(x.c, y.c) && SameBits(x.d, y.d) && SameBits(x.tx, y.tx) &&
+         SameBits(x.ty, y.ty);
+}
+
+bool SameBits(Color x, Color y) {
+  return SameBits(x.r, y.r) && SameBits(x.g, y.g) && SameBits(x.b, y.b) && SameBits(x.a, y.a);
 }
 
 template <typename T>
@@ -242,8 +254,7 @@ bool SceneRenderer::ReplayArt(RecordedArt& recorded, const engine::VectorArt* ar
                               Color tint) {
   // Bit for bit: the same inputs give the same vertices.
   if (recorded.art != art || recorded.firstPart != sourcePart_ || recorded.owner.expired() ||
-      std::memcmp(&recorded.toPixel, &toPixel, sizeof toPixel) != 0 ||
-      std::memcmp(&recorded.tint, &tint, sizeof tint) != 0)
+      !SameBits(recorded.toPixel, toPixel) || !SameBits(recorded.tint, tint))
     return false;
   const int firstVertex = static_cast<int>(vertices_.size());
   const int firstIndex = static_cast<int>(indices_.size());
