@@ -36,6 +36,14 @@ void AudioOutput::Callback(void* user, Uint8* stream, int len) {
 
 bool AudioOutput::Open() {
   if (!started_ || device_ != 0) return device_ != 0;
+  // SDL's "dummy" driver throws every buffer away, yet its thread would
+  // still call the mixer for each one: with nothing to hear, nothing is mixed.
+  if (const char* driver = SDL_GetCurrentAudioDriver(); driver && std::strcmp(driver, "dummy") == 0) {
+    if (!silentLogged_)
+      log_->Info("frontend: the audio driver is \"dummy\", which plays nothing; the game plays silent");
+    silentLogged_ = true;
+    return false;
+  }
   SDL_AudioSpec want{};
   want.freq = 48000;
   want.format = AUDIO_F32SYS;

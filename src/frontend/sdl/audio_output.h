@@ -40,6 +40,7 @@ private:
 
   platform::Logger* log_;
   bool started_ = false;
+  bool silentLogged_ = false;  // the "dummy" driver was reported
   SDL_AudioDeviceID device_ = 0;
   int rate_ = 48000;
   std::atomic<engine::Mixer*> mixer_{nullptr};

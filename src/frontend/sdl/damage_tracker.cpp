@@ -123,29 +123,33 @@ std::vector<PixelClip> DamageRects(const std::vector<PixelBox>& damage, const Pi
     if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
   }
   maxRects = std::max<size_t>(maxRects, 1);
-  // Overlapping rectangles always merge (a pixel is drawn once); then the
-  // cheapest pairs merge until few enough are left.
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (size_t i = 0; i < rects.size() && !merged; ++i)
-      for (size_t j = i + 1; j < rects.size() && !merged; ++j)
-        if (Overlap(rects[i], rects[j])) {
-          rects[i] = Union(rects[i], rects[j]);
-          rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-          merged = true;
-        }
-    if (!merged && rects.size() > maxRects) {
-      size_t bi = 0, bj = 1;
+  // Overlapping rectangles always merge (a pixel is drawn once), the first
+  // overlapping pair in (row, column) order each time; then the cheapest
+  // pairs merge until few enough are left. Only the rectangle that grew can
+  // overlap one before it, so the scan resumes at its row instead of the top.
+  size_t grown = kNone, row = 0;
+  for (;;) {
+    size_t a = kNone, b = kNone;
+    if (grown != kNone) {
+      for (size_t k = 0; k < grown && a == kNone; ++k)
+        if (Overlap(rects[k], rects[grown])) a = k, b = grown;
+    }
+    for (size_t i = row; i < rects.size() && a == kNone; ++i)
+      for (size_t j = i + 1; j < rects.size() && a == kNone; ++j)
+        if (Overlap(rects[i], rects[j])) a = i, b = j;
+    if (a == kNone) {
+      if (rects.size() <= maxRects) break;
       long long best = std::numeric_limits<long long>::max();
       for (size_t i = 0; i < rects.size(); ++i)
         for (size_t j = i + 1; j < rects.size(); ++j) {
           const long long waste = Area(Union(rects[i], rects[j])) - Area(rects[i]) - Area(rects[j]);
-          if (waste < best) best = waste, bi = i, bj = j;
+          if (waste < best) best = waste, a = i, b = j;
         }
-      rects[bi] = Union(rects[bi], rects[bj]);
-      rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
-      merged = true;
     }
+    rects[a] = Union(rects[a], rects[b]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+    grown = a;
+    row = a;
   }
   return rects;
 }

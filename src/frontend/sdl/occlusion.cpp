@@ -16,6 +16,17 @@ constexpr float kAxisEpsilon = 1e-3f;
 
 float Area(const PixelBox& b) { return (b.x1 - b.x0) * (b.y1 - b.y0); }
 
+// The pixel columns and rows (centres at k + 0.5) a draw inside `box` could
+// fill, before they are cut to a clip.
+struct CentreSpan {
+  float kx0, kx1, ky0, ky1;
+};
+
+CentreSpan CentresOf(const PixelBox& box) {
+  return {std::ceil(box.x0 - kSnap - 0.5f), std::floor(box.x1 + kSnap - 0.5f), std::ceil(box.y0 - kSnap - 0.5f),
+          std::floor(box.y1 + kSnap - 0.5f)};
+}
+
 }  // namespace
 
 PixelBox PixelBox::Around(const engine::Vector2* points, size_t count) {
@@ -46,12 +57,25 @@ bool IsAxisAlignedRect(const engine::Vector2* points, size_t count, PixelBox& ou
   return true;
 }
 
+bool ReachesClip(const PixelBox& box, const PixelClip& clip) {
+  const CentreSpan c = CentresOf(box);
+  return std::max(static_cast<float>(clip.x), c.kx0) <= std::min(static_cast<float>(clip.x + clip.w - 1), c.kx1) &&
+         std::max(static_cast<float>(clip.y), c.ky0) <= std::min(static_cast<float>(clip.y + clip.h - 1), c.ky1);
+}
+
+bool WithinClip(const PixelBox& box, const PixelClip& clip) {
+  const CentreSpan c = CentresOf(box);
+  return static_cast<float>(clip.x) <= c.kx0 && c.kx1 <= static_cast<float>(clip.x + clip.w - 1) &&
+         static_cast<float>(clip.y) <= c.ky0 && c.ky1 <= static_cast<float>(clip.y + clip.h - 1);
+}
+
 bool OcclusionCuller::Hidden(const PixelBox& box) const {
-  // The pixel centres (k + 0.5) the draw could fill, inside the clip.
-  const float kx0 = std::max(static_cast<float>(clip_.x), std::ceil(box.x0 - kSnap - 0.5f));
-  const float kx1 = std::min(static_cast<float>(clip_.x + clip_.w - 1), std::floor(box.x1 + kSnap - 0.5f));
-  const float ky0 = std::max(static_cast<float>(clip_.y), std::ceil(box.y0 - kSnap - 0.5f));
-  const float ky1 = std::min(static_cast<float>(clip_.y + clip_.h - 1), std::floor(box.y1 + kSnap - 0.5f));
+  // The pixel centres the draw could fill, inside the clip.
+  const CentreSpan c = CentresOf(box);
+  const float kx0 = std::max(static_cast<float>(clip_.x), c.kx0);
+  const float kx1 = std::min(static_cast<float>(clip_.x + clip_.w - 1), c.kx1);
+  const float ky0 = std::max(static_cast<float>(clip_.y), c.ky0);
+  const float ky1 = std::min(static_cast<float>(clip_.y + clip_.h - 1), c.ky1);
   if (kx0 > kx1 || ky0 > ky1) return true;
   const float cx0 = kx0 + 0.5f, cx1 = kx1 + 0.5f, cy0 = ky0 + 0.5f, cy1 = ky1 + 0.5f;
   return std::any_of(occluders_.begin(), occluders_.end(), [&](const PixelBox& o) {

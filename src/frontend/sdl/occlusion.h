@@ -30,6 +30,12 @@ struct PixelClip {
 // rectangle in order (each edge horizontal or vertical), else false.
 bool IsAxisAlignedRect(const engine::Vector2* points, size_t count, PixelBox& out);
 
+// Whether a draw inside `box` can fill a pixel centre inside `clip` (with
+// the margin for sub-pixel snapping): a draw that cannot changes nothing there.
+bool ReachesClip(const PixelBox& box, const PixelClip& clip);
+// Whether every pixel centre a draw inside `box` can fill lies inside `clip`.
+bool WithinClip(const PixelBox& box, const PixelClip& clip);
+
 // Collects the opaque rectangles met while walking a frame's draws from the
 // top down and answers whether a draw below them is hidden.
 class OcclusionCuller {

@@ -1,6 +1,7 @@
 #include "frontend/sdl/scene_renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -42,6 +43,18 @@ Matrix2D WorldToCanvasMatrix(const engine::Camera& camera) {
   m.tx = o.x;
   m.ty = o.y;
   return m;
+}
+
+// The same floats bit for bit (0 and -0 differ, as they may in the vertices they give).
+bool SameBits(float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); }
+
+bool SameBits(const Matrix2D& x, const Matrix2D& y) {
+  return SameBits(x.a, y.a) && SameBits(x.b, y.b) && SameBits(x.c, y.c) && SameBits(x.d, y.d) && SameBits(x.tx, y.tx) &&
+         SameBits(x.ty, y.ty);
+}
+
+bool SameBits(Color x, Color y) {
+  return SameBits(x.r, y.r) && SameBits(x.g, y.g) && SameBits(x.b, y.b) && SameBits(x.a, y.a);
 }
 
 template <typename T>
@@ -170,8 +183,13 @@ void SceneRenderer::Emit(const PixelClip* region) {
     // Inside a damaged rectangle more is hidden than in the whole view: the
     // sky behind a tower's stones, say. What does not reach it is hidden too.
     OcclusionCuller culler(*region);
+    // Most draws are nowhere near the rectangle: a plain overlap test with
+    // a pixel to spare settles those before the exact one.
+    const float rx0 = static_cast<float>(region->x - 1), rx1 = static_cast<float>(region->x + region->w + 1);
+    const float ry0 = static_cast<float>(region->y - 1), ry1 = static_cast<float>(region->y + region->h + 1);
     for (auto op = ops_.rbegin(); op != ops_.rend(); ++op) {
-      op->inRegion = op->visible && !culler.Hidden(op->box);
+      const bool near = op->box.x1 >= rx0 && op->box.x0 <= rx1 && op->box.y1 >= ry0 && op->box.y0 <= ry1;
+      op->inRegion = op->visible && near && !culler.Hidden(op->box);
       if (op->inRegion && op->occluder) culler.AddOccluder(op->box);
     }
     // The background under the draws, unless they cover it all (a sky).
@@ -195,7 +213,22 @@ void SceneRenderer::Emit(const PixelClip* region) {
     }
     if (op.opaque != batchOpaque_ && !batch_.empty()) Flush();
     batchOpaque_ = op.opaque;
-    batch_.insert(batch_.end(), indices_.begin() + op.firstIndex, indices_.begin() + op.firstIndex + op.indexCount);
+    const auto first = indices_.begin() + op.firstIndex;
+    if (!region || WithinClip(op.box, *region)) {
+      batch_.insert(batch_.end(), first, first + op.indexCount);
+      continue;
+    }
+    // A draw across the rectangle's edge: its triangles that cannot fill a
+    // pixel inside it are left out (the clip would drop their pixels; the
+    // rasteriser would still set them up).
+    for (auto tri = first; tri != first + op.indexCount; tri += 3) {
+      const SDL_FPoint& a = vertices_[static_cast<size_t>(tri[0])].position;
+      const SDL_FPoint& b = vertices_[static_cast<size_t>(tri[1])].position;
+      const SDL_FPoint& c = vertices_[static_cast<size_t>(tri[2])].position;
+      const PixelBox box{std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), std::max({a.x, b.x, c.x}),
+                         std::max({a.y, b.y, c.y})};
+      if (ReachesClip(box, *region)) batch_.insert(batch_.end(), tri, tri + 3);
+    }
   }
   Flush();
 }
@@ -217,8 +250,49 @@ void SceneRenderer::Flush() {
   batch_.clear();
 }
 
+bool SceneRenderer::ReplayArt(RecordedArt& recorded, const engine::VectorArt* art, const Matrix2D& toPixel,
+                              Color tint) {
+  // Bit for bit: the same inputs give the same vertices.
+  if (recorded.art != art || recorded.firstPart != sourcePart_ || recorded.owner.expired() ||
+      !SameBits(recorded.toPixel, toPixel) || !SameBits(recorded.tint, tint))
+    return false;
+  const int firstVertex = static_cast<int>(vertices_.size());
+  const int firstIndex = static_cast<int>(indices_.size());
+  vertices_.insert(vertices_.end(), recorded.vertices.begin(), recorded.vertices.end());
+  for (int i : recorded.indices) indices_.push_back(firstVertex + i);
+  for (DrawOp op : recorded.ops) {
+    op.firstIndex += firstIndex;
+    ops_.push_back(op);
+  }
+  sourcePart_ += recorded.parts;
+  recorded.lastUsed = frame_;
+  return true;
+}
+
 void SceneRenderer::DrawArt(const std::shared_ptr<const engine::VectorArt>& art, const Matrix2D& toPixel, Color tint) {
   if (!art || tint.a <= 0) return;
+  RecordedArt& recorded = recordedArt_[source_];
+  if (ReplayArt(recorded, art.get(), toPixel, tint)) return;
+  const size_t firstVertex = vertices_.size(), firstIndex = indices_.size(), firstOp = ops_.size();
+  const uint64_t firstPart = sourcePart_;
+  RecordArt(art, toPixel, tint);
+  recorded.owner = art;
+  recorded.art = art.get();
+  recorded.toPixel = toPixel;
+  recorded.tint = tint;
+  recorded.firstPart = firstPart;
+  recorded.parts = sourcePart_ - firstPart;
+  recorded.vertices.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(firstVertex), vertices_.end());
+  recorded.indices.clear();
+  for (size_t i = firstIndex; i < indices_.size(); ++i)
+    recorded.indices.push_back(indices_[i] - static_cast<int>(firstVertex));
+  recorded.ops.assign(ops_.begin() + static_cast<std::ptrdiff_t>(firstOp), ops_.end());
+  for (DrawOp& op : recorded.ops) op.firstIndex -= static_cast<int>(firstIndex);
+  recorded.lastUsed = frame_;
+}
+
+void SceneRenderer::RecordArt(const std::shared_ptr<const engine::VectorArt>& art, const Matrix2D& toPixel,
+                              Color tint) {
   const ArtCache& cache = Triangles(art);
   const float scale = LinearScale(toPixel);
   std::vector<Vector2>& pts = points_;
@@ -453,6 +527,12 @@ void SceneRenderer::Render(const engine::Scene* scene, int outW, int outH, Color
 }
 
 void SceneRenderer::BeginFrame(int outW, int outH) {
+  // Recorded art of sources that have not drawn for a while (gone, hidden)
+  // is dropped now and then.
+  if (++frame_ % kRecordedArtSweep == 0) {
+    for (auto it = recordedArt_.begin(); it != recordedArt_.end();)
+      it = frame_ - it->second.lastUsed > kRecordedArtSweep ? recordedArt_.erase(it) : std::next(it);
+  }
   view_ = LetterboxViewport(outW, outH);
   canvasToPixel_ = CanvasToPixel(view_);
   pxPerCanvasUnit_ = view_.h / engine::Canvas::kHeight;

@@ -74,6 +74,8 @@ public:
   // output is retained, in case the driver lost it unannounced.
   static constexpr int kWholeFrameEvery = 900;
   static constexpr size_t kMaxDamageRects = 6;
+  // How many frames a source's recorded art outlives its last draw.
+  static constexpr uint64_t kRecordedArtSweep = 300;
 
   // The 16:9 view of the last frame, in output pixels.
   const Viewport& viewport() const { return view_; }
@@ -99,6 +101,8 @@ private:
   void DrawCanvasTree(const engine::GameObject& object);
   void DrawArt(const std::shared_ptr<const engine::VectorArt>& art, const engine::Matrix2D& toPixel,
                engine::Color tint);
+  void RecordArt(const std::shared_ptr<const engine::VectorArt>& art, const engine::Matrix2D& toPixel,
+                 engine::Color tint);
   void DrawParticles(const engine::ParticleSystem& ps, const engine::Matrix2D& spaceToPixel);
   void DrawImage(const engine::Image& image, float alpha);
   void DrawText(const engine::Text& text, float alpha);
@@ -116,6 +120,27 @@ private:
     SDL_FRect textRect{};
     float textScale = 0, textAlpha = 0;
   };
+
+  // The draws one source (a sprite, an image) recorded for its art, reused
+  // while the art, the mapping to pixels, the tint and the source's part
+  // numbers are the same as when they were recorded (most of a frame's
+  // sprites stand still). Indices count from the first vertex, draws'
+  // first indices from the first index.
+  struct RecordedArt {
+    std::weak_ptr<const engine::VectorArt> owner;
+    const engine::VectorArt* art = nullptr;
+    engine::Matrix2D toPixel;
+    engine::Color tint;
+    uint64_t firstPart = 0, parts = 0;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    std::vector<DrawOp> ops;
+    uint64_t lastUsed = 0;  // frame number
+  };
+
+  // Appends the draws of `recorded` when it holds this art at this place; false when it does not.
+  bool ReplayArt(RecordedArt& recorded, const engine::VectorArt* art, const engine::Matrix2D& toPixel,
+                 engine::Color tint);
 
   // Geometry recorded between BeginOp and EndOp is one draw;
   // `occluderCandidate`: it may be an opaque axis-aligned rectangle that
@@ -147,6 +172,8 @@ private:
   engine::Matrix2D canvasToPixel_;
   float pxPerCanvasUnit_ = 1;
   std::unordered_map<const engine::VectorArt*, ArtCache> art_;
+  std::unordered_map<const void*, RecordedArt> recordedArt_;  // by source
+  uint64_t frame_ = 0;
   std::unordered_map<const engine::Image*, engine::Color> buttonTints_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;

@@ -196,6 +196,12 @@ TEST_F(FrontendRetainedRender, RedrawingOnlyWhatChangedGivesTheWholeFramesPictur
          scene.gem->transform().SetLocalPosition(Vector2{0.5f, -1});
          scene.gem->GetComponent<engine::SpriteRenderer>()->sortingOrder = 0;
        }},
+      {"the gem turns pale", [&] { scene.gem->GetComponent<engine::SpriteRenderer>()->color = Color(1, 1, 1, 0.5f); }},
+      {"the gem takes other art in the same place",
+       [&] {
+         scene.gem->GetComponent<engine::SpriteRenderer>()->art =
+             Box(-0.5f, -0.5f, 0.5f, 0.5f, Color(0.2f, 0.9f, 0.3f), Color(0.1f, 0.5f, 0.2f));
+       }},
       {"a sprite disappears", [&] { scene.under->gameObject().SetActive(false); }},
   };
   for (const Step& step : steps) {
