@@ -51,14 +51,19 @@ void FileWriteQueue::Wait() {
 }
 
 std::vector<FileWriteQueue::Failure> FileWriteQueue::TakeFailures() {
+  // The game asks every frame; a failure recorded after this look is
+  // handed out at the next call.
+  if (!hasFailures_.load(std::memory_order_acquire)) return {};
   std::lock_guard lock(mutex_);
+  hasFailures_.store(false, std::memory_order_relaxed);
   return std::exchange(failures_, {});
 }
 
 // Called with the mutex held.
 void FileWriteQueue::Record(const Request& request, const std::string& problem) {
-  if (!problem.empty())
-    failures_.push_back(Failure{request.wording.level, request.wording.before + problem + request.wording.after});
+  if (problem.empty()) return;
+  failures_.push_back(Failure{request.wording.level, request.wording.before + problem + request.wording.after});
+  hasFailures_.store(true, std::memory_order_release);
 }
 
 void FileWriteQueue::Run() {

@@ -17,6 +17,7 @@
 // Failures are kept, with the caller's wording around the reason, for the
 // caller's thread to log (TakeFailures): log sinks may feed the main
 // thread's trace, so the writer thread logs nothing itself.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
@@ -81,6 +82,7 @@ private:
   bool writing_ = false;  // the thread has taken a request out of the line
   bool stopping_ = false;
   std::vector<Failure> failures_;
+  std::atomic<bool> hasFailures_{false};  // failures_ is not empty; read without the lock
   std::thread thread_;
 };
 
