@@ -13,6 +13,7 @@
 #include <fmt/format.h>
 
 #include "platform/file_io.h"
+#include "platform/file_write_queue.h"
 
 namespace ir::platform {
 namespace {
@@ -59,8 +60,11 @@ int64_t MemoryMb() {
 
 std::string DeviceInfo::OperatingSystem() const { return OsName() + " " + OsVersion(); }
 
-std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger& log, std::string* error) {
+std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger& log, std::string* error,
+                                 FileWriteQueue* writes) {
   const std::filesystem::path path = dataFolder / kIdFileName;
+  // An id made earlier in this run may still be on its way to the disk.
+  if (writes) writes->Wait();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0 && errno != ENOENT) {
     // Too many open files, no permission, an I/O error: the file may be
@@ -95,15 +99,18 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger
   std::string id = NewId();
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
-  if (const std::string problem = WriteFileAtomically(path, id + "\n"); !problem.empty()) {
+  if (writes) {
+    writes->Write(path, id + "\n",
+                  {LogLevel::Warning, "Device: cannot store the device id (", "); it holds for this run only"});
+  } else if (const std::string problem = WriteFileAtomically(path, id + "\n"); !problem.empty()) {
     log.Warning(fmt::format("Device: cannot store the device id ({}); it holds for this run only", problem));
   }
   return id;
 }
 
 std::unique_ptr<SystemDeviceInfo> SystemDeviceInfo::Open(const std::filesystem::path& dataFolder, Logger& log,
-                                                         std::string& error) {
-  std::string id = LoadOrCreateDeviceId(dataFolder, log, &error);
+                                                         std::string& error, FileWriteQueue* writes) {
+  std::string id = LoadOrCreateDeviceId(dataFolder, log, &error, writes);
   if (id.empty()) return nullptr;
   return std::unique_ptr<SystemDeviceInfo>(new SystemDeviceInfo(std::move(id)));
 }

@@ -12,6 +12,8 @@
 
 namespace ir::platform {
 
+class FileWriteQueue;
+
 class DeviceInfo {
 public:
   virtual ~DeviceInfo() = default;
@@ -50,8 +52,9 @@ private:
 // replaced: Open then fails with the reason.
 class SystemDeviceInfo : public DeviceInfo {
 public:
+  // `writes`, when given, stores a new id off the caller's thread.
   static std::unique_ptr<SystemDeviceInfo> Open(const std::filesystem::path& dataFolder, Logger& log,
-                                                std::string& error);
+                                                std::string& error, FileWriteQueue* writes = nullptr);
   // As Open, but a file that cannot be read gives this run an id of its own.
   SystemDeviceInfo(const std::filesystem::path& dataFolder, Logger& log);
 
@@ -86,6 +89,7 @@ public:
 
 // Reads an id file, or makes and stores a new id; exposed for tests. A file
 // that cannot be read gives an empty result (and `error`), untouched.
-std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger& log, std::string* error = nullptr);
+std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger& log, std::string* error = nullptr,
+                                 FileWriteQueue* writes = nullptr);
 
 }  // namespace ir::platform

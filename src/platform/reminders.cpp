@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/file_io.h"
+#include "platform/file_write_queue.h"
 #include "platform/json_util.h"
 #include "platform/log.h"
 #include "platform/trace.h"
@@ -29,11 +30,12 @@ int64_t UnixSeconds(std::chrono::system_clock::time_point t) {
 }  // namespace
 
 DesktopReminders::DesktopReminders(const WallClock& clock, Trace& trace, Logger& log, std::filesystem::path file,
-                                   std::string notifier, Runner runner)
+                                   std::string notifier, Runner runner, FileWriteQueue* writes)
     : clock_(clock),
       trace_(trace),
       log_(log),
       file_(std::move(file)),
+      writes_(writes),
       notifier_(std::move(notifier)),
       runner_(std::move(runner)) {
   if (!runner_) runner_ = [&log](const std::vector<std::string>& argv) { return SpawnDetached(argv, log); };
@@ -94,7 +96,13 @@ void DesktopReminders::WriteFile() {
                     {"title", p.request.title},
                     {"message", p.request.message},
                     {"due", UnixSeconds(p.due)}});
-  const std::string error = WriteFileAtomically(file_, nlohmann::json{{"pending", list}}.dump(2) + "\n");
+  std::string bytes = nlohmann::json{{"pending", list}}.dump(2) + "\n";
+  if (writes_) {
+    writes_->Write(file_, std::move(bytes),
+                   {LogLevel::Error, "Reminders: the list of pending reminders is not saved: ", ""});
+    return;
+  }
+  const std::string error = WriteFileAtomically(file_, bytes);
   if (!error.empty()) log_.Error("Reminders: the list of pending reminders is not saved: " + error);
 }
 

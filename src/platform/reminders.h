@@ -20,6 +20,7 @@
 
 namespace ir::platform {
 
+class FileWriteQueue;
 class Logger;
 class Trace;
 class WallClock;
@@ -74,9 +75,11 @@ public:
   };
 
   // `file` empty: nothing is written. `notifier`: the notify-send program to
-  // run, empty for none (then due reminders are only recorded).
+  // run, empty for none (then due reminders are only recorded). `writes`,
+  // when given, saves the list off the caller's thread (and must outlive
+  // the reminders); without it each save is done here and now.
   DesktopReminders(const WallClock& clock, Trace& trace, Logger& log, std::filesystem::path file, std::string notifier,
-                   Runner runner = {});
+                   Runner runner = {}, FileWriteQueue* writes = nullptr);
 
   void SendNotification(const ReminderRequest& request) override;
   void CancelAllNotifications() override;
@@ -97,6 +100,7 @@ private:
   Trace& trace_;
   Logger& log_;
   std::filesystem::path file_;
+  FileWriteQueue* writes_;
   std::string notifier_;
   Runner runner_;
   std::vector<Pending> pending_;

@@ -280,6 +280,7 @@ game::OnlineServices* EnsureServices(game::Game& game) {
   if (!options.dataDir.empty()) {
     parts.remoteConfigCacheFile = (options.dataDir / "remote_config_cache.json").string();
     parts.messagingTokenFile = (options.dataDir / "messaging_token").string();
+    parts.fileWrites = &game.fileWrites();
   }
   parts.messagingSeed = game.seed() ^ 0x9e3779b97f4a7c15ULL;
   parts.isTv = [&game] { return game::TVCheck(game.device()).IsTv(); };

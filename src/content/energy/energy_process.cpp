@@ -40,7 +40,8 @@ std::unique_ptr<platform::DesktopReminders> MakeReminders(game::Game& game) {
       options.dataDir.empty() ? std::filesystem::path() : options.dataDir / "reminders.json";
   // A headless run never reaches the desktop (tests move the clock freely).
   const std::string notifier = options.headless ? std::string() : platform::FindProgramOnPath("notify-send");
-  return std::make_unique<platform::DesktopReminders>(game.wallClock(), game.trace(), game.log(), file, notifier);
+  return std::make_unique<platform::DesktopReminders>(game.wallClock(), game.trace(), game.log(), file, notifier,
+                                                      platform::DesktopReminders::Runner{}, &game.fileWrites());
 }
 
 }  // namespace

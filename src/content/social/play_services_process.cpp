@@ -26,7 +26,8 @@ PlayServicesProcess& EnsurePlayServices(game::Game& game) {
       game.options().dataDir.empty() ? std::filesystem::path() : game.options().dataDir / "games_service.json";
   const auto& ids = game.global().leaderBoardIds;
   process->service = std::make_shared<platform::LocalGamesService>(
-      game.serviceScheduler(), std::vector<std::string>(ids.begin(), ids.end()), ReadGamesSettings(game), accountFile);
+      game.serviceScheduler(), std::vector<std::string>(ids.begin(), ids.end()), ReadGamesSettings(game), accountFile,
+      &game.fileWrites());
   if (!process->service->LoadError().empty())
     game.log().Error("Google Play Games: the games service starts a new account: " + process->service->LoadError());
 

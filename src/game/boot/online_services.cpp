@@ -8,9 +8,10 @@ OnlineServices::OnlineServices(Services& services, platform::IDelayScheduler& sc
                                const platform::WallClock& clock, platform::UrlOpener& urlOpener,
                                platform::PreferenceStore& prefs, OnlineServicesParts parts)
     : services_(services),
-      firebase_(scheduler, clock, services.logger, parts.settings, parts.remoteConfigCacheFile),
+      firebase_(scheduler, clock, services.logger, parts.settings, parts.remoteConfigCacheFile, parts.fileWrites),
       messagingRandom_(parts.messagingSeed),
-      messaging_(scheduler, messagingRandom_, services.logger, parts.messagingTokenFile),
+      messaging_(scheduler, messagingRandom_, services.logger, parts.messagingTokenFile,
+                 platform::LocalCloudMessaging::kDefaultDeliverySeconds, parts.fileWrites),
       connection_(services, firebase_.app) {
   // The data assets first: they subscribe to the activation before the
   // forced-update check does.

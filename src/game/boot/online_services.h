@@ -34,6 +34,9 @@ struct OnlineServicesParts {
   // launches; empty keeps them in memory.
   std::string remoteConfigCacheFile;
   std::string messagingTokenFile;
+  // Saves those files off the main thread when given (it outlives the
+  // services); null saves them at once.
+  platform::FileWriteQueue* fileWrites = nullptr;
   // Seed of the messaging stand-in's own random source (so issuing a token
   // does not shift the game's random sequence).
   uint64_t messagingSeed = 0;

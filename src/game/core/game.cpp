@@ -193,7 +193,7 @@ bool Game::Init(GameParts parts, std::string& error) {
     device_ = std::make_unique<platform::FakeDeviceInfo>();
   } else {
     std::unique_ptr<platform::SystemDeviceInfo> device =
-        platform::SystemDeviceInfo::Open(options_.dataDir, log_, error);
+        platform::SystemDeviceInfo::Open(options_.dataDir, log_, error, &fileWrites_);
     if (!device) return false;
     device_ = std::move(device);
   }
@@ -240,7 +240,13 @@ platform::IDelayScheduler& Game::serviceScheduler() {
   return services_->worker;
 }
 
+void Game::LogFileWriteFailures() {
+  for (const platform::FileWriteQueue::Failure& failure : fileWrites_.TakeFailures())
+    log_.Log(failure.level, failure.line);
+}
+
 void Game::Frame() {
+  LogFileWriteFailures();
   if (options_.headless) {
     // As the background timer does, a piece of work that throws is logged
     // and the rest still runs.
@@ -281,6 +287,8 @@ void Game::Shutdown() {
   shutDown_ = true;
   if (services_) services_->Shutdown();
   if (prefs_) prefs_->Flush();
+  fileWrites_.Wait();
+  LogFileWriteFailures();
 }
 
 }  // namespace ir::game

@@ -36,6 +36,7 @@
 #include "platform/crypto.h"
 #include "platform/desktop_sides.h"
 #include "platform/device_info.h"
+#include "platform/file_write_queue.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/random_source.h"
@@ -126,6 +127,10 @@ public:
   uint64_t seed() const { return seed_; }
 
   platform::Logger& log() { return log_; }
+  // Replaces the services' small whole files (device id, messaging token,
+  // remote-config cache, reminders, games account) off the main thread;
+  // Frame logs its failures, Shutdown waits for it.
+  platform::FileWriteQueue& fileWrites() { return fileWrites_; }
   platform::WallClock& wallClock() { return *wallClock_; }
   // Moves the calendar time the game sees (the scripts' wall-clock command).
   void MoveWallClock(std::chrono::seconds by) { shiftedWallClock_->Shift(by); }
@@ -198,10 +203,15 @@ public:
 private:
   explicit Game(const GameOptions& options);
   bool Init(GameParts parts, std::string& error);
+  // Logs what the file writes reported since the last call.
+  void LogFileWriteFailures();
 
   GameOptions options_;
   uint64_t seed_ = 0;
   platform::Logger log_;
+  // Declared before everything that writes through it, so it is destroyed
+  // (after waiting for the writes) once they are gone.
+  platform::FileWriteQueue fileWrites_;
   std::unique_ptr<platform::WallClock> wallClock_;
   platform::ShiftedWallClock* shiftedWallClock_ = nullptr;
   platform::BuildSettings buildSettings_;

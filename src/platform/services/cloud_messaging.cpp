@@ -22,13 +22,16 @@ bool IsTokenText(const std::string& text) {
 }  // namespace
 
 LocalCloudMessaging::LocalCloudMessaging(IDelayScheduler& scheduler, RandomSource& random, Logger& log,
-                                         std::string tokenFile, float deliverySeconds)
+                                         std::string tokenFile, float deliverySeconds, FileWriteQueue* writes)
     : scheduler_(scheduler),
       random_(random),
       log_(log),
       tokenFile_(std::move(tokenFile)),
+      writes_(writes),
       deliverySeconds_(deliverySeconds) {
   if (tokenFile_.empty()) return;
+  // An earlier instance of this run may still be saving its token.
+  if (writes_) writes_->Wait();
   std::error_code ec;
   if (!std::filesystem::exists(tokenFile_, ec)) return;
   const std::string file = ReadWholeFile(tokenFile_).value_or("");
@@ -59,7 +62,9 @@ std::string LocalCloudMessaging::NewToken() {
 void LocalCloudMessaging::SaveToken(const std::string& token) {
   if (tokenFile_.empty()) return;
   // The token itself is never written to the log: the problem names the file only.
-  if (const std::string problem = WriteFileAtomically(tokenFile_, token + "\n"); !problem.empty())
+  if (writes_)
+    writes_->Write(tokenFile_, token + "\n", {LogLevel::Error, "Cloud messaging token not saved: ", ""});
+  else if (const std::string problem = WriteFileAtomically(tokenFile_, token + "\n"); !problem.empty())
     log_.Error(fmt::format("Cloud messaging token not saved: {}", problem));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_write_queue.h"
 #include "platform/log.h"
 #include "platform/random_source.h"
 #include "platform/services/delay_scheduler.h"
@@ -40,10 +41,14 @@ public:
 
 class LocalCloudMessaging : public ICloudMessaging {
 public:
+  static constexpr float kDefaultDeliverySeconds = 0.1f;
+
   // `tokenFile` keeps the installation's token across launches; empty keeps
   // it in memory. A token file that cannot be read is replaced by a new token.
+  // `writes`, when given, saves the token off the caller's thread (and must
+  // outlive the service); without it the token is saved here and now.
   LocalCloudMessaging(IDelayScheduler& scheduler, RandomSource& random, Logger& log, std::string tokenFile = {},
-                      float deliverySeconds = 0.1f);
+                      float deliverySeconds = kDefaultDeliverySeconds, FileWriteQueue* writes = nullptr);
 
   void AddListener(ICloudMessagingListener& listener) override;
   void RemoveListener(ICloudMessagingListener& listener) override;
@@ -64,6 +69,7 @@ private:
   RandomSource& random_;
   Logger& log_;
   std::string tokenFile_;
+  FileWriteQueue* writes_;
   float deliverySeconds_;
   mutable std::mutex mutex_;
   std::vector<ICloudMessagingListener*> listeners_;

@@ -92,11 +92,13 @@ LocalGamesServiceSettingsResult LoadLocalGamesServiceSettings(const std::filesys
 }
 
 LocalGamesService::LocalGamesService(IDelayScheduler& scheduler, std::vector<std::string> leaderboardIds,
-                                     LocalGamesServiceSettings settings, std::filesystem::path accountFile)
+                                     LocalGamesServiceSettings settings, std::filesystem::path accountFile,
+                                     FileWriteQueue* writes)
     : scheduler_(scheduler),
       leaderboardIds_(std::move(leaderboardIds)),
       settings_(settings),
-      accountFile_(std::move(accountFile)) {
+      accountFile_(std::move(accountFile)),
+      writes_(writes) {
   std::lock_guard lock(mutex_);
   NewAccountLocked();
   if (!settings_.freshAccount) LoadAccount();
@@ -120,6 +122,8 @@ void LocalGamesService::NewAccountLocked() {
 void LocalGamesService::LoadAccount() {
   if (accountFile_.empty()) return;
   std::error_code ec;
+  // An earlier service of this run may still be saving the account.
+  if (writes_) writes_->Wait();
   if (!std::filesystem::exists(accountFile_, ec)) return;
   const std::optional<std::string> text = ReadWholeFile(accountFile_);
   std::string error;
@@ -180,7 +184,11 @@ void LocalGamesService::SaveLocked() const {
   std::error_code ec;
   if (accountFile_.has_parent_path()) std::filesystem::create_directories(accountFile_.parent_path(), ec);
   // The service's account: written whole or not at all.
-  (void)WriteFileAtomically(accountFile_, doc.dump(2) + "\n");
+  if (writes_)
+    writes_->Write(accountFile_, doc.dump(2) + "\n",
+                   {LogLevel::Error, "Games service: the account is not saved: ", ""});
+  else
+    (void)WriteFileAtomically(accountFile_, doc.dump(2) + "\n");
 }
 
 void LocalGamesService::Activate() {

@@ -33,6 +33,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_write_queue.h"
 #include "platform/services/delay_scheduler.h"
 #include "platform/services/delayed_answers.h"
 
@@ -108,9 +109,12 @@ public:
   // `leaderboardIds`: the leaderboards the service knows (the console's
   // configuration). `accountFile`: where the account is kept; empty: memory
   // only. A file that cannot be read is moved aside (`.bad`) and reported by
-  // LoadError(); the service starts with a new account then.
+  // LoadError(); the service starts with a new account then. `writes`, when
+  // given, replaces the file off the caller's thread (and must outlive the
+  // service); without it each save is done here and now.
   LocalGamesService(IDelayScheduler& scheduler, std::vector<std::string> leaderboardIds,
-                    LocalGamesServiceSettings settings, std::filesystem::path accountFile);
+                    LocalGamesServiceSettings settings, std::filesystem::path accountFile,
+                    FileWriteQueue* writes = nullptr);
   LocalGamesService(const LocalGamesService&) = delete;
   LocalGamesService& operator=(const LocalGamesService&) = delete;
 
@@ -150,6 +154,7 @@ private:
   const std::vector<std::string> leaderboardIds_;
   const LocalGamesServiceSettings settings_;
   const std::filesystem::path accountFile_;
+  FileWriteQueue* const writes_;
   std::string loadError_;
 
   mutable std::mutex mutex_;

@@ -12,10 +12,11 @@ namespace ir::platform {
 struct LocalFirebaseServices {
   // `cacheFile`: where fetched values are kept across launches (normally
   // remote_config_cache.json in the data folder); empty keeps them in memory.
+  // `writes`, when given, saves the cache off the caller's thread.
   LocalFirebaseServices(IDelayScheduler& scheduler, const WallClock& clock, Logger& log,
-                        const LocalServicesSettings& settings, std::string cacheFile)
+                        const LocalServicesSettings& settings, std::string cacheFile, FileWriteQueue* writes = nullptr)
       : app(scheduler, settings.dependencyStatus, settings.dependencyCheckSeconds),
-        remoteConfig(scheduler, clock, log, WithCache(settings.remoteConfig, std::move(cacheFile))) {}
+        remoteConfig(scheduler, clock, log, WithCache(settings.remoteConfig, std::move(cacheFile)), writes) {}
 
   LocalFirebaseApp app;
   LocalRemoteConfig remoteConfig;

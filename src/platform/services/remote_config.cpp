@@ -201,8 +201,10 @@ LocalServicesSettingsResult LoadLocalServicesSettings(const std::string& path) {
 }
 
 LocalRemoteConfig::LocalRemoteConfig(IDelayScheduler& scheduler, const WallClock& clock, Logger& log,
-                                     LocalRemoteConfigSettings settings)
-    : scheduler_(scheduler), clock_(clock), log_(log), settings_(std::move(settings)) {
+                                     LocalRemoteConfigSettings settings, FileWriteQueue* writes)
+    : scheduler_(scheduler), clock_(clock), log_(log), settings_(std::move(settings)), writes_(writes) {
+  // An earlier instance of this run may still be saving the cache.
+  if (writes_ && !settings_.cacheFile.empty()) writes_->Wait();
   LoadCache();
 }
 
@@ -262,7 +264,11 @@ void LocalRemoteConfig::SaveCacheLocked() const {
   root["active"] = MapToJson(active_);
   root["pending"] = pending_ ? MapToJson(*pending_) : nlohmann::json();
   root["lastFetch"] = lastFetchUnixSeconds_ ? nlohmann::json(*lastFetchUnixSeconds_) : nlohmann::json();
-  if (const std::string problem = WriteFileAtomically(path, CompactJson(root)); !problem.empty())
+  if (writes_)
+    writes_->Write(
+        path, CompactJson(root),
+        {LogLevel::Error, "Remote config cache not saved (", "); the values of this run are kept in memory"});
+  else if (const std::string problem = WriteFileAtomically(path, CompactJson(root)); !problem.empty())
     log_.Error(fmt::format("Remote config cache not saved ({}); the values of this run are kept in memory", problem));
 }
 

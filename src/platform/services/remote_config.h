@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_write_queue.h"
 #include "platform/log.h"
 #include "platform/services/delay_scheduler.h"
 #include "platform/services/firebase_app.h"
@@ -120,9 +121,11 @@ class LocalRemoteConfig : public IRemoteConfig {
 public:
   // Reads the cache file when the settings name one. A cache that cannot be
   // read is moved aside to "<file>.corrupt", reported on `log`, and the run
-  // starts without cached values.
-  LocalRemoteConfig(IDelayScheduler& scheduler, const WallClock& clock, Logger& log,
-                    LocalRemoteConfigSettings settings);
+  // starts without cached values. `writes`, when given, saves the cache off
+  // the caller's thread (and must outlive the service); without it each save
+  // is done here and now.
+  LocalRemoteConfig(IDelayScheduler& scheduler, const WallClock& clock, Logger& log, LocalRemoteConfigSettings settings,
+                    FileWriteQueue* writes = nullptr);
 
   void SetDefaultsAsync(ConfigMap defaults, std::function<void(TaskStatus)> completion) override;
   void FetchAsync(std::chrono::seconds cacheExpiration, std::function<void(TaskStatus)> completion) override;
@@ -149,6 +152,7 @@ private:
   Logger& log_;
   mutable std::mutex mutex_;
   LocalRemoteConfigSettings settings_;
+  FileWriteQueue* const writes_;
   ConfigMap defaults_;
   ConfigMap active_;
   std::optional<ConfigMap> pending_;

@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
+#include "platform/file_write_queue.h"
 #include "unit/platform/temp_folder.h"
 
 namespace ir::platform {
@@ -51,8 +54,9 @@ struct GamesServiceTest : ::testing::Test {
   ManualScheduler scheduler;
   LocalGamesServiceSettings settings;
   std::filesystem::path File() const { return folder.Path() / "games_service.json"; }
-  std::unique_ptr<LocalGamesService> Make() {
-    return std::make_unique<LocalGamesService>(scheduler, std::vector<std::string>{"LB_A", "LB_B"}, settings, File());
+  std::unique_ptr<LocalGamesService> Make(FileWriteQueue* writes = nullptr) {
+    return std::make_unique<LocalGamesService>(scheduler, std::vector<std::string>{"LB_A", "LB_B"}, settings, File(),
+                                               writes);
   }
   static void SignIn(LocalGamesService& s, ManualScheduler& clock) {
     s.Activate();
@@ -86,6 +90,23 @@ TEST_F(GamesServiceTest, TheAccountOutlivesTheGameInItsOwnFile) {
 
   settings.freshAccount = true;
   EXPECT_FALSE(Make()->PlayerEntry("LB_A"));
+}
+
+TEST_F(GamesServiceTest, AnAccountSavedOffTheThreadIsWhatTheNextInstanceOfTheRunReads) {
+  // A slow disk: the save is still on its way when the next instance starts.
+  FileWriteQueue writes([](const std::filesystem::path& path, std::string_view bytes) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    return WriteFileAtomically(path, bytes);
+  });
+  auto first = Make(&writes);
+  SignIn(*first, scheduler);
+  first->ReportScore(120, "LB_A", {});
+  scheduler.Advance(5);
+  first.reset();
+  auto second = Make(&writes);
+  ASSERT_TRUE(second->PlayerEntry("LB_A"));
+  EXPECT_EQ(second->PlayerEntry("LB_A")->value, 120);
+  EXPECT_TRUE(writes.TakeFailures().empty());
 }
 
 TEST_F(GamesServiceTest, ADamagedAccountFileIsMovedAsideAndANewAccountStarts) {

@@ -78,6 +78,22 @@ TEST(Game, FrameRunsWorkHandedToTheMainThreadThenTheEngineFrame) {
   EXPECT_EQ(game.services().mainThread.Size(), 0u);
 }
 
+TEST(Game, FileWritesAreLoggedAtTheNextFrameAndDoneByTheShutdown) {
+  platform::testing::TempFolder folder;
+  TestGame t;
+  Game& game = *t.game;
+  // A folder in the file's place: the replacement fails.
+  std::filesystem::create_directories(folder.Path() / "taken");
+  game.fileWrites().Write(folder.Path() / "taken", "x", {platform::LogLevel::Error, "Saving failed: ", ""});
+  game.fileWrites().Wait();
+  EXPECT_FALSE(t.logs->Contains("Saving failed"));  // the writer thread logs nothing itself
+  game.Frame();
+  EXPECT_TRUE(t.logs->Contains("Saving failed: cannot replace " + (folder.Path() / "taken").string()));
+  game.fileWrites().Write(folder.Path() / "kept.json", "{}");
+  game.Shutdown();
+  EXPECT_EQ(platform::ReadWholeFile(folder.Path() / "kept.json"), "{}");
+}
+
 TEST(Game, SameSeedGivesTheSameRandomSequence) {
   GameOptions options;
   options.seed = 9;
