@@ -99,12 +99,8 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& dataFolder, Logger
   std::string id = NewId();
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
-  if (writes) {
-    writes->Write(path, id + "\n",
-                  {LogLevel::Warning, "Device: cannot store the device id (", "); it holds for this run only"});
-  } else if (const std::string problem = WriteFileAtomically(path, id + "\n"); !problem.empty()) {
-    log.Warning(fmt::format("Device: cannot store the device id ({}); it holds for this run only", problem));
-  }
+  ReplaceWholeFile(writes, &log, path, id + "\n",
+                   {LogLevel::Warning, "Device: cannot store the device id (", "); it holds for this run only"});
   return id;
 }
 

@@ -84,4 +84,14 @@ void FileWriteQueue::Run() {
   }
 }
 
+void ReplaceWholeFile(FileWriteQueue* writes, Logger* log, std::filesystem::path path, std::string bytes,
+                      FileWriteQueue::FailureWording wording) {
+  if (writes) {
+    writes->Write(std::move(path), std::move(bytes), std::move(wording));
+    return;
+  }
+  const std::string problem = WriteFileAtomically(path, bytes);
+  if (!problem.empty() && log) log->Log(wording.level, wording.before + problem + wording.after);
+}
+
 }  // namespace ir::platform

@@ -86,4 +86,11 @@ private:
   std::thread thread_;
 };
 
+// Replaces `path` by `bytes` through `writes` when there is a queue (its
+// owner logs a failure), else at once with WriteFileAtomically, a failure
+// then logged to `log` (when given) in the same words. So a service words
+// its failure once, whether or not it was given a queue.
+void ReplaceWholeFile(FileWriteQueue* writes, Logger* log, std::filesystem::path path, std::string bytes,
+                      FileWriteQueue::FailureWording wording);
+
 }  // namespace ir::platform

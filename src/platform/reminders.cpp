@@ -96,14 +96,8 @@ void DesktopReminders::WriteFile() {
                     {"title", p.request.title},
                     {"message", p.request.message},
                     {"due", UnixSeconds(p.due)}});
-  std::string bytes = nlohmann::json{{"pending", list}}.dump(2) + "\n";
-  if (writes_) {
-    writes_->Write(file_, std::move(bytes),
+  ReplaceWholeFile(writes_, &log_, file_, nlohmann::json{{"pending", list}}.dump(2) + "\n",
                    {LogLevel::Error, "Reminders: the list of pending reminders is not saved: ", ""});
-    return;
-  }
-  const std::string error = WriteFileAtomically(file_, bytes);
-  if (!error.empty()) log_.Error("Reminders: the list of pending reminders is not saved: " + error);
 }
 
 std::string FindProgramOnPath(std::string_view program) {

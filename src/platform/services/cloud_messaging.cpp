@@ -62,10 +62,8 @@ std::string LocalCloudMessaging::NewToken() {
 void LocalCloudMessaging::SaveToken(const std::string& token) {
   if (tokenFile_.empty()) return;
   // The token itself is never written to the log: the problem names the file only.
-  if (writes_)
-    writes_->Write(tokenFile_, token + "\n", {LogLevel::Error, "Cloud messaging token not saved: ", ""});
-  else if (const std::string problem = WriteFileAtomically(tokenFile_, token + "\n"); !problem.empty())
-    log_.Error(fmt::format("Cloud messaging token not saved: {}", problem));
+  ReplaceWholeFile(writes_, &log_, tokenFile_, token + "\n",
+                   {LogLevel::Error, "Cloud messaging token not saved: ", ""});
 }
 
 void LocalCloudMessaging::DeliverToken(const std::string& token) {

@@ -184,11 +184,9 @@ void LocalGamesService::SaveLocked() const {
   std::error_code ec;
   if (accountFile_.has_parent_path()) std::filesystem::create_directories(accountFile_.parent_path(), ec);
   // The service's account: written whole or not at all.
-  if (writes_)
-    writes_->Write(accountFile_, doc.dump(2) + "\n",
+  // Without a queue there is no log to tell (the service has none).
+  ReplaceWholeFile(writes_, nullptr, accountFile_, doc.dump(2) + "\n",
                    {LogLevel::Error, "Games service: the account is not saved: ", ""});
-  else
-    (void)WriteFileAtomically(accountFile_, doc.dump(2) + "\n");
 }
 
 void LocalGamesService::Activate() {

@@ -264,12 +264,9 @@ void LocalRemoteConfig::SaveCacheLocked() const {
   root["active"] = MapToJson(active_);
   root["pending"] = pending_ ? MapToJson(*pending_) : nlohmann::json();
   root["lastFetch"] = lastFetchUnixSeconds_ ? nlohmann::json(*lastFetchUnixSeconds_) : nlohmann::json();
-  if (writes_)
-    writes_->Write(
-        path, CompactJson(root),
-        {LogLevel::Error, "Remote config cache not saved (", "); the values of this run are kept in memory"});
-  else if (const std::string problem = WriteFileAtomically(path, CompactJson(root)); !problem.empty())
-    log_.Error(fmt::format("Remote config cache not saved ({}); the values of this run are kept in memory", problem));
+  ReplaceWholeFile(
+      writes_, &log_, path, CompactJson(root),
+      {LogLevel::Error, "Remote config cache not saved (", "); the values of this run are kept in memory"});
 }
 
 void LocalRemoteConfig::SetDefaultsAsync(ConfigMap defaults, std::function<void(TaskStatus)> completion) {
